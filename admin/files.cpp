@@ -1,0 +1,276 @@
+#include "admin/files.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "admin/child_pipe.h"
+#include "admin/options.h"
+#include "admin/report.h"
+
+// ---------------------------------------------------------------------------
+// Allocation.
+
+void* (*Tov_malloc)(size_t n) = internal_Tov_malloc;
+
+namespace {
+
+struct Big_Block {
+  char* next;
+  size_t remaining;
+};
+
+bool malloc_initialised = false;
+bool big_mode = false;
+unsigned nb_big_blocks = 0;
+Big_Block big_blocks[MAX_BIG_BLOCKS];
+
+// Every piece handed out keeps this alignment, so that the pools and heaps
+// built on it may hold any object.
+constexpr size_t ALIGNMENT = alignof(std::max_align_t);
+
+bool new_big_block() {
+  void* p = std::malloc(BIG_BLOCK_SIZE);
+  if (p == nullptr) return false;
+  big_blocks[nb_big_blocks].next = static_cast<char*>(p);
+  big_blocks[nb_big_blocks].remaining = BIG_BLOCK_SIZE;
+  ++nb_big_blocks;
+  return true;
+}
+
+}  // namespace
+
+void* internal_Tov_malloc(size_t n) {
+  if (!malloc_initialised) {
+    malloc_initialised = true;
+    if (std::getenv("TOVBIGMEM") != nullptr) {
+      Stderr("Use Big Memory from tov !\n");
+      big_mode = true;
+      if (!new_big_block()) Fatal("fail to init Tov_xmalloc\n");
+    }
+  }
+  if (!big_mode) return std::malloc(n);
+
+  if (n > BIG_BLOCK_SIZE) Fatal("%zu is too big (limit is %zu)\n", n, BIG_BLOCK_SIZE);
+  size_t size = (n + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+  // First fit: a block serves a request only when it keeps some room.
+  for (unsigned i = 0; i < nb_big_blocks; ++i) {
+    Big_Block& b = big_blocks[i];
+    if (b.remaining > size) {
+      void* p = b.next;
+      b.next += size;
+      b.remaining -= size;
+      return p;
+    }
+  }
+  if (nb_big_blocks >= MAX_BIG_BLOCKS) Fatal("Maximum of big allocation is %u\n", MAX_BIG_BLOCKS);
+  if (!new_big_block()) return nullptr;
+  Big_Block& b = big_blocks[nb_big_blocks - 1];
+  void* p = b.next;
+  b.next += size;
+  b.remaining -= size;
+  return p;
+}
+
+// ---------------------------------------------------------------------------
+// Files.
+
+bool is_gzip(const char* name) {
+  if (name == nullptr) return false;
+  size_t n = std::strlen(name);
+  return (n >= 3 && std::strcmp(name + n - 3, ".gz") == 0) ||
+         (n >= 2 && std::strcmp(name + n - 2, ".Z") == 0);
+}
+
+FILE* ropen_gzip(const char* name) {
+  // gzip would only report a missing file on its own error stream and give
+  // an empty stream; check first, so that the caller sees the failure.
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  close(fd);
+  const char* argv[] = {"gzip", "-cd", "--", name, nullptr};
+  return open_child_pipe(argv, 'r');
+}
+
+FILE* ouvrir(const char* name, const char* mode) {
+  if (name != nullptr && std::strcmp(name, "-") == 0) {
+    if (mode[0] == 'r') return stdin;
+    if (mode[0] == 'w') return stdout;
+  }
+  FILE* f = nullptr;
+  if (name != nullptr) f = (mode[0] == 'r' && is_gzip(name)) ? ropen_gzip(name) : std::fopen(name, mode);
+  if (f != nullptr) return f;
+  if (name == nullptr) name = "";
+
+  if (!human_user) {
+    Perror("fopen(%s,%s)", name, mode);
+    Fatal("Fichier %s non ouvrable !\n", name);
+  }
+  std::string candidate = name;
+  for (;;) {
+    Perror("fopen(%s,%s)", candidate.c_str(), mode);
+    switch (mode[0]) {
+      case 'r':
+        Output("Je ne peux pas trouver %s !\n", candidate.c_str());
+        break;
+      case 'w':
+        Output("Je ne peux pas ouvrir %s !\n", candidate.c_str());
+        break;
+      default:
+        Output("Fichier %s non ouvrable !\n", candidate.c_str());
+        break;
+    }
+    Output("Entrer un nouveau nom: ");
+    char word[200];
+    if (std::fscanf(stdin, "%199s", word) != 1) Fatal("Fichier %s non ouvrable !\n", candidate.c_str());
+    candidate = word;
+    f = std::fopen(word, mode);
+    if (f != nullptr) return f;
+  }
+}
+
+void switch_buffer(FILE*, Boolean, Boolean) {}
+
+int read_job(const char* name) {
+  FILE* f = nullptr;
+  std::string chosen = (name == nullptr || name[0] == '\0') ? last_file_input : std::string(name);
+  if (chosen == "-") {
+    f = stdin;
+  } else {
+    f = ouvrir(chosen.c_str(), "r");
+    if (f != nullptr) last_file_input = chosen;
+  }
+  if (f == nullptr) {
+    Erreur(")read ne peut ouvrir %s !\n", chosen.c_str());
+    return 1;
+  }
+  switch_buffer(f, FALSE, FALSE);
+  return 0;
+}
+
+FILE* try_path(const char* name, const char* dir1, const char* dir2, const char* mode) {
+  for (const char* dir : {dir1, dir2}) {
+    if (dir == nullptr) continue;
+    std::string path = std::string(dir) + "/" + name;
+    if (FILE* f = std::fopen(path.c_str(), mode)) return f;
+  }
+  Fatal("Cannot open %s !\n", name);
+}
+
+// ---------------------------------------------------------------------------
+// Home directory and PATH.
+
+namespace {
+std::optional<std::string> internal_TOVHOME;
+bool path_cached = false;
+std::vector<std::string> path_elements;
+}  // namespace
+
+std::optional<std::string> is_a_path(const char* text, char c) {
+  if (text == nullptr) return std::nullopt;
+  size_t n = std::strlen(text);
+  if (n < 2) return std::nullopt;
+  for (size_t i = n - 1; i-- > 0;) {
+    if (text[i] == c) return std::string(text, i);
+  }
+  return std::nullopt;
+}
+
+void set_TOVHOME(const char* path) {
+  if (internal_TOVHOME) return;
+  if (path != nullptr && path[0] == '/') {
+    internal_TOVHOME = std::string(path, std::strrchr(path, '/') - path);
+    return;
+  }
+  if (auto dir = is_a_path(path, '/')) {
+    internal_TOVHOME = *dir;
+    return;
+  }
+  if (path != nullptr && path[0] == '~' && std::strchr(path, '/') == nullptr)
+    Fatal("Fail to find path in %s [2]\n", path);
+  if (path == nullptr) Fatal("Cannot find the home directory of Tov\n");
+  std::string found = which_command(path);
+  size_t slash = found.rfind('/');
+  if (slash == std::string::npos) Fatal("Fail to find path in %s [3]\n", found.c_str());
+  internal_TOVHOME = found.substr(0, slash);
+}
+
+void set_path_TOVHOME(const char* dir) { internal_TOVHOME = std::string(dir != nullptr ? dir : ""); }
+
+const char* get_TOVHOME() {
+  if (!internal_TOVHOME) set_TOVHOME(nullptr);
+  return internal_TOVHOME->c_str();
+}
+
+std::string which_command(const char* name) {
+  if (name == nullptr) return std::string();
+  if (!path_cached) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return name;
+    path_cached = true;
+    const char* start = path;
+    for (const char* p = path;; ++p) {
+      if (*p == ':' || *p == '\0') {
+        path_elements.emplace_back(start, p - start);
+        if (*p == '\0') break;
+        start = p + 1;
+      }
+    }
+  }
+  for (const std::string& dir : path_elements) {
+    std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return name;
+}
+
+std::string init_hostname() {
+  char buffer[500];
+  if (gethostname(buffer, sizeof buffer) != 0) return "localhost";
+  buffer[sizeof buffer - 1] = '\0';
+  struct addrinfo hints;
+  std::memset(&hints, 0, sizeof hints);
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_flags = AI_CANONNAME;
+  struct addrinfo* result = nullptr;
+  if (getaddrinfo(buffer, nullptr, &hints, &result) != 0 || result == nullptr) return "localhost";
+  std::string name = result->ai_canonname != nullptr ? result->ai_canonname : buffer;
+  freeaddrinfo(result);
+  return name;
+}
+
+const char* name_of_init_file() { return want_Tesk_syntax ? ".teskrc" : ".tovrc"; }
+
+size_t ext_name(std::string& dst, const char* src, const char* ext) {
+  dst = src;
+  if (dst.find('.') == std::string::npos && ext != nullptr && ext[0] != '\0') {
+    dst += '.';
+    size_t at = dst.size();
+    dst += ext;
+    return at;
+  }
+  size_t dot = dst.find('.');
+  return dot == std::string::npos ? dst.size() : dot + 1;
+}
+
+size_t principale(std::string& dst, const char* src) {
+  dst = src;
+  size_t dot = dst.find('.');
+  if (dot != std::string::npos) dst.resize(dot);
+  return dst.size();
+}
+
+UI32 Hash_String(const char* s) {
+  UI32 h = 0;
+  if (s == nullptr) return 0;
+  for (; *s != '\0'; ++s) {
+    h = (h * 256u + static_cast<UI32>(static_cast<int>(static_cast<signed char>(*s)))) % 16777213u;
+  }
+  return h;
+}

@@ -1,0 +1,97 @@
+// Allocation, files, home directory and small helpers of the server library.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "admin/tov_types.h"
+
+// The allocation function of the whole library; nothing it hands out is
+// given back.  With TOVBIGMEM set at the first call, requests are served
+// from blocks of BIG_BLOCK_SIZE bytes taken from the system.
+extern void* (*Tov_malloc)(size_t n);
+void* internal_Tov_malloc(size_t n);
+constexpr size_t BIG_BLOCK_SIZE = 102100000;
+constexpr unsigned MAX_BIG_BLOCKS = 1000;
+
+// Opens a file for a stdio mode: "-" is standard input or output, a
+// compressed name (".gz", ".Z") opened for reading is read through gzip.
+// A failure is fatal, or with human_user asks for another name.
+FILE* ouvrir(const char* name, const char* mode);
+bool is_gzip(const char* name);
+// A stream on the decompressed content of the file; null on failure.
+FILE* ropen_gzip(const char* name);
+// Opens the next text input (see the definition); 0 on success.
+int read_job(const char* name);
+FILE* try_path(const char* name, const char* dir1, const char* dir2, const char* mode);
+
+// The text reader's hook that receives a new input stream; does nothing.
+void switch_buffer(FILE* stream, Boolean a, Boolean b);
+
+// The program's home directory.
+void set_TOVHOME(const char* path);
+void set_path_TOVHOME(const char* dir);
+const char* get_TOVHOME();
+
+// The first PATH element holding an executable of that name, joined with
+// the name; the name itself when there is none.
+std::string which_command(const char* name);
+// The text before the last occurrence of c, searching from the
+// second-to-last character; nothing when c is not found there.
+std::optional<std::string> is_a_path(const char* text, char c);
+
+std::string init_hostname();
+const char* name_of_init_file();
+
+// dst := src, with "." and ext appended when src has no "." and ext is not
+// empty; returns the position of the extension in dst (or its end).
+size_t ext_name(std::string& dst, const char* src, const char* ext);
+// dst := src up to its first "."; returns the length of dst.
+size_t principale(std::string& dst, const char* src);
+
+UI32 Hash_String(const char* s);
+
+// Shell sort with gaps n/2, n/4, ..., 1: exchanges a[j] and a[j+gap] while
+// cmp(a[j], a[j+gap]) > 0.
+template <class T, class Cmp>
+void shell_sort(T* a, int n, Cmp cmp) {
+  for (int gap = n / 2; gap > 0; gap /= 2)
+    for (int i = gap; i < n; ++i)
+      for (int j = i - gap; j >= 0 && cmp(a[j], a[j + gap]) > 0; j -= gap) {
+        T t = a[j];
+        a[j] = a[j + gap];
+        a[j + gap] = t;
+      }
+}
+
+// The same, exchanging while test(a[j], a[j+gap]) is false.
+template <class T, class Test>
+void shell_boolean_sort(T* a, int n, Test test) {
+  for (int gap = n / 2; gap > 0; gap /= 2)
+    for (int i = gap; i < n; ++i)
+      for (int j = i - gap; j >= 0 && !test(a[j], a[j + gap]); j -= gap) {
+        T t = a[j];
+        a[j] = a[j + gap];
+        a[j + gap] = t;
+      }
+}
+
+// Insertion sort by the decreasing gaps ..., 40, 13, 4, 1: each element
+// moves down past the elements e with cmp(element, e) < 0.
+template <class T, class Cmp>
+void improved_shell_sort(T* a, int n, Cmp cmp) {
+  int h = 1;
+  while (3 * h + 1 <= n) h = 3 * h + 1;
+  for (; h > 0; h /= 3)
+    for (int i = h; i < n; ++i) {
+      T v = a[i];
+      int j = i;
+      while (j >= h && cmp(v, a[j - h]) < 0) {
+        a[j] = a[j - h];
+        j -= h;
+      }
+      a[j] = v;
+    }
+}
