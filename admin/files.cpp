@@ -44,6 +44,13 @@ bool new_big_block() {
   return true;
 }
 
+void* take(Big_Block& b, size_t size) {
+  void* p = b.next;
+  b.next += size;
+  b.remaining -= size;
+  return p;
+}
+
 }  // namespace
 
 void* internal_Tov_malloc(size_t n) {
@@ -57,25 +64,15 @@ void* internal_Tov_malloc(size_t n) {
   }
   if (!big_mode) return std::malloc(n);
 
-  if (n > BIG_BLOCK_SIZE) Fatal("%zu is too big (limit is %zu)\n", n, BIG_BLOCK_SIZE);
-  size_t size = (n + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+  // A request larger than a block fits no block (and is not rounded).
+  size_t size = n > BIG_BLOCK_SIZE ? n : (n + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
   // First fit: a block serves a request only when it keeps some room.
-  for (unsigned i = 0; i < nb_big_blocks; ++i) {
-    Big_Block& b = big_blocks[i];
-    if (b.remaining > size) {
-      void* p = b.next;
-      b.next += size;
-      b.remaining -= size;
-      return p;
-    }
-  }
+  for (unsigned i = 0; i < nb_big_blocks; ++i)
+    if (big_blocks[i].remaining > size) return take(big_blocks[i], size);
   if (nb_big_blocks >= MAX_BIG_BLOCKS) Fatal("Maximum of big allocation is %u\n", MAX_BIG_BLOCKS);
+  if (n > BIG_BLOCK_SIZE) Fatal("%zu is too big (limit is %zu)\n", n, BIG_BLOCK_SIZE);
   if (!new_big_block()) return nullptr;
-  Big_Block& b = big_blocks[nb_big_blocks - 1];
-  void* p = b.next;
-  b.next += size;
-  b.remaining -= size;
-  return p;
+  return take(big_blocks[nb_big_blocks - 1], size);
 }
 
 // ---------------------------------------------------------------------------

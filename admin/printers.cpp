@@ -75,10 +75,6 @@ void Tex_Print::flush() {
   if (output_tex != nullptr) std::fflush(output_tex);
 }
 
-Tex_Print operator<<(Tex_Print p, const char* s) {
-  tov_print::put(p.output_tex, s);
-  return p;
-}
 Tex_Print operator<<(Tex_Print p, char c) {
   if (c == '\n') {
     tov_print::put(p.output_tex, " \\\\\n");
@@ -86,18 +82,6 @@ Tex_Print operator<<(Tex_Print p, char c) {
     const char s[2] = {c, '\0'};
     tov_print::put(p.output_tex, s);
   }
-  return p;
-}
-Tex_Print operator<<(Tex_Print p, int v) {
-  tov_print::format(p.output_tex, "%d", v);
-  return p;
-}
-Tex_Print operator<<(Tex_Print p, unsigned int v) {
-  tov_print::format(p.output_tex, "%u", v);
-  return p;
-}
-Tex_Print operator<<(Tex_Print p, long v) {
-  tov_print::format(p.output_tex, "%ld", v);
   return p;
 }
 Tex_Print operator<<(Tex_Print p, double v) {
@@ -138,27 +122,6 @@ void Lisp_Print::flush() {
   if (lisp_file != nullptr) std::fflush(lisp_file);
 }
 
-Lisp_Print operator<<(Lisp_Print p, const char* s) {
-  tov_print::put(lisp_file, s);
-  return p;
-}
-Lisp_Print operator<<(Lisp_Print p, char c) {
-  const char s[2] = {c, '\0'};
-  tov_print::put(lisp_file, s);
-  return p;
-}
-Lisp_Print operator<<(Lisp_Print p, int v) {
-  tov_print::format(lisp_file, "%d", v);
-  return p;
-}
-Lisp_Print operator<<(Lisp_Print p, unsigned int v) {
-  tov_print::format(lisp_file, "%u", v);
-  return p;
-}
-Lisp_Print operator<<(Lisp_Print p, long v) {
-  tov_print::format(lisp_file, "%ld", v);
-  return p;
-}
 Lisp_Print operator<<(Lisp_Print p, float v) {
   tov_print::format(lisp_file, "%f", static_cast<double>(v));
   return p;
@@ -176,24 +139,6 @@ void lisp_Boolean(Boolean b) { Lisp << (b == TRUE ? "true" : "false"); }
 
 void Lib_Print::flush() {
   if (_file != nullptr) std::fflush(_file);
-}
-
-Lib_Print operator<<(Lib_Print p, const char* s) {
-  tov_print::put(p._file, s);
-  return p;
-}
-Lib_Print operator<<(Lib_Print p, char c) {
-  const char s[2] = {c, '\0'};
-  tov_print::put(p._file, s);
-  return p;
-}
-Lib_Print operator<<(Lib_Print p, int v) {
-  tov_print::format(p._file, "%d", v);
-  return p;
-}
-Lib_Print operator<<(Lib_Print p, unsigned int v) {
-  tov_print::format(p._file, "%u", v);
-  return p;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdio>
 
+#include "admin/options.h"
 #include "admin/tov_types.h"
 
 enum Special_Char { SYMB_MATH = 0, SYMB_ASSIGN = 1, SYMB_VSKIP = 2, SYMB_TIMES = 3, SYMB_SMALL = 4 };
@@ -125,7 +126,20 @@ void flush_pretty();
 void init_pretty();
 
 // ---------------------------------------------------------------------------
-// Linear printers (Fortran_Print and the types derived from it).
+// Printers on a stream: the linear printers, TeX, Lisp and the library
+// results.  The operators they share are written once, over the stream each
+// one writes to; the formats that differ are their own overloads, which
+// take precedence over these templates.
+
+inline FILE* stream_of(const Fortran_Print& p) { return p._file; }  // and Vardo_Print
+inline FILE* stream_of(const Tex_Print& p) { return p.output_tex; }
+inline FILE* stream_of(const Lisp_Print&) { return lisp_file; }
+inline FILE* stream_of(const Lib_Print& p) { return p._file; }
+
+template <class P>
+concept Stream_Printer = requires(const P& p) {
+  { stream_of(p) } -> std::same_as<FILE*>;
+};
 
 namespace tov_print {
 void put(FILE* f, const char* s);
@@ -134,32 +148,36 @@ void raw_word(FILE* f, unsigned v);
 const char* fortran_special(Special_Char c);
 }  // namespace tov_print
 
-template <Linear_Printer P>
+template <Stream_Printer P>
 P operator<<(P p, const char* s) {
-  tov_print::put(p._file, s);
+  tov_print::put(stream_of(p), s);
   return p;
 }
-template <Linear_Printer P>
+template <Stream_Printer P>
 P operator<<(P p, char c) {
   const char s[2] = {c, '\0'};
-  tov_print::put(p._file, s);
+  tov_print::put(stream_of(p), s);
   return p;
 }
-template <Linear_Printer P>
+template <Stream_Printer P>
 P operator<<(P p, int v) {
-  tov_print::format(p._file, "%d", v);
+  tov_print::format(stream_of(p), "%d", v);
   return p;
 }
-template <Linear_Printer P>
+template <Stream_Printer P>
 P operator<<(P p, unsigned int v) {
-  tov_print::format(p._file, "%u", v);
+  tov_print::format(stream_of(p), "%u", v);
   return p;
 }
-template <Linear_Printer P>
+// The library results carry no long values.
+template <Stream_Printer P>
+  requires(!std::same_as<P, Lib_Print>)
 P operator<<(P p, long v) {
-  tov_print::format(p._file, "%ld", v);
+  tov_print::format(stream_of(p), "%ld", v);
   return p;
 }
+
+// Linear printers (Fortran_Print and the types derived from it).
 template <Linear_Printer P>
 P operator<<(P p, double v) {
   tov_print::format(p._file, "%.16lf", v);
@@ -193,30 +211,17 @@ P raw(P p, unsigned v) {
 }
 
 // ---------------------------------------------------------------------------
-// TeX, Lisp and library printers.
+// Formats of their own: TeX and Lisp.
 
-Tex_Print operator<<(Tex_Print p, const char* s);
+// A newline ends a TeX line.
 Tex_Print operator<<(Tex_Print p, char c);
-Tex_Print operator<<(Tex_Print p, int v);
-Tex_Print operator<<(Tex_Print p, unsigned int v);
-Tex_Print operator<<(Tex_Print p, long v);
 Tex_Print operator<<(Tex_Print p, double v);
 Tex_Print operator<<(Tex_Print p, long double v);
 Tex_Print operator<<(Tex_Print p, Special_Char c);
 Tex_Print var_index(Tex_Print p, const char* name, int i);
 
-Lisp_Print operator<<(Lisp_Print p, const char* s);
-Lisp_Print operator<<(Lisp_Print p, char c);
-Lisp_Print operator<<(Lisp_Print p, int v);
-Lisp_Print operator<<(Lisp_Print p, unsigned int v);
-Lisp_Print operator<<(Lisp_Print p, long v);
 Lisp_Print operator<<(Lisp_Print p, float v);
 Lisp_Print operator<<(Lisp_Print p, long double v);
 void lisp_print(const char* s);
 void lisp_long(long v);
 void lisp_Boolean(Boolean b);
-
-Lib_Print operator<<(Lib_Print p, const char* s);
-Lib_Print operator<<(Lib_Print p, char c);
-Lib_Print operator<<(Lib_Print p, int v);
-Lib_Print operator<<(Lib_Print p, unsigned int v);

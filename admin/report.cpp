@@ -28,6 +28,12 @@ void vwrite(FILE* stream, const char* format, va_list ap) {
   std::fflush(stream);
 }
 
+void vwrite_prefixed(const char* prefix, const char* format, va_list ap) {
+  if (log_output == nullptr) return;
+  std::fputs(prefix, log_output);
+  vwrite(log_output, format, ap);
+}
+
 // The error stream is set by every start-up path; before that, the
 // process's own standard error.
 FILE* error_stream() { return tov_stderr != nullptr ? tov_stderr : stderr; }
@@ -72,20 +78,16 @@ void Stderr(const char* format, ...) {
 }
 
 void Warning(const char* format, ...) {
-  if (log_output == nullptr) return;
-  std::fputs("#C Warning: ", log_output);
   va_list ap;
   va_start(ap, format);
-  vwrite(log_output, format, ap);
+  vwrite_prefixed("#C Warning: ", format, ap);
   va_end(ap);
 }
 
 void Erreur(const char* format, ...) {
-  if (log_output == nullptr) return;
-  std::fputs("Error: ", log_output);
   va_list ap;
   va_start(ap, format);
-  vwrite(log_output, format, ap);
+  vwrite_prefixed("Error: ", format, ap);
   va_end(ap);
 }
 
