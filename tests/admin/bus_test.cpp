@@ -555,3 +555,23 @@ TEST(Bus, MissingCompressedFileIsReported) {
   }
   Tov_set_library_mode(false);
 }
+
+TEST(Bus, ChannelErrorsCarryOnlyANewlineInHostSyntax) {
+  Log_Capture log;
+  Tov_set_library_mode(true);
+  for (Boolean tesk : {FALSE, TRUE}) {
+    want_Tesk_syntax = tesk;
+    Socket_Pair sp;
+    close(sp.fd[0]);
+    sp.fd[0] = -1;
+    BUS reader(sp.fd[1]);
+    try {
+      reader.read_word();
+      ADD_FAILURE() << "read past the end";
+    } catch (const Tov_Fatal_Error& e) {
+      EXPECT_STREQ(e.what(), tesk ? "\n" : "socket error with  on local\n");
+    }
+  }
+  want_Tesk_syntax = FALSE;
+  Tov_set_library_mode(false);
+}
