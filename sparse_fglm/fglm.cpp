@@ -37,7 +37,8 @@ const char* rows_fault(int32_t n, const int32_t* rows, bool check_column) {
 const char* fglm_fault(int32_t n, int32_t nvars, const int32_t* index, const int32_t* output,
                        int32_t print, const char* const* names) {
   if (nvars < 1) return "no variable";
-  if (index == nullptr || output == nullptr) return "missing index or output table";
+  if (index == nullptr) return "missing index table";
+  if (!print && output == nullptr) return "missing output table";
   if (index[nvars - 1] < 0 || index[nvars - 1] >= n) return "main index out of range";
   for (int32_t i = 0; i < nvars - 1; ++i)
     if (index[i] >= n) return "index out of range";
