@@ -1,0 +1,83 @@
+// The engine API: engine state, set-up, and polynomial transfer.
+#ifndef QUARN_API_H
+#define QUARN_API_H
+
+#include "dpol.h"
+#include "types.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+constexpr UI32 kMaxiBase = 100000;    // polynomials in an input or result table
+constexpr UI32 kMaxVariables = 10000; // entries of Liste_variables
+constexpr I32 kQuarnVersion = 5868;
+
+extern int libmode_record;
+extern int want_pipe;
+extern int want_secure;
+extern int QUARN(want_small);
+extern int QUARN(want_lift);
+extern int QUARN(want_chinese_only);
+extern int QUARN(want_very_quiet);
+extern const char* Liste_variables[kMaxVariables];
+extern const char* const* internal_id_vars;
+extern UI32 current_id_vars;
+extern UI32 extra_nb_vars;
+extern I32 want_limit_critpairs;
+
+// Clears the monomial hash table (first engine initialisation, and tests).
+void empty_hash_table();
+
+// Checks on arguments coming from outside the engine.
+void check_term_index(const DpolHead* p, UI32 i, const char* who);
+void check_exponent_count(UI32 k, const char* who);
+
+// Closing helpers shared by the builds: the order of the terms of a
+// polynomial while it is filled (entries address exponents).
+void sort_terms_desc(Expos* monos, UI32 n, void (*swap)(void* ctx, UI32 a, UI32 b), void* ctx);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+using quarn::Dpol;
+
+QUARN_EXPORT void QUARN(init_urgent)(unsigned cb, unsigned eb, const char* order, unsigned maxi, int rec);
+QUARN_EXPORT void QUARN(init)(int quiet, int pipe, int chinese, FILE* stream);
+QUARN_EXPORT void QUARN(reset_memory)(void);
+QUARN_EXPORT void QUARN(reset_expos)(unsigned n1, unsigned n2, const char* const* names);
+QUARN_EXPORT unsigned QUARN(numberOfPrimes)(void);
+QUARN_EXPORT quarn::UI32* QUARN(listOfPrimes)(void);
+QUARN_EXPORT unsigned QUARN(size_memory_coeff)(void);
+QUARN_EXPORT quarn::I32 QUARN(internal_version)(void);
+QUARN_EXPORT quarn::I32 QUARN(scheduler)(void);
+QUARN_EXPORT void QUARN(log)(FILE* stream);
+QUARN_EXPORT double QUARN(cpu)(void);
+QUARN_EXPORT int QUARN(recompute)(char* buffer, int size);
+QUARN_EXPORT void QUARN(memory_state)(void);
+
+QUARN_EXPORT void QUARN(set_expos2)(quarn::DpolHead* p, unsigned i, const quarn::I32* e, unsigned k);
+QUARN_EXPORT void QUARN(set_expos)(quarn::DpolHead* p, unsigned i, const quarn::UI16* e);
+QUARN_EXPORT quarn::UI32* QUARN(assign_expos)(const quarn::I32* e, unsigned k);
+QUARN_EXPORT unsigned QUARN(set_expos_d)(quarn::DpolHead* p, unsigned i, quarn::Expos m);
+QUARN_EXPORT void QUARN(set_coeff_I32)(Dpol p, unsigned i, quarn::I32 v);
+QUARN_EXPORT void QUARN(set_coeff)(Dpol p, unsigned i, const quarn::UI32* v);
+QUARN_EXPORT void QUARN(full_sort_poly)(Dpol p);
+
+QUARN_EXPORT unsigned QUARN(nb_terms)(const quarn::DpolHead* p);
+QUARN_EXPORT unsigned QUARN(size_poly)(const quarn::DpolHead* p);
+QUARN_EXPORT quarn::UI32* QUARN(get_coeff)(Dpol p, unsigned i, quarn::UI32* out);
+QUARN_EXPORT void QUARN(get_expos)(const quarn::DpolHead* p, unsigned i, quarn::UI16* out);
+QUARN_EXPORT int QUARN(export_poly)(unsigned n, unsigned nt, quarn::I32* E, quarn::I32* R, Dpol p);
+
+namespace quarn {
+inline namespace QUARN_NS {
+int want_full_lift();
+int limit_crit_pairs(I32 n);
+void mark_useless();
+int is_useful();
+void attendre();
+int processSize();
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

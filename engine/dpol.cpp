@@ -1,0 +1,125 @@
+// Engine polynomials: creation, homogenisation of inputs, sliding of monomials.
+#include "dpol.h"
+
+#include <algorithm>
+#include <vector>
+#ifdef __x86_64__
+#include <x86intrin.h>
+#endif
+
+#include "column_stream.h"
+#include "messages.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+UI32 QUARN(vectorize) = 5;
+UI32 QUARN(maxi_vectorize) = 5;
+UI32* QUARN(Primes) = nullptr;
+
+namespace {
+UI32 gen_sym_Dpol = 0;
+
+inline std::size_t round8(std::size_t n) { return (n + 7) & ~std::size_t(7); }
+}  // namespace
+
+UI32 get_new_symb(UI32 k) { return gen_sym_Dpol += k; }
+UI32 set_new_symb(UI32 v) { return gen_sym_Dpol = v; }
+
+Dpol new_Dpol_raw(UI32 n) {
+  UI32 np = QUARN(vectorize);
+  std::size_t ne = (n + 1) & ~UI32(1);
+  std::size_t head = sizeof(DpolHead) + np * sizeof(Dom*);
+  std::size_t arrays = round8(ne * sizeof(Dom)) * np;
+  std::size_t bytes = head + arrays + ne * sizeof(Expos);
+  char* block = static_cast<char*>(QUARN(alloc)(bytes));
+  Dpol p = reinterpret_cast<Dpol>(block);
+  for (UI32& w : p->w) w = 0;
+  p->nb_terms = n;
+  char* a = block + head;
+  for (UI32 k = 0; k < np; k++) coefs(p)[k] = n ? reinterpret_cast<Dom*>(a + k * round8(ne * sizeof(Dom))) : nullptr;
+  p->monos = reinterpret_cast<Expos*>(block + head + arrays);
+  return p;
+}
+
+Dpol new_Dpol(UI32 n) {
+  Dpol p = new_Dpol_raw(n);
+  p->w[kNumber] = get_new_symb(1);
+  return p;
+}
+
+UI32 renormalize_input(Expos* e, UI32 n) {
+  UI32 D = 0;
+  for (UI32 i = 0; i < n; i++) D = std::max(D, TotalDegree(e[i]));
+  for (UI32 i = 0; i < n; i++) {
+    UI32 d = TotalDegree(e[i]);
+    if (d < D) ranger_add_Expos(e[i], D - d, nb_of_affine_variables);
+  }
+  return D;
+}
+
+void glisser_expos_Dpols(DpolHead* const* P, UI32 k) {
+  std::vector<Expos*> F, B;
+  UI32 N = 0;
+  for (UI32 i = 0; i < k; i++) {
+    N += P[i]->nb_terms;
+    for (UI32 t = 0; t < P[i]->nb_terms; t++) {
+      Expos* entry = &P[i]->monos[t];
+      (slide_key(*entry).released ? F : B).push_back(entry);
+    }
+  }
+  UI32 copies = 0;
+  auto walk = [&](std::vector<Expos*>& L, bool by_allocation) {
+    if (by_allocation)
+      std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
+    else
+      std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return *a < *b; });
+    Expos prev_old = nullptr, prev_new = nullptr;
+    for (Expos* entry : L) {
+      if (prev_old && *entry == prev_old) {
+        *entry = prev_new;
+        continue;
+      }
+      prev_old = *entry;
+      in_place_copy_Expos(entry);
+      prev_new = *entry;
+      copies++;
+    }
+  };
+  walk(F, true);
+  walk(B, false);
+  QUARN(Stderr)("Recopie %.2f pour %u/%u exposants\n", N ? 100.0 * copies / N : 0.0, copies, N);
+}
+
+UI32 length_proba(const UI32* v, UI32 n) {
+  UI32 c = 0;
+  for (UI32 i = 0; i < n; i++) c += v[i] != 0;
+  return c;
+}
+
+UI64 GetTick() {
+#ifdef __x86_64__
+  return __rdtsc();
+#else
+  return 0;
+#endif
+}
+
+void VIDENT(UI32* out, Dom* const* A, UI32 j) {
+  for (UI32 k = 0; k < QUARN(maxi_vectorize); k++) out[k] = A[k][j];
+}
+
+void QUARN(compactify)(UI8* out, UI32 cap, const UI32* c, UI32 n, UI32* count, UI32* len) {
+  *count = 0;
+  *len = 0;
+  if (n < 2) return;
+  UI32 bytes = 0;
+  UI32 codes = encode_gaps(c, n, out, cap, &bytes);
+  if (bytes >= cap) QUARN(Fatal)("bug dans Quarn(compact)\n");
+  *count = codes;
+  *len = bytes;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn

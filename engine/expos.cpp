@@ -1,0 +1,269 @@
+// Exponent vectors, their order, and the engine object pools.
+#include "expos.h"
+
+#include "messages.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+UI32 nb_of_affine_variables = 0;
+UI32 real_nb_of_affine_variables = 0;
+UI32 nb_of_variables = 1;
+UI32 nb_of_blocks_of_variables = 1;
+UI32 max_nb_of_variables = kSlotsPerWord - 1;
+UI32 sz_Expos = 8;
+UI32 var_second_block = 0;
+UI32 hash_preprocess[10001 + kSlotsPerWord];
+int want_lex_mode = 0;
+int QUARN(want_quiet) = 1;
+
+Pool pool_Expos = {nullptr, 8, "Expos"};
+Pool pool_List_Expos = {nullptr, sizeof(List_Expos), "List_Expos"};
+UI64 ct_obj_alloc = 0;
+List_Expos* z_List_Expos = nullptr;
+
+void set_Expos(UI32 n) {
+  nb_of_affine_variables = real_nb_of_affine_variables = n;
+  nb_of_variables = n + 1;
+  nb_of_blocks_of_variables = (n + 1 + kSlotsPerWord - 1) / kSlotsPerWord;
+  max_nb_of_variables = kSlotsPerWord * nb_of_blocks_of_variables - 1;
+  sz_Expos = 4 * nb_of_blocks_of_variables + 4;
+  pool_Expos.size = sz_Expos;
+  if (want_lex_mode) var_second_block = n ? n - 1 : 0;
+  if (!QUARN(want_quiet) && !want_lex_mode)
+    QUARN(Output)("Blocks %u %u\n", var_second_block, n - var_second_block);
+  for (UI32 i = 0; i <= max_nb_of_variables; i++)
+    hash_preprocess[i] = hash_weight(i, max_nb_of_variables + 1, kHashSize);
+}
+
+void* generate(std::size_t count, std::size_t size, const char* name) {
+  std::size_t bytes = count * size + 4;
+  swap_zone3();
+  char* block = static_cast<char*>(QUARN(alloc)(bytes));
+  swap_zone3();
+  ct_obj_alloc += bytes;
+  if (!block) {
+    QUARN(Stderr)("Number of total alloc: %u*2^32+%u\n", (unsigned)(ct_obj_alloc >> 32), (unsigned)ct_obj_alloc);
+    QUARN(Fatal)("Pas assez de memoire %u for %s !\n", (unsigned)(count * size), name);
+  }
+  for (std::size_t i = 0; i < count; i++) {
+    void* next = i + 1 < count ? block + (i + 1) * size : nullptr;
+    std::memcpy(block + i * size, &next, sizeof next);
+  }
+  return block;
+}
+
+Expos new_heap_Expos() { return static_cast<Expos>(QUARN(alloc)(sz_Expos)); }
+
+Expos zero_Expos() {
+  Expos e = Quarn_new_Expos();
+  std::memset(e, 0, sz_Expos);
+  return e + 1;
+}
+
+void restore_memory_obj_0() { pool_Expos.root = nullptr; }
+void restore_memory_obj_1() { pool_List_Expos.root = nullptr; }
+void restore_memory_obj() {
+  restore_memory_obj_0();
+  restore_memory_obj_1();
+}
+
+UI32 TotalDegree(const UI32* a) {
+  if (!a) return 0;
+  UI32 d = 0;
+  for (UI32 i = 0; i <= max_nb_of_variables; i++) d += extraire_Expos(a, i);
+  return d;
+}
+
+Expos lcm_Expos(const UI32* a, const UI32* b) {
+  Expos l = Quarn_new_Expos();
+  set_null_Expos(l);
+  for (UI32 i = 0; i <= max_nb_of_variables; i++) {
+    UI32 x = extraire_Expos(a, i), y = extraire_Expos(b, i);
+    ranger_Expos(l, x > y ? x : y, i);
+  }
+  return l;
+}
+
+Expos nil_or_sub_Expos(const UI32* a, const UI32* b) {
+  Expos d = Quarn_new_Expos();
+  UI32 any = 0;
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++) any |= (d[w] = a[w] - b[w]);
+  if (!any) {
+    kill_Expos(d);
+    return nullptr;
+  }
+  return d;
+}
+
+void in_place_copy_Expos(Expos* entry) {
+  Expos c = new_heap_Expos();
+  std::memcpy(c, *entry, 4 * (nb_of_blocks_of_variables + 1));
+  *entry = c;
+}
+
+void copy_block1_Expos(UI32* d, const UI32* m) {
+  set_null_Expos(d);
+  for (UI32 i = 0; i < var_second_block; i++) ranger_Expos(d, extraire_Expos(m + 1, i), i);
+}
+
+int equal_block1_Expos(const UI32* m, const UI32* b) {
+  for (UI32 i = 0; i < var_second_block; i++)
+    if (extraire_Expos(m + 1, i) != extraire_Expos(b, i)) return 0;
+  return 1;
+}
+
+int is_a_power_Expos(const UI32* m, UI32 k) {
+  if (!m || k == 0) return 1;
+  int nonzero = 0;
+  for (UI32 i = 0; i < k; i++)
+    if (extraire_Expos(m + 1, i)) nonzero++;
+  return nonzero <= 1;
+}
+
+void sort_Expos_Adresses(Expos** s, std::size_t n) {
+  for (std::size_t gap = n / 2; gap > 0; gap /= 2)
+    for (std::size_t i = gap; i < n; i++)
+      for (std::size_t j = i; j >= gap && *s[j - gap] > *s[j]; j -= gap) {
+        Expos* t = s[j];
+        s[j] = s[j - gap];
+        s[j - gap] = t;
+      }
+}
+
+namespace {
+// Degree reverse lexicographic comparison of slots hi down to lo: at the
+// first difference, the smaller exponent is the greater vector.
+inline int revlex(const UI32* a, const UI32* b, UI32 hi, UI32 lo) {
+  for (UI32 i = hi + 1; i-- > lo;) {
+    UI32 x = extraire_Expos(a, i), y = extraire_Expos(b, i);
+    if (x != y) return x < y ? 1 : -1;
+  }
+  return 0;
+}
+inline int compare_sums(const UI32* a, const UI32* b, UI32 lo, UI32 hi) {
+  UI32 sa = 0, sb = 0;
+  for (UI32 i = lo; i <= hi; i++) {
+    sa += extraire_Expos(a, i);
+    sb += extraire_Expos(b, i);
+  }
+  return sa == sb ? 0 : (sa > sb ? 1 : -1);
+}
+}  // namespace
+
+int comp_Expos(const UI32* a, const UI32* b) {
+  UI32 k = var_second_block, h = nb_of_variables - 1;
+  int c;
+  if (k > 0) {
+    if ((c = compare_sums(a, b, 0, k - 1))) return c;
+    if ((c = revlex(a, b, k - 1, 0))) return c;
+  }
+  if (h >= k) return revlex(a, b, h, k);
+  return 0;
+}
+
+int comp5_Expos(const UI32* a, const UI32* b) {
+  UI32 k = var_second_block, h = nb_of_variables - 1;
+  int c;
+  if (k > 0) {
+    if ((c = compare_sums(a, b, 0, k - 1))) return c;
+    if ((c = revlex(a, b, k - 1, 0))) return c;
+  }
+  if (h >= k) {
+    if ((c = compare_sums(a, b, k, h))) return c;
+    return revlex(a, b, h, k);
+  }
+  return 0;
+}
+
+// ---- lists ----
+
+List_Expos* Quarn_new_List_Expos() { return static_cast<List_Expos*>(pool_pop(pool_List_Expos)); }
+
+List_Expos* kill_List_Expos(List_Expos* c) {
+  if (!c) return nullptr;
+  List_Expos* next = c->next;
+  pool_push(pool_List_Expos, c);
+  return next;
+}
+
+List_Expos* init_Objet_List_Expos() {
+  z_List_Expos = Quarn_new_List_Expos();
+  z_List_Expos->value = nullptr;
+  z_List_Expos->next = z_List_Expos;
+  return z_List_Expos;
+}
+
+List_Expos* merge_boolean_List_Expos(List_Expos* c, List_Expos* l, Expos_before before) {
+  List_Expos** at = &l;
+  while (*at && !before(c->value, (*at)->value)) at = &(*at)->next;
+  c->next = *at;
+  *at = c;
+  return l;
+}
+
+List_Expos* append_List_Expos(List_Expos* a, List_Expos* b) {
+  if (!a) return b;
+  List_Expos* t = a;
+  while (t->next) t = t->next;
+  t->next = b;
+  return a;
+}
+
+List_Expos* trier_boolean_List_Expos(List_Expos* l, Expos_before before) {
+  if (!l || !l->next) return l;
+  if (!z_List_Expos) init_Objet_List_Expos();
+  List_Expos* z = z_List_Expos;
+  List_Expos* last = l;
+  while (last->next) last = last->next;
+  last->next = z;
+  List_Expos* head = Quarn_new_List_Expos();
+  head->next = l;
+  for (std::size_t r = 1;; r *= 2) {
+    List_Expos* todo = head->next;
+    List_Expos* tail = head;
+    std::size_t runs = 0;
+    while (todo != z) {
+      // Cut two runs of r cells.
+      List_Expos* a = todo;
+      List_Expos* t = a;
+      for (std::size_t i = 1; i < r && t->next != z; i++) t = t->next;
+      List_Expos* b = t->next;
+      t->next = z;
+      t = b;
+      for (std::size_t i = 1; i < r && t != z && t->next != z; i++) t = t->next;
+      if (t != z) {
+        todo = t->next;
+        t->next = z;
+      } else {
+        todo = z;
+      }
+      // Merge: an element of the second run goes first only when before() holds.
+      while (a != z || b != z) {
+        List_Expos* take;
+        if (b == z || (a != z && !before(b->value, a->value))) {
+          take = a;
+          a = a->next;
+        } else {
+          take = b;
+          b = b->next;
+        }
+        tail->next = take;
+        tail = take;
+      }
+      tail->next = z;
+      runs++;
+    }
+    if (runs <= 1) break;
+  }
+  List_Expos* first = head->next;
+  kill_List_Expos(head);
+  List_Expos* t = first;
+  while (t->next != z) t = t->next;
+  t->next = nullptr;
+  return first;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn

@@ -1,0 +1,150 @@
+// Exponent vectors (packed fixed-width exponents) and the engine object pools.
+//
+// An exponent-vector object is sz_Expos bytes: word 0 is a header (the
+// monomial's hash when the object is a monomial of a polynomial), the packed
+// exponents follow.  Monomial pointers address the object; the exponent
+// operations below take the address one word further.  Bare vectors (lcms,
+// cofactors) keep their exponents from the object's first word.
+#ifndef QUARN_EXPOS_H
+#define QUARN_EXPOS_H
+
+#include <cstring>
+
+#include "types.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+using Expos = UI32*;
+
+constexpr UI32 kHashSize = 902303;  // slots of the monomial hash table
+
+extern UI32 nb_of_affine_variables;
+extern UI32 real_nb_of_affine_variables;
+extern UI32 nb_of_variables;             // with the homogenising variable, in slot n
+extern UI32 nb_of_blocks_of_variables;   // packed words
+extern UI32 max_nb_of_variables;         // index of the last slot (padding included)
+extern UI32 sz_Expos;                    // bytes of one object
+extern UI32 var_second_block;            // first slot of the second block
+extern UI32 hash_preprocess[];           // hash weight per slot
+extern int want_lex_mode;
+extern int QUARN(want_quiet);
+
+void set_Expos(UI32 n);
+
+// ---- pools ----
+struct Pool {
+  void* root;
+  std::size_t size;
+  const char* name;
+};
+extern Pool pool_Expos, pool_List_Expos;
+extern UI64 ct_obj_alloc;
+
+void* generate(std::size_t count, std::size_t size, const char* name);
+
+inline void* pool_pop(Pool& p) {
+  if (!p.root) p.root = generate(100000, p.size, p.name);
+  void* o = p.root;
+  std::memcpy(&p.root, o, sizeof(void*));
+  return o;
+}
+inline void pool_push(Pool& p, void* o) {
+  std::memcpy(o, &p.root, sizeof(void*));
+  p.root = o;
+}
+
+inline Expos Quarn_new_Expos() { return static_cast<Expos>(pool_pop(pool_Expos)); }
+inline int kill_Expos(Expos e) {
+  if (e) pool_push(pool_Expos, e);
+  return 0;
+}
+Expos new_heap_Expos();
+Expos zero_Expos();  // a pool monomial object with all exponents zero, as the address of its exponents
+void restore_memory_obj_0();
+void restore_memory_obj_1();
+void restore_memory_obj();
+
+// ---- slots ----
+inline UI32 extraire_Expos(const UI32* a, UI32 i) {
+  return (a[i / kSlotsPerWord] >> ((i % kSlotsPerWord) * kSlotBits)) & kSlotMask;
+}
+inline void ranger_Expos(UI32* a, UI32 v, UI32 i) {
+  UI32 shift = (i % kSlotsPerWord) * kSlotBits;
+  UI32& w = a[i / kSlotsPerWord];
+  w = (w & ~(kSlotMask << shift)) | ((v & kSlotMask) << shift);
+}
+inline void ranger_add_Expos(UI32* a, UI32 v, UI32 i) { ranger_Expos(a, extraire_Expos(a, i) + v, i); }
+
+inline UI32* set_null_Expos(UI32* a) {
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++) a[w] = 0;
+  return a;
+}
+inline int is_null_Expos(const UI32* a) {
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++)
+    if (a[w]) return 0;
+  return 1;
+}
+inline int eq_Expos(const UI32* a, const UI32* b) {
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++)
+    if (a[w] != b[w]) return 0;
+  return 1;
+}
+inline int eq_Expos3(const UI32* a, const UI32* b, const UI32* d) {
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++)
+    if (a[w] != b[w] + d[w]) return 0;
+  return 1;
+}
+inline void add_Expos(UI32* d, const UI32* a, const UI32* b) {
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++) d[w] = a[w] + b[w];
+}
+// 1 when b divides a.
+inline int is_sub_Expos1(const UI32* a, const UI32* b) {
+  for (UI32 w = nb_of_blocks_of_variables; w-- > 0;)
+    if ((a[w] - b[w]) & kBorrowMask) return 0;
+  return 1;
+}
+inline int is_sub_in_place_Expos(const UI32* a, const UI32* b, UI32* d) {
+  for (UI32 w = 0; w < nb_of_blocks_of_variables; w++) {
+    d[w] = a[w] - b[w];
+    if (d[w] & kBorrowMask) return 0;
+  }
+  return 1;
+}
+
+UI32 TotalDegree(const UI32* a);
+Expos lcm_Expos(const UI32* a, const UI32* b);
+Expos nil_or_sub_Expos(const UI32* a, const UI32* b);
+void in_place_copy_Expos(Expos* entry);
+void copy_block1_Expos(UI32* d, const UI32* m);
+int equal_block1_Expos(const UI32* m, const UI32* b);
+int is_a_power_Expos(const UI32* m, UI32 k);
+void sort_Expos_Adresses(Expos** s, std::size_t n);
+int comp_Expos(const UI32* a, const UI32* b);
+int comp5_Expos(const UI32* a, const UI32* b);
+
+// Hash of packed exponents (the additive monomial hash).
+inline UI32 hash_exponents(const UI32* a) {
+  UI64 h = 0;
+  for (UI32 i = 0; i <= max_nb_of_variables; i++) h += (UI64)extraire_Expos(a, i) * hash_preprocess[i];
+  return (UI32)(h % kHashSize);
+}
+
+// ---- lists of exponent vectors ----
+struct List_Expos {
+  Expos value;
+  List_Expos* next;
+};
+extern List_Expos* z_List_Expos;
+List_Expos* Quarn_new_List_Expos();
+List_Expos* kill_List_Expos(List_Expos* c);
+List_Expos* init_Objet_List_Expos();
+using Expos_before = int (*)(Expos, Expos);
+List_Expos* merge_boolean_List_Expos(List_Expos* c, List_Expos* l, Expos_before before);
+List_Expos* trier_boolean_List_Expos(List_Expos* l, Expos_before before);
+List_Expos* append_List_Expos(List_Expos* a, List_Expos* b);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

@@ -1,0 +1,280 @@
+// The F4 main loop (normal strategy): all pairs of the lowest degree at once,
+// grouped by lcm, one matrix per degree.
+#include "f4.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "api.h"
+#include "crit.h"
+#include "linalg_settings.h"
+#include "messages.h"
+#include "residues.h"
+#include "symbolic.h"
+#include "trace_control.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+int want_eliminated = 0;
+int want_mingbasis_strong = 0;
+int want_mingbasis = 0;
+int want_rr = 0;
+int want_hilbert = 1;
+
+void see_Dpol(Dpol p);
+
+void monic_d(Dpol p) {
+  if (!p->nb_terms) return;
+  for (UI32 k = 0; k < QUARN(vectorize); k++) {
+    Dom* c = coefs(p)[k];
+    UI32 pk = QUARN(Primes)[k];
+    if (c[0] == 1) continue;
+    UI32 inv = inv_Dom(c[0], pk);
+    if (inv == pk - 1) {
+      for (UI32 i = 0; i < p->nb_terms; i++)
+        if (c[i]) c[i] = (Dom)(pk - c[i]);
+    } else {
+      for (UI32 i = 0; i < p->nb_terms; i++) c[i] = (Dom)((UI64)c[i] * inv % pk);
+    }
+  }
+}
+
+namespace {
+
+constexpr UI32 kGroupRoom = 100000;
+
+struct Selection {
+  Dpol* rows;  // the free tail of the reducer table
+  UI32* A;
+  Expos* B;
+  UI32 r;
+  UI32* group_numbers;
+  UI32 group_start;
+  Crit** taken;
+  UI32 ntaken;
+};
+
+void add_row(Selection& s, Dpol p, Expos cofactor, const char* which) {
+  if (s.r > kGroupRoom - 1) QUARN(Fatal)("Pas assez de place pour les indexes [%s!%s", which, "\n");
+  s.rows[s.r] = p;
+  s.A[s.r] = 1;
+  s.B[s.r] = cofactor;
+  s.group_numbers[s.r - s.group_start] = number(p);
+  s.r++;
+}
+
+bool in_group(const Selection& s, Dpol p) {
+  for (UI32 i = s.group_start; i < s.r; i++)
+    if (s.group_numbers[i - s.group_start] == number(p)) return true;
+  return false;
+}
+
+// Rows with cofactor 1 first, each kind by increasing creation number; the
+// first row is the reducer of the group's column.
+void close_group(Selection& s) {
+  UI32 n = s.r - s.group_start;
+  if (!n) return;
+  struct Item {
+    Dpol p;
+    Expos c;
+  };
+  Item* items = zalloc<Item>(n);
+  for (UI32 i = 0; i < n; i++) items[i] = {s.rows[s.group_start + i], s.B[s.group_start + i]};
+  std::stable_sort(items, items + n, [](const Item& a, const Item& b) {
+    if ((a.c == nullptr) != (b.c == nullptr)) return a.c == nullptr;
+    return number(a.p) < number(b.p);
+  });
+  for (UI32 i = 0; i < n; i++) {
+    s.rows[s.group_start + i] = items[i].p;
+    s.B[s.group_start + i] = items[i].c;
+    s.A[s.group_start + i] = i == 0 ? 0 : 1;
+  }
+  s.group_start = s.r;
+}
+
+void take_pair(Selection& s, Crit* c) {
+  if (s.ntaken > kGroupRoom - 1) QUARN(Fatal)("Pas assez de place pour les paires a effacer !%s", "\n");
+  s.taken[s.ntaken++] = c;
+}
+
+// Takes every pair of the lowest degree off P and turns them into rows.
+void select_pairs(Selection& s, Crit** P) {
+  Crit* c = *P;
+  UI32 d = c->degree;
+  const UI32* group_lcm = nullptr;
+  while (c && c->degree == d) {
+    Crit* next = c->next;
+    if (group_lcm && eq_Expos(c->lcm, group_lcm)) {
+      take_pair(s, c);
+      if (in_group(s, c->f))
+        kill_Expos(c->cofactor_f);
+      else
+        add_row(s, c->f, c->cofactor_f, "critp l] ");
+      if (in_group(s, c->g))
+        kill_Expos(c->cofactor_g);
+      else
+        add_row(s, c->g, c->cofactor_g, "critp r] ");
+    } else {
+      if (group_lcm) close_group(s);
+      take_pair(s, c);
+      group_lcm = c->lcm;
+      add_row(s, c->f, c->cofactor_f, "critp 3]");
+      add_row(s, c->g, c->cofactor_g, "critp 3]");
+    }
+    c = next;
+  }
+  close_group(s);
+  *P = c;
+  for (UI32 i = 0; i < s.ntaken; i++) pool_push(pool_Crit, s.taken[i]);
+}
+
+int verbose_degree() {
+  const char* v = std::getenv("VERBOSE");
+  return v ? std::atoi(v) : 0;
+}
+
+// Minimisation: drop the elements whose leading monomial another element's
+// divides (homogenising exponent ignored).
+UI32 minimise(Dpol* G, UI32 n) {
+  Dpol* kept = zalloc<Dpol>(n ? n : 1);
+  UI8* keep = zalloc<UI8>(n ? n : 1);
+  UI32 nk = 0;
+  for (UI32 i = n; i-- > 0;) {
+    keep[i] = !is_reducible(G[i], kept, nk);
+    if (keep[i]) kept[nk++] = G[i];
+  }
+  UI32 m = 0;
+  for (UI32 i = 0; i < n; i++)
+    if (keep[i] && !is_reducible(G[i], G, m)) G[m++] = G[i];
+  return m;
+}
+
+}  // namespace
+
+UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
+  int verbose = verbose_degree();
+  double t0 = QUARN(cpu)();
+  // Polynomials without terms have nothing to contribute.
+  UI32 m0 = 0;
+  for (UI32 i = 0; i < n; i++)
+    if (F[i]->nb_terms) F[m0++] = F[i];
+  n = m0;
+  if (n == 0) return 0;
+  for (UI32 i = 0; i < n; i++) F[i]->w[kInputMark] = 1;
+  std::stable_sort(F, F + n, [](Dpol a, Dpol b) {
+    UI32 da = TotalDegree(lm(a)), db = TotalDegree(lm(b));
+    if (da != db) return da > db;
+    int c = comp_Expos(lm(a), lm(b));
+    if (c) return c < 0;
+    return number(a) > number(b);
+  });
+  for (UI32 i = 0; i < n; i++) set_hash(F[i]);
+
+  Crit* P = nullptr;
+  UI32 nG = 0;
+  monic_d(F[0]);
+  nG = updatF(nullptr, F[0], G, 0, kMaxiBase);
+  for (UI32 i = 1; i < n; i++) {
+    monic_d(F[i]);
+    update_pairs_and_basis(F[i], &P, G, &nG);
+  }
+
+  Dpol* R = zalloc<Dpol>(kMaxRows);
+  UI32 nR = 0;
+  Selection s;
+  s.A = zalloc<UI32>(kMaxRows);
+  s.B = zalloc<Expos>(kMaxRows);
+  s.group_numbers = zalloc<UI32>(kGroupRoom);
+  s.taken = zalloc<Crit*>(kGroupRoom);
+  reductors(R, &nR, G, nG, kMaxRows);
+
+  while (P && !QUARN(stop_immediately)) {
+    UI32 d = P->degree;
+    if (d > kMaxDegree) QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n", d);
+    if (!(QUARN(want_very_quiet) && !want_pipe2)) QUARN(Infos)("[%u]", d);
+    s.rows = R + nR;
+    s.r = 0;
+    s.group_start = 0;
+    s.ntaken = 0;
+    select_pairs(s, &P);
+
+    GC_State mark;
+    QUARN(save_GC_state)(&mark);
+    want_aggressive2 = (want_aggressive && d <= 999) ? 0 : 500000;
+    I32 room_signed = (I32)kMaxRows - (I32)nR - (I32)s.r;
+    if (room_signed <= 0) QUARN(Fatal)("Limite de to_do est a %u !%s", 0u, "\n");
+    UI32 room = (UI32)room_signed;
+    symbolic_reduction(s.A, s.B, s.r, R, nR, s.rows, &room);
+    QUARN(restore_GC_state)(&mark);
+    Dpol* fresh = s.rows;
+
+    if ((UI32)verbose == d && verbose) {
+      QUARN(Output)("\n");
+      for (UI32 i = 0; i < room; i++) {
+        if (fresh[i]->w[kNewMark]) QUARN(Output)("Base ");
+        see_Dpol(fresh[i]);
+        QUARN(Output)("\n");
+      }
+    }
+    for (UI32 i = 0; i < room; i++) {
+      Dpol h = fresh[i];
+      if (!h->w[kNewMark]) continue;
+      if (is_null_Expos(lm(h))) {
+        if (want_ignore_cste) {
+          G[nG++] = h;
+          QUARN(Stderr)("!");
+          return nG;
+        }
+        G[0] = h;
+        if (want_hilbert) QUARN(Infos)("\n#C Dimension: -1, Degree: -1\n");
+        *t = QUARN(cpu)() - t0;
+        return 1;
+      }
+      update_pairs_and_basis(h, &P, G, &nG);
+    }
+    reductors(R, &nR, fresh, room, kMaxRows);
+    after_step_report(G, nG);
+  }
+
+  if (want_eliminated) nG = restriction(G, nG);
+  QUARN(Infos)("\n");
+  nG = minimise(G, nG);
+  if (!QUARN(want_very_quiet)) info_Tesk("\n");
+  if (!QUARN(want_quiet)) QUARN(Output)("Collect %u pols\n", nG);
+
+  if (want_mingbasis_strong && !QUARN(stop_immediately) && nG) {
+    UI32 h = nb_of_affine_variables;
+    for (UI32 i = 0; i < nG; i++)
+      for (UI32 k = 0; k < G[i]->nb_terms; k++) ranger_Expos(G[i]->monos[k] + 1, 0, h);
+    for (UI32 i = 0; i < nG; i++) set_hash(G[i]);
+    Dpol* rows = R + nR;
+    if (nR + nG > kMaxRows) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
+    for (UI32 i = 0; i < nG; i++) {
+      rows[i] = G[i];
+      s.A[i] = 1;
+      s.B[i] = nullptr;
+    }
+    if (!QUARN(want_quiet)) QUARN(Output)("[<-]");
+    QUARN(Stderr)("Mingbasis2\n");
+    use_strong_order = 1;
+    TraceIgnore ignore;
+    GC_State mark;
+    QUARN(save_GC_state)(&mark);
+    I32 room_signed = (I32)kMaxRows - (I32)nR - (I32)nG;
+    if (room_signed <= 0) QUARN(Fatal)("Limite de to_do est a %u !%s", 0u, "\n");
+    UI32 room = (UI32)room_signed;
+    symbolic_reduction(s.A, s.B, nG, G, nG, rows, &room);
+    QUARN(restore_GC_state)(&mark);
+    ignore.end();
+    for (UI32 i = 0; i < room; i++) G[i] = rows[i];
+    nG = room;
+  }
+  final_rr_step(G, nG);
+  *t = QUARN(cpu)() - t0;
+  return QUARN(stop_immediately) ? 0 : nG;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn

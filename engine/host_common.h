@@ -1,0 +1,42 @@
+// The host boundary shared by both plug-in libraries: the kernel handle of
+// the current call, message routing, host errors and the interrupt flag.
+#ifndef QUARN_HOST_COMMON_H
+#define QUARN_HOST_COMMON_H
+
+#include "dpol.h"
+#include "tesk/teskc.h"
+
+#define QUARN_ENTRY extern "C" __attribute__((visibility("default")))
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+extern TeskKernel Tesk_kernel;
+extern I32 global_nb;
+extern int verb_info;
+extern int current_debug;
+extern FILE* log_output;
+extern DpolHead* base[];  // inputs before a computation, results after it
+
+void catch_sigint(int);
+void internal_quarn_tst();
+const char* my_time();
+double my_cpu();
+UI32 QUARN(nb_terms_maxi)(DpolHead* const* polys, UI32 k, UI32* max);
+
+// Argument checks of the entries; the errors unwind to the host.
+[[noreturn]] void host_error(const char* msg);
+[[noreturn]] void host_error1(const char* msg, TeskObj a);
+[[noreturn]] void host_error2(const char* msg, TeskObj a, TeskObj b);
+void expect_args(TeskObj args, int n);
+I32 integer_arg(TeskObj args, int i);
+// A host array of 32-bit integers with room for at least `need` elements.
+I32* int32_array_arg(TeskObj args, int i, std::size_t need, const char* what);
+std::size_t rtable_elements(TeskObj v);
+// The "x1" .. "xN" variable names, kept for the life of the process.
+const char* const* variable_names(UI32 n);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

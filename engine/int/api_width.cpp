@@ -1,0 +1,179 @@
+// The integer build's polynomial transfers: inputs with GMP coefficients,
+// results exported in the host's limb form.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "api.h"
+#include "dpol_int.h"
+#include "messages.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+Dpol_INT new_Dpol_INT(UI32 n) {
+  std::size_t ne = (n + 1) & ~UI32(1);
+  std::size_t head = (sizeof(sDpol_INT) + 15) & ~std::size_t(15);
+  char* block = static_cast<char*>(QUARN(alloc)(head + ne * sizeof(INT) + ne * sizeof(Expos)));
+  Dpol_INT p = reinterpret_cast<Dpol_INT>(block);
+  for (UI32& w : p->w) w = 0;
+  p->w[kNumber] = get_new_symb(1);
+  p->nb_terms = n;
+  p->pending = nullptr;
+  p->monos = reinterpret_cast<Expos*>(block + head + ne * sizeof(INT));
+  for (UI32 i = 0; i < n; i++) mpz_init(&cells(p)[i]);
+  return p;
+}
+
+namespace {
+
+void swap_cells(void* ctx, UI32 a, UI32 b) {
+  Dpol_INT p = static_cast<Dpol_INT>(ctx);
+  std::swap(cells(p)[a], cells(p)[b]);
+}
+
+// Drops terms with a zero coefficient and merges terms with equal monomials,
+// so that no later step meets a repeated column or has to invert zero.
+// Entries address the exponents while the polynomial is being filled.
+void merge_terms(Dpol_INT p) {
+  UI32 n = p->nb_terms, m = 0;
+  for (UI32 i = 0; i < n; i++) {
+    if (!p->monos[i]) QUARN(Fatal)("full_sort_poly2: term %u has no exponents\n", i);
+    if (mpz_sgn(&cells(p)[i]) == 0) continue;
+    p->monos[m] = p->monos[i];
+    cells(p)[m] = cells(p)[i];
+    m++;
+  }
+  // Sort by the exponents themselves, then add up equal neighbours.
+  std::vector<UI32> order(m);
+  for (UI32 i = 0; i < m; i++) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](UI32 a, UI32 b) { return comp5_Expos(p->monos[a], p->monos[b]) > 0; });
+  std::vector<Expos> monos(m);
+  std::vector<INT> vals(m);
+  for (UI32 i = 0; i < m; i++) {
+    monos[i] = p->monos[order[i]];
+    vals[i] = cells(p)[order[i]];
+  }
+  UI32 k = 0;
+  swap_zone3();
+  for (UI32 i = 0; i < m; i++) {
+    if (k && eq_Expos(monos[i], p->monos[k - 1])) {
+      mpz_add(&cells(p)[k - 1], &cells(p)[k - 1], &vals[i]);
+      if (mpz_sgn(&cells(p)[k - 1]) == 0) k--;
+      continue;
+    }
+    p->monos[k] = monos[i];
+    cells(p)[k] = vals[i];
+    k++;
+  }
+  swap_zone3();
+  p->nb_terms = k;
+}
+
+}  // namespace
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+using namespace quarn;
+
+QUARN_EXPORT Dpol_INT QUARN(creat_poly)(unsigned n) {
+  if (libmode_record) {
+    record("  prev=QUARN(creat_poly)(%u);\n", n);
+    record("  base[global_nb++]=prev;\n");
+  }
+  swap_zone3();
+  Dpol_INT p = new_Dpol_INT(n);
+  swap_zone3();
+  for (UI32 i = 0; i < n; i++) p->monos[i] = nullptr;
+  return p;
+}
+
+QUARN_EXPORT void QUARN(set_coeff_raw)(Dpol_INT p, unsigned i, const I32* u, unsigned cs) {
+  if (libmode_record) {
+    record("  {\n    I32 u[%u]={%d", cs ? cs : 1, cs ? u[0] : 0);
+    for (unsigned j = 1; j < cs; j++) record(",%d", u[j]);
+    record("};\n    QUARN(set_coeff_raw)(prev,%u,u,%u);\n  }\n", i, cs);
+  }
+  check_term_index(p, i, "set_coeff_raw");
+  if (cs == 0) QUARN(Fatal)("set_coeff_raw: a coefficient needs at least its sign word\n");
+  swap_zone3();
+  cells(p)[i] = QUARN(import_INT)(u, cs);
+  swap_zone3();
+}
+
+QUARN_EXPORT void QUARN(set_coeff_gmp)(Dpol_INT p, unsigned i, mpz_srcptr g) {
+  if (libmode_record) {
+    record("  QUARN(set_coeff_gmp_str)(prev,%u,\"", i);
+    mpz_out_str(record_stream(), 10, g);
+    record("\");\n");
+  }
+  check_term_index(p, i, "set_coeff_gmp");
+  swap_zone3();
+  cells(p)[i] = QUARN(import_gmp_INT)(g, nullptr);
+  swap_zone3();
+}
+
+QUARN_EXPORT void QUARN(full_sort_poly2)(Dpol_INT p) {
+  if (libmode_record) record("  QUARN(full_sort_poly2)(prev);\n");
+  merge_terms(p);
+  UI32 n = p->nb_terms;
+  UI32 D = 0;
+  for (UI32 i = 0; i < n; i++) D = std::max(D, TotalDegree(p->monos[i]));
+  if (D > kMaxDegree) QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n", D);
+  renormalize_input(p->monos, n);
+  for (UI32 i = 0; i < n; i++) p->monos[i] -= 1;
+  sort_terms_desc(p->monos, n, swap_cells, p);
+}
+
+QUARN_EXPORT void QUARN(sort_poly)(Dpol_INT p) {
+  renormalize_input(p->monos, p->nb_terms);
+  for (UI32 i = 0; i < p->nb_terms; i++) p->monos[i] -= 1;
+}
+
+QUARN_EXPORT int QUARN(export_poly_INT)(unsigned n, unsigned nt, I32* E, I32* start, I32* end, Dpol_INT p,
+                                        unsigned* Lout) {
+  if (p->nb_terms != nt) return -1;
+  check_exponent_count(n, "export_poly_INT");
+  UI32 L = 1;
+  for (UI32 i = 0; i < nt; i++) L = std::max(L, 1 + limbs32(cells(p)[i]));
+  if ((std::size_t)(end - start) <= (std::size_t)L * nt) return -2;
+  *Lout = L;
+  for (UI32 i = 0; i < nt; i++) {
+    for (UI32 j = 0; j < n; j++) E[(std::size_t)i * n + j] = (I32)extraire_Expos(p->monos[i] + 1, j);
+    QUARN(export_INT)(start + (std::size_t)L * i, cells(p)[i], L);
+  }
+  return 1;
+}
+
+QUARN_EXPORT int QUARN(export_poly_mon_INT)(unsigned i, unsigned n, unsigned nt, I32* E, I32* start, I32* end,
+                                            Dpol_INT p, unsigned* Lout) {
+  if (p->nb_terms != nt || i >= nt) return -1;
+  check_exponent_count(n, "export_poly_mon_INT");
+  UI32 L = 1 + limbs32(cells(p)[i]);
+  if ((std::size_t)(end - start) <= L) return -2;
+  *Lout = L;
+  for (UI32 j = 0; j < n; j++) E[j] = (I32)extraire_Expos(p->monos[i] + 1, j);
+  QUARN(export_INT)(start, cells(p)[i], L);
+  return 1;
+}
+
+QUARN_EXPORT INT** QUARN(export_poly_INT_gmp)(unsigned n, unsigned nt, I32* E, Dpol_INT p) {
+  if (p->nb_terms != nt) return nullptr;
+  check_exponent_count(n, "export_poly_INT_gmp");
+  INT** a = zalloc<INT*>(nt ? nt : 1);
+  for (UI32 i = 0; i < nt; i++) {
+    for (UI32 j = 0; j < n; j++) E[(std::size_t)i * n + j] = (I32)extraire_Expos(p->monos[i] + 1, j);
+    a[i] = &cells(p)[i];
+  }
+  return a;
+}
+
+QUARN_EXPORT INT* QUARN(export_monom_INT)(unsigned i, unsigned n, I32* E, Dpol_INT p) {
+  if (i >= p->nb_terms) return nullptr;
+  check_exponent_count(n, "export_monom_INT");
+  for (UI32 j = 0; j < n; j++) E[j] = (I32)extraire_Expos(p->monos[i] + 1, j);
+  return &cells(p)[i];
+}

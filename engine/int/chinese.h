@@ -1,0 +1,30 @@
+// Chinese remaindering over the primes of a batch, with the bounds of
+// rational reconstruction.
+#ifndef QUARN_CHINESE_H
+#define QUARN_CHINESE_H
+
+#include "integers.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+extern UI32 valid_number_of_primes;
+extern const UI32* valid_Primes;
+extern INT QUARN(product_of_primes);  // M, the product of the batch's primes
+extern INT QUARN(maxi_INT);           // B, the reconstruction bound of a single batch
+extern INT* chinese_cstes;
+
+void QUARN(init_INT)();
+void init_Lift_INT();
+void QUARN(re_init_Chineese_INT)();
+INT QUARN(compute_bound)(const INT& M);
+UI32 QUARN(compute_bound_size)(const INT& M);
+INT prime_product(UI32 start, UI32 end);
+INT* init_Chinese_cstes(const UI32* primes, UI32 n);
+INT Chinese_INT(const UI32* r, const INT* cstes, UI32 n);
+int size_cond(const INT& a, UI32 bound);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

@@ -1,0 +1,48 @@
+// The multi-modular driver: passes over batches of primes, each running the
+// requested computation for every prime of the batch at once and lifting
+// its results, until every result has lifted and been confirmed.
+#ifndef QUARN_DRIVER_H
+#define QUARN_DRIVER_H
+
+#include "dpol_int.h"
+
+struct sQUARN_Comp_Desc {
+  quarn::I32 _compute;
+  quarn::I32 _nb;
+  quarn::I32 _force_elim;
+};
+typedef struct sQUARN_Comp_Desc* QUARN_Comp_Desc;
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+enum ComputeKind : I32 {
+  QUARN_COMPUTE_GBASIS = 1,
+  QUARN_COMPUTE_RRFORM = 2,
+  QUARN_COMPUTE_RRFORM_SQFR = 3,
+  QUARN_COMPUTE_MINPOLY = 4,
+  QUARN_COMPUTE_MINPOLY_SQFR = 5,
+  QUARN_COMPUTE_GBASIS_NF = 6,
+  QUARN_COMPUTE_GBASIS_NF_RECOMPUTE = 7,
+  QUARN_COMPUTE_RADICAL_STRATEG1 = 8,
+  QUARN_COMPUTE_RADICAL_STRATEG2 = 9,
+  QUARN_COMPUTE_NOP = 10,
+};
+const char* compute_kind_name(I32 kind);
+
+extern UI32 offset_primes;
+extern int debug_quarn;
+constexpr UI32 kMaxPasses = 1000;
+constexpr UI32 kMaxRestarts = 3;
+
+void internal_reset_coeffs(UI32 k);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+QUARN_EXPORT unsigned QUARN(groebner)(quarn::Dpol_INT* F, unsigned n, quarn::Dpol_INT* R, int strong, unsigned e,
+                                      double* t, int bk, int k, int restrict_, QUARN_Comp_Desc D);
+QUARN_EXPORT void QUARN(reset_coeffs)(unsigned k);
+QUARN_EXPORT void QUARN(convert_from_ntl_int)(const quarn::UI32* d, int c, quarn::UI32* out, unsigned radix);
+
+#endif

@@ -1,0 +1,316 @@
+// Rational reconstruction and lifting to integer polynomials.
+#include "lifting.h"
+
+#include <cmath>
+
+#include "api.h"
+#include "dpol.h"
+#include "messages.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+namespace {
+
+UI32 word32(const INT& a, UI32 i) {
+  mp_limb_t l = mpz_getlimbn(&a, (mp_size_t)(i * 32 / GMP_NUMB_BITS));
+  return (UI32)(l >> ((i * 32) % GMP_NUMB_BITS));
+}
+
+// What a reconstruction compares against: a bound or a limb count.
+struct Bound {
+  const INT* B;
+  UI32 limbs;
+  bool fits(const INT& x) const { return B ? mpz_cmpabs(&x, B) < 0 : limbs32(x) < limbs; }
+};
+
+// Extended Euclid on (M, Y) until the remainder fits the bound; accepts
+// when the cofactor fits too.  On success num/den hold the fraction (den
+// positive) and the zone is released to mark with both slid.
+int reconstruct(const INT& M, const INT& Y, const Bound& bound, INT* num, INT* den, bool quiet) {
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  INT r0 = QUARN(copy_INT)(M);
+  INT r1 = QUARN(mod_INT)(Y, M);
+  INT t0 = QUARN(cINT_I32)(0);
+  INT t1 = QUARN(cINT_I32)(1);
+  if (bound.fits(r1) && bound.fits(t1)) {
+    *num = r1;
+    *den = t1;
+    return 1;
+  }
+  do {
+    if (mpz_sgn(&r1) == 0) {
+      // The value shares a large factor with the modulus: it cannot be
+      // reconstructed from these primes yet.
+      QUARN(restore_GC_state)(&mark);
+      mpz_init_set_ui(num, 0);
+      mpz_init_set_ui(den, 1);
+      return 0;
+    }
+    INT r;
+    INT q = QUARN(divide_INT)(r0, r1, &r);
+    INT qt = QUARN(mult_INT)(q, t1);
+    INT t = QUARN(sub_INT)(t0, qt);
+    r0 = r1;
+    t0 = t1;
+    r1 = r;
+    t1 = t;
+    QUARN(restore_GC_state)(&mark);
+    QUARN(glisser_INT4)(&r0, &t0, &r1, &t1);
+  } while (!bound.fits(r1));
+  if (bound.fits(t1)) {
+    INT n = r1, d = t1;
+    if (mpz_sgn(&t1) < 0) {
+      mpz_neg(&n, &n);
+      mpz_neg(&d, &d);
+    }
+    INT g = QUARN(gcd_INT)(d, n);
+    if (mpz_cmp_ui(&g, 1) != 0) {
+      mpz_divexact(&d, &d, &g);
+      mpz_divexact(&n, &n, &g);
+    }
+    QUARN(restore_GC_state)(&mark);
+    QUARN(glisser_INT2)(&n, &d);
+    *num = n;
+    *den = d;
+    return 1;
+  }
+  if (!quiet)
+    QUARN(Output)("Bad convergence v2= %f v3=%f b=%f\n", QUARN(estime_log_INT)(t1), QUARN(estime_log_INT)(r1),
+                  bound.B ? QUARN(estime_log_INT)(*bound.B) : (double)bound.limbs);
+  QUARN(restore_GC_state)(&mark);
+  mpz_init_set_ui(num, 0);
+  mpz_init_set_ui(den, 1);
+  return 0;
+}
+
+// Clears the denominators of n lifted records: dest[i] = num_i * L / den_i.
+void clear_denominators(LiftRecord* rec, UI32 n, INT* dest, INT* den_out) {
+  INT L = QUARN(cINT_I32)(1);
+  for (UI32 i = 0; i < n; i++) mpz_lcm(&L, &L, &rec[i].den);
+  for (UI32 i = 0; i < n; i++) {
+    INT f;
+    mpz_init(&f);
+    mpz_divexact(&f, &L, &rec[i].den);
+    mpz_mul(&f, &f, &rec[i].num);
+    dest[i] = f;
+  }
+  if (den_out) *den_out = L;
+}
+
+LiftRecord* records(UI32 n) { return zalloc<LiftRecord>(n ? n : 1); }
+
+}  // namespace
+
+UpgradeBound upgrade_bound(const INT& M) {
+  UpgradeBound b;
+  if (limbs32(M) >= 9) {
+    b.limbs = QUARN(compute_bound_size)(M);
+    mpz_init(&b.B);
+  } else {
+    b.limbs = 0;
+    mpz_init(&b.B);
+    mpz_tdiv_q_2exp(&b.B, &M, 1);
+    mpz_sqrt(&b.B, &b.B);
+  }
+  return b;
+}
+
+double QUARN(estime_log_INT)(const INT& a) {
+  if (mpz_sgn(&a) == 0) return 0;
+  const double L32 = 22.18071;
+  UI32 L = limbs32(a), u = L - 1;
+  double top = (double)word32(a, u);
+  if (u == 0) return std::log(top) / L32;
+  double next = (double)word32(a, L - 2) + (u > 1 ? 1 : 0);
+  return u + (std::log(top) + std::log(next / top / 4294967296.0 + 1)) / L32;
+}
+
+int QUARN(lift_INT)(const INT& a, INT* num, INT* den) {
+  Bound b{&QUARN(maxi_INT), 0};
+  return reconstruct(QUARN(product_of_primes), a, b, num, den, QUARN(want_small) || QUARN(want_quiet));
+}
+
+int QUARN(try_lift_one_INT)(const UI32* residues, LiftRecord* rec) {
+  rec->X = Chinese_INT(residues, chinese_cstes, valid_number_of_primes);
+  if (mpz_sgn(&rec->X) == 0) {
+    mpz_init_set_ui(&rec->num, 0);
+    mpz_init_set_ui(&rec->den, 1);
+    return 1;
+  }
+  return QUARN(lift_INT)(rec->X, &rec->num, &rec->den);
+}
+
+int QUARN(try_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec) {
+  UI32 r[4096];
+  UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
+  VIDENT(res, arrays, j);
+  return QUARN(try_lift_one_INT)(res, rec);
+}
+
+int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 n) {
+  LiftRecord* rec = records(n);
+  bool failed = false;
+  for (UI32 i = 0; i < n; i++)
+    if (!QUARN(try_lift_row_INT)(arrays, i, &rec[i])) failed = true;
+  if (X_out)
+    for (UI32 i = 0; i < n; i++) X_out[i] = rec[i].X;
+  if (failed) {
+    for (UI32 i = 0; i < n; i++) dest[i] = rec[i].X;
+    return 0;
+  }
+  clear_denominators(rec, n, dest, den_out);
+  return 1;
+}
+
+int QUARN(primpart)(INT* den_out, INT* dest, Dom* const* arrays, UI32 n) {
+  return primpart_keep(den_out, dest, nullptr, arrays, n);
+}
+
+int QUARN(try_upgrade_lift_one_INT)(const UI32* residues, LiftRecord* rec, const INT& X_old, const INT& M,
+                                    const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only) {
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  INT Y = Chinese_INT(residues, chinese_cstes, valid_number_of_primes);
+  mpz_mul(&Y, &Y, &c2);
+  INT Z = QUARN(mult_INT)(X_old, c1);
+  mpz_add(&Y, &Y, &Z);
+  mpz_mod(&Y, &Y, &M);
+  QUARN(restore_GC_state)(&mark);
+  QUARN(glisser_INT1)(&Y);
+  rec->X = Y;
+  if (combine_only) {
+    mpz_init_set_ui(&rec->num, 0);
+    mpz_init_set_ui(&rec->den, 1);
+    return 0;
+  }
+  Bound b{bound.limbs ? nullptr : &bound.B, bound.limbs};
+  return reconstruct(M, Y, b, &rec->num, &rec->den, true);
+}
+
+int QUARN(try_upgrade_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec, const INT& X_old, const INT& M,
+                                    const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only) {
+  UI32 r[4096];
+  UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
+  VIDENT(res, arrays, j);
+  return QUARN(try_upgrade_lift_one_INT)(res, rec, X_old, M, bound, c1, c2, combine_only);
+}
+
+int primpart_upgrade_keep(INT* den_out, INT* coefs, INT* X_out, Dom* const* arrays, UI32 n, const INT& M,
+                          const UpgradeBound& bound, const INT& c1, const INT& c2) {
+  LiftRecord* rec = records(n);
+  bool failed = false;
+  for (UI32 i = n; i-- > 0;)
+    if (!QUARN(try_upgrade_lift_row_INT)(arrays, i, &rec[i], coefs[i], M, bound, c1, c2, failed)) failed = true;
+  if (X_out)
+    for (UI32 i = 0; i < n; i++) X_out[i] = rec[i].X;
+  if (failed) {
+    for (UI32 i = 0; i < n; i++) coefs[i] = rec[i].X;
+    return 0;
+  }
+  clear_denominators(rec, n, coefs, den_out);
+  return 1;
+}
+
+int QUARN(primpart_upgrade)(INT* den_out, INT* coefs, Dom* const* arrays, UI32 n, const INT& M,
+                            const UpgradeBound& bound, const INT& c1, const INT& c2) {
+  return primpart_upgrade_keep(den_out, coefs, nullptr, arrays, n, M, bound, c1, c2);
+}
+
+int QUARN(lift_one_INT)(const UI32* residues, INT out[2]) {
+  INT X = Chinese_INT(residues, chinese_cstes, valid_number_of_primes);
+  if (QUARN(want_chinese_only)) {
+    out[0] = X;
+    mpz_init_set_ui(&out[1], 1);
+    return 1;
+  }
+  if (mpz_sgn(&X) == 0) {
+    mpz_init_set_ui(&out[0], 0);
+    mpz_init_set_ui(&out[1], 1);
+    return 1;
+  }
+  return QUARN(lift_INT)(X, &out[0], &out[1]);
+}
+
+int QUARN(lift_row_INT)(Dom* const* arrays, UI32 j, INT out[2], int mode) {
+  if (mode != 1) return 1;
+  UI32 r[4096];
+  UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
+  VIDENT(res, arrays, j);
+  return QUARN(lift_one_INT)(res, out);
+}
+
+int QUARN(lift_array)(UI32* const* vectors, INT* out, UI32 n) {
+  INT D = QUARN(cINT_I32)(1);
+  for (UI32 i = 0; i < n; i++) {
+    INT f[2];
+    if (!QUARN(lift_one_INT)(vectors[i], f)) return 0;
+    INT g = QUARN(gcd_INT)(f[1], D);
+    INT e = QUARN(exquo_INT)(f[1], g);
+    for (UI32 j = 0; j < i; j++) mpz_mul(&out[j], &out[j], &e);
+    INT Dg = QUARN(exquo_INT)(D, g);
+    out[i] = QUARN(mult_INT)(f[0], Dg);
+    mpz_mul(&D, &D, &e);
+  }
+  return 1;
+}
+
+void QUARN(lift_output)(FILE* stream, const UI32* residues) {
+  QUARN(output) = stream;
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  INT f[2];
+  if (!QUARN(lift_one_INT)(residues, f)) {
+    QUARN(Output)("NYA");
+  } else if (mpz_cmp_ui(&f[1], 1) == 0) {
+    QUARN(see_INT)(f[0]);
+  } else {
+    QUARN(Output)("(");
+    QUARN(see_INT)(f[0]);
+    QUARN(Output)("/");
+    QUARN(see_INT)(f[1]);
+    QUARN(Output)(")");
+  }
+  QUARN(restore_GC_state)(&mark);
+}
+
+int QUARN(lift_output_sgn)(FILE* stream, const UI32* residues, int first, int constant) {
+  QUARN(output) = stream;
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  INT f[2];
+  int result;
+  if (!QUARN(lift_one_INT)(residues, f)) {
+    QUARN(Output)(first ? "NYA" : "+NYA");
+    result = !constant;
+  } else if (mpz_cmp_ui(&f[1], 1) != 0) {
+    if (!first) QUARN(Output)("+");
+    QUARN(Output)("(");
+    QUARN(see_INT)(f[0]);
+    QUARN(Output)("/");
+    QUARN(see_INT)(f[1]);
+    QUARN(Output)(")");
+    result = !constant;
+  } else if (mpz_cmp_si(&f[0], 1) == 0) {
+    if (first) {
+      if (constant) QUARN(Output)("1");
+    } else {
+      QUARN(Output)(constant ? "+1" : "+");
+    }
+    result = 0;
+  } else if (mpz_cmp_si(&f[0], -1) == 0) {
+    QUARN(Output)(constant ? "-1" : "-");
+    result = 0;
+  } else {
+    if (!first && mpz_sgn(&f[0]) > 0) QUARN(Output)("+");
+    QUARN(see_INT)(f[0]);
+    result = !constant;
+  }
+  QUARN(restore_GC_state)(&mark);
+  return result;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn

@@ -1,0 +1,53 @@
+// Rational reconstruction and lifting of multi-modular coefficients to the
+// integers.
+#ifndef QUARN_LIFTING_H
+#define QUARN_LIFTING_H
+
+#include "chinese.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+struct LiftRecord {
+  INT X;    // the combined value
+  INT num;  // after a successful reconstruction
+  INT den;  // positive
+};
+
+// The reconstruction bound of a combination across passes: a limb count
+// when the modulus is large enough for it, else the integer bound
+// floor(sqrt(M / 2)).
+struct UpgradeBound {
+  UI32 limbs;  // 0: use B
+  INT B;
+};
+UpgradeBound upgrade_bound(const INT& M);
+
+double QUARN(estime_log_INT)(const INT& a);
+int QUARN(lift_INT)(const INT& a, INT* num, INT* den);
+int QUARN(try_lift_one_INT)(const UI32* residues, LiftRecord* rec);
+int QUARN(try_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec);
+int QUARN(primpart)(INT* den_out, INT* dest, Dom* const* arrays, UI32 n);
+int QUARN(try_upgrade_lift_one_INT)(const UI32* residues, LiftRecord* rec, const INT& X_old, const INT& M,
+                                    const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only);
+int QUARN(try_upgrade_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec, const INT& X_old, const INT& M,
+                                    const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only);
+int QUARN(primpart_upgrade)(INT* den_out, INT* coefs, Dom* const* arrays, UI32 n, const INT& M,
+                            const UpgradeBound& bound, const INT& c1, const INT& c2);
+int QUARN(lift_one_INT)(const UI32* residues, INT out[2]);
+int QUARN(lift_row_INT)(Dom* const* arrays, UI32 j, INT out[2], int mode);
+int QUARN(lift_array)(UI32* const* vectors, INT* out, UI32 n);
+void QUARN(lift_output)(FILE* stream, const UI32* residues);
+int QUARN(lift_output_sgn)(FILE* stream, const UI32* residues, int first, int constant);
+
+// The driver's forms: as above, and the combined values are also left in
+// X_out (when given), so that a lifted result can be taken back should a
+// further prime contradict it.
+int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 n);
+int primpart_upgrade_keep(INT* den_out, INT* coefs, INT* X_out, Dom* const* arrays, UI32 n, const INT& M,
+                          const UpgradeBound& bound, const INT& c1, const INT& c2);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

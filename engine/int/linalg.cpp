@@ -1,0 +1,260 @@
+// Reduction of an F4 matrix modulo every prime of the batch.
+//
+// Rows are eliminated one at a time on a dense line of accumulators, one per
+// column; products are added unreduced and a column is reduced only when it
+// is examined.  Rows are reduced modulo the first prime first; only the rows
+// that survive there are repeated for the other primes.  The first pass of
+// the multi-modular driver records which rows vanish, later passes replay it.
+#include <algorithm>
+#include <cstring>
+
+#include "column_stream.h"
+#include "linalg_kernels.h"
+#include "linalg_settings.h"
+#include "matrix_rows.h"
+#include "messages.h"
+#include "residues.h"
+#include "trace.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+PrimeContext ctx;
+
+void context(UI32 k) {
+  ctx.p = QUARN(Primes)[k];
+  ctx.inv = (UI32)((((UI64)1 << 32) - ctx.p) * ((UI64)1 << 32) / ctx.p);
+  ctx.k = k;
+}
+
+namespace {
+
+bool first_call = true;
+UI64 percent_counter = 0;
+UI64 progress_counter = 0;
+
+// Places a row's coefficients for the current prime on the accumulators.
+void expand_row(Acc* acc, Matrix_Row* row) {
+  std::memset(acc, 0, sizeof(Acc) * row->width);
+  const Dom* c = row_coefs(row)[ctx.k];
+  if (row->dense) {
+    for (UI32 t = 0; t < row->width; t++) acc[t] = c[t];
+    return;
+  }
+  acc[0] = c[0];
+  walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) { acc[off] = c[i]; });
+}
+
+// Adds m times the pivot row M[j], without its leading term, from acc on.
+inline void add_pivot(Acc* acc, UI32 m, Matrix_Row* pivot) {
+  if (!m) return;
+  const Dom* c = row_coefs(pivot)[ctx.k];
+  if (pivot->dense) {
+    if (pivot->width > 1) axpy(acc + 1, m, c + 1, pivot->width - 1);
+  } else {
+    QUARN(lzw_basic_step_lin_d_2)(acc, m, pivot->stream, c, pivot->ncodes);
+  }
+}
+
+void zero_row(Matrix_Row* row) {
+  row->first_col = 0;
+  row->width = 0;
+  row_coefs(row)[ctx.k] = nullptr;
+}
+
+}  // namespace
+
+void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Dom* coef, UI32 count) {
+  walk_stream(stream, count, [&](UI32 off, UI32 i) { acc[off] += (UI64)m * coef[i]; });
+}
+
+// One row for the current prime: returns its pivot accumulator, or null when
+// it reduces to zero.  The first prime consults the trace: in replay, rows
+// known to vanish are not computed; in check mode every row is computed and
+// compared with the trace.
+Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
+  bool consult = ctx.k == 0 && simul_write != kTraceRecord && !want_ignore_simulin;
+  UI32 expected = 1;
+  if (consult) {
+    expected = next_syz_non_zero(0);
+    if (expected == 0 && simul_write == kTraceReplay) {
+      zero_row(row);
+      return nullptr;
+    }
+  }
+  expand_row(acc, row);
+  UI32 c = row->first_col;
+  UI32 w = row->width;
+  for (;;) {
+    I32 j = P[c];
+    if (j < 0 || j >= i) break;
+    if (QUARN(stop_immediately)) {
+      zero_row(row);
+      simul_out("*", 0, ctx.k);
+      return nullptr;
+    }
+    UI32 a = reduce_acc(acc[0]);
+    add_pivot(acc, a ? ctx.p - a : 0, M[j]);
+    UI32 d = distrib_basic_step_d_1(acc, w);
+    if (d == 0) {
+      if (consult && expected != 0) report_trace_mismatch(ctx.p);
+      zero_row(row);
+      simul_out("*", 0, ctx.k);
+      return nullptr;
+    }
+    c += d;
+    w -= d;
+    acc += d;
+  }
+  row->first_col = c;
+  row->width = w;
+  P[c] = i;
+  if (consult && (expected == 0 || trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  simul_out("+", w, ctx.k);
+  for (UI32 t = 1; t < w && !QUARN(stop_immediately); t++) {
+    UI32 a = reduce_acc(acc[t]);
+    acc[t] = a;
+    if (!a) continue;
+    I32 j = P[c + t];
+    if (j < 0 || j >= i) continue;
+    acc[t] = 0;
+    add_pivot(acc + t, ctx.p - a, M[j]);
+  }
+  return acc;
+}
+
+UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T) {
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  UI32 np = QUARN(vectorize);
+  // Decreasing first column; equal first columns by increasing creation number.
+  std::stable_sort(M, M + r, [](const Matrix_Row* a, const Matrix_Row* b) {
+    if (a->first_col != b->first_col) return a->first_col > b->first_col;
+    return a->number < b->number;
+  });
+  if (first_call) {
+    first_call = false;
+    context(0);
+    simul_string_index = 0;
+    QUARN(Stderr)("COMPACT_NEW_LINES=%d BACKWARD=%d\n", 0, 1);
+  }
+  I32* P = zalloc<I32>(N + 1);
+  for (UI32 c = 0; c <= N; c++) P[c] = -1;
+  Matrix_Row** rows = zalloc<Matrix_Row*>(t ? t : 1);
+  UI32 nrows = 0;
+  Acc* line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N ? N : 1)));
+  for (UI32 i = r; i-- > 0;)
+    if (!M[i]->origin_flag) P[M[i]->first_col] = (I32)i;
+  if (progress_stream_open()) {
+    std::fprintf(QUARN(xwindow_bus), "Mat %ux%u\n", r, N);
+    std::fflush(QUARN(xwindow_bus));
+  }
+  context(0);
+  if (QUARN(stop_immediately)) {
+    QUARN(restore_GC_state)(&mark);
+    return 0;
+  }
+  UI32 done = 0, zero_run = 0;
+  bool go_on = r > 0;
+  for (UI32 i = 0; go_on && i < r; i++) {
+    Matrix_Row* row = M[i];
+    if (!row->origin_flag) continue;
+    if (progress_stream_open() && (++progress_counter % 10) == 0) {
+      std::fprintf(QUARN(xwindow_bus), "%.3f\n", t ? 100.0 * done / t : 100.0);
+      std::fflush(QUARN(xwindow_bus));
+    }
+    if (want_state_percent && (++percent_counter % 64) == 0)
+      QUARN(Stderr)("%.1f%%/", t ? 100.0 * done / t : 100.0);
+    done++;
+    Matrix_Row kept = *row;
+    Acc* a = reduction(P, row, M, (I32)i, line);
+    if (!a) {
+      if (want_aggressive) {
+        if ((I32)zero_run >= want_aggressive2) {
+          QUARN(Stderr)("!/%d/", (int)i);
+          go_on = false;
+        }
+        zero_run++;
+      }
+    } else {
+      zero_run = 0;
+      UI32 w = row->width;
+      UI32 first = row->first_col;
+      for (UI32 k = 0; k < np; k++) {
+        Dom* dense = zalloc<Dom>((w + 1) & ~UI32(1));
+        if (k > 0) {
+          row->first_col = kept.first_col;
+          row->width = kept.width;
+          row->dense = kept.dense;
+          row->ncodes = kept.ncodes;
+          context(k);
+          a = reduction(P, row, M, (I32)i, line);
+          if (!a) QUARN(Fatal)("Mauvais nombre premier p=%u\n", ctx.p);
+          if (row->width != w || row->first_col != first)
+            QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
+        }
+        for (UI32 x = 0; x < w; x++) dense[x] = (Dom)reduce_acc(a[x]);
+        row->dense = 1;
+        row_coefs(row)[k] = dense;
+        if (!(want_ignore_cste && w == 1) && dense[0] != 1) {
+          if (dense[0] == 0) QUARN(Fatal)("non inversible pour p=%lu!\n", (unsigned long)ctx.p);
+          UI32 inv = inv_Dom(dense[0], ctx.p);
+          for (UI32 x = 0; x < w; x++) dense[x] = (Dom)((UI64)dense[x] * inv % ctx.p);
+        }
+      }
+      context(0);
+      rows[nrows++] = row;
+    }
+    if (QUARN(stop_immediately)) {
+      QUARN(restore_GC_state)(&mark);
+      return 0;
+    }
+  }
+  if (progress_stream_open()) {
+    std::fputs("ok\n", QUARN(xwindow_bus));
+    std::fflush(QUARN(xwindow_bus));
+  }
+
+  // Backward phase: every new row reduced by the new rows to its right.
+  std::stable_sort(rows, rows + nrows,
+                   [](const Matrix_Row* a, const Matrix_Row* b) { return a->first_col < b->first_col; });
+  for (UI32 k = np; nrows > 1 && k-- > 0 && !QUARN(stop_immediately);) {
+    context(k);
+    for (UI32 ri = nrows - 1; ri-- > 0 && !QUARN(stop_immediately);) {
+      Matrix_Row* R = rows[ri];
+      UI32 w = R->width;
+      Dom* D = row_coefs(R)[k];
+      for (UI32 x = 0; x < w; x++) line[x] = D[x];
+      bool touched = false;
+      for (UI32 si = ri + 1; si < nrows; si++) {
+        Matrix_Row* S = rows[si];
+        UI32 off = S->first_col - R->first_col;
+        UI32 a = reduce_acc(line[off]);
+        line[off] = a;
+        if (a) {
+          sub_lin_d(line + off, S->width, row_coefs(S)[k]);
+          touched = true;
+        }
+      }
+      if (touched)
+        for (UI32 x = 0; x < w; x++) D[x] = (Dom)reduce_acc(line[x]);
+    }
+  }
+  context(0);
+
+  QUARN(swap_zone)();
+  for (UI32 i = 0; i < nrows; i++) out[i] = clone_dense_row(rows[i], T, N - rows[i]->first_col);
+  QUARN(swap_zone)();
+  if (want_state_percent) QUARN(Stderr)("100%%/");
+  QUARN(restore_GC_state)(&mark);
+  return nrows;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+QUARN_EXPORT quarn::UI32 QUARN(LINEAR_solve)(quarn::Matrix_Row** M, quarn::UI32 r, quarn::UI32 N, quarn::UI32 t,
+                                             quarn::Dpol* out, const quarn::HashTable* T) {
+  return quarn::linear_solve(M, r, N, t, out, T);
+}

@@ -1,0 +1,79 @@
+// The arithmetic kernels of the 32-bit linear algebra: accumulators wide
+// enough for any number of unreduced products of two residues, and their
+// reduction modulo a prime between 2^31 and 2^32 with a precomputed
+// reciprocal instead of a division.
+#ifndef QUARN_LINALG_KERNELS_H
+#define QUARN_LINALG_KERNELS_H
+
+#include "matrix_rows.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+using Acc = unsigned __int128;
+
+struct PrimeContext {
+  UI32 p;    // the current prime
+  UI32 inv;  // floor((2^32 - p) * 2^32 / p)
+  UI32 k;    // its index in the batch
+};
+extern PrimeContext ctx;
+void context(UI32 k);
+
+// (hi * 2^32 + lo) mod p, for hi < p.
+inline UI32 gmp_normal2(UI32 hi, UI32 lo, UI32 p, UI32 inv) {
+  UI32 q = hi + (UI32)(((UI64)hi * inv) >> 32);
+  UI64 r = (((UI64)hi << 32) | lo) - (UI64)q * p;
+  while (r >> 32) r -= p;
+  if (r >= p) r -= p;
+  return (UI32)r;
+}
+
+inline UI32 reduce_acc(Acc a) {
+  UI32 w0 = (UI32)a, w1 = (UI32)(a >> 32), w2 = (UI32)(a >> 64);
+  UI32 p = ctx.p;
+  UI32 r1;
+  if (w2 == 0) {
+    r1 = w1 >= p ? w1 - p : w1;
+  } else {
+    if (w2 >= p) w2 -= p;
+    r1 = gmp_normal2(w2, w1, p, ctx.inv);
+  }
+  return gmp_normal2(r1, w0, p, ctx.inv);
+}
+
+// acc[j] += m * D[j] for j < count.
+inline void axpy(Acc* __restrict acc, UI32 m, const Dom* __restrict D, UI32 count) {
+  if (!m) return;
+  for (UI32 j = 0; j < count; j++) acc[j] += (UI64)m * D[j];
+}
+
+// Eliminates the column at acc[0] (already a residue) with the dense row D
+// of width w whose leading residue is 1.
+inline void sub_lin_d(Acc* acc, UI32 w, const Dom* D) {
+  UI32 c = (UI32)acc[0];
+  acc[0] = 0;
+  if (c && w > 1) axpy(acc + 1, ctx.p - c, D + 1, w - 1);
+}
+
+// Normalises the columns after the leading one until one is nonzero; its
+// offset, or 0 when the row is zero.
+inline UI32 distrib_basic_step_d_1(Acc* acc, UI32 w) {
+  acc[0] = 0;
+  for (UI32 t = 1; t < w; t++) {
+    UI32 r = reduce_acc(acc[t]);
+    acc[t] = r;
+    if (r) return t;
+  }
+  return 0;
+}
+
+// Adds m times a row in stream form, without its leading term.
+void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Dom* coef, UI32 count);
+
+Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

@@ -1,0 +1,33 @@
+// The reduction trace: which rows of the first pass reduced to zero ("*")
+// and the width of those that became pivots ("+w").  Later passes replay it
+// and skip the rows known to vanish.
+#ifndef QUARN_TRACE_H
+#define QUARN_TRACE_H
+
+#include "types.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+// Modes of the trace for the first prime of a batch.
+enum TraceMode { kTraceReplay = 0, kTraceRecord = 1, kTraceCheck = 2 };
+
+extern char* simul_string;
+extern std::size_t simul_string_index;
+extern int simul_write;          // a TraceMode
+extern int want_ignore_simulin;  // neither replay nor check
+// Set when a replayed or checked row does not behave as the trace says.
+extern int trace_mismatch;
+// Set by next_syz_non_zero when it found no record left.
+extern int trace_exhausted;
+
+UI32 next_syz_non_zero(UI32 prime_index);
+void simul_out(const char* s, UI32 n, UI32 prime_index);
+void reset_simulation();
+// Notes that row behaviour contradicts the trace (message once per process).
+void report_trace_mismatch(UI32 p);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

@@ -1,0 +1,43 @@
+// Rows of the F4 matrix: a polynomial times a cofactor, its columns kept as
+// a column code stream and its coefficients shared with the polynomial.
+#ifndef QUARN_MATRIX_ROWS_H
+#define QUARN_MATRIX_ROWS_H
+
+#include "symbolic.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+constexpr UI32 CODE_LZW = 3;
+
+struct Matrix_Row {
+  UI8* stream;         // the column code stream
+  UI32 second_origin;  // word 3 of the origin record
+  UI32 mark;           // 1: to be reduced, 0: reducer
+  UI32 first_col;      // column of the leading term (1 = the largest monomial)
+  UI32 width;          // columns from the first column to the last
+  UI32 number;         // creation number passed on to the polynomial
+  UI32 origin_flag;    // 0: a reducer for the linear algebra
+  UI32 dense;          // 1 once the coefficients are dense residue arrays
+  UI32 ncodes;         // codes in the stream
+  UI32 kind;           // CODE_LZW
+  UI32 nterms;         // terms of the row while it is in stream form
+};
+
+// After the record: one coefficient-array address per prime of the batch.
+inline Dom** row_coefs(Matrix_Row* r) { return reinterpret_cast<Dom**>(r + 1); }
+
+void construire_Matrix(Matrix_Row** M, Dpol* origins, Dpol* sources, Expos* cofactors, const UI32* hashes, UI32 r,
+                       UI32 N, UI32 to_reduce, const HashTable* T);
+Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s);
+
+// The linear algebra of the build: reduces the matrix and returns the new
+// polynomials in out (room for t of them).
+UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+QUARN_EXPORT quarn::Dpol QUARN(clone_ALGO_Dpol)(quarn::Matrix_Row* row, const quarn::HashTable* T, quarn::UI32 s);
+
+#endif

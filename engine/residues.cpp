@@ -1,0 +1,58 @@
+// Residues and residue vectors.
+#include "residues.h"
+
+#include <vector>
+
+#include "dpol.h"
+#include "messages.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+int QUARN(want_raw_output) = 0;
+int TeX = 0;
+int want_tesk_syntax = 0;
+int want_see_if_output_is_bad = 0;
+int want_see_if_output_is_bad_first = 0;
+
+int see_Dom(UI32 r) {
+  if (QUARN(want_raw_output)) {
+    QUARN(Output)("%u", r);
+  } else if (TeX) {
+    QUARN(Output)(" $%u$ ", r);
+  } else {
+    if (r == 1) return 0;
+    QUARN(Output)("%u", r);
+  }
+  return 1;
+}
+
+void verifier_coherence(const UI32* v, UI32 n) {
+  if (n < 2) return;
+  std::vector<UI32> c(v, v + n);
+  for (UI32 gap = n / 2; gap > 0; gap /= 2)
+    for (UI32 i = gap; i < n; i++)
+      for (UI32 j = i; j >= gap && c[j - gap] > c[j]; j -= gap) std::swap(c[j], c[j - gap]);
+  for (UI32 i = 1; i < n; i++)
+    if (c[i] == c[i - 1]) {
+      UI32 a = c[i - 1], b = c[i];
+      c.clear();
+      c.shrink_to_fit();
+      QUARN(Fatal)("incoherence dans data: %u = %u\n", a, b);
+    }
+}
+
+void vect_set_one(UI32* v) {
+  for (UI32 k = 0; k < QUARN(vectorize); k++) v[k] = 1;
+}
+
+void vect_set(UI32* d, const UI32* s) {
+  for (UI32 k = 0; k < QUARN(vectorize); k++) d[k] = s[k];
+}
+
+void vect_inv(UI32* v) {
+  for (UI32 k = 0; k < QUARN(vectorize); k++) v[k] = inv_Dom(v[k], QUARN(Primes)[k]);
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn

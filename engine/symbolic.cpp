@@ -1,0 +1,282 @@
+// The monomial hash table and symbolic preprocessing.
+#include "symbolic.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "api.h"
+#include "crit.h"
+#include "matrix_rows.h"
+#include "messages.h"
+#include "reducer_index.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+HashTable Base_Exposants;
+volatile std::sig_atomic_t QUARN(stop_immediately) = 0;
+int use_strong_order = 0;
+int want_automatique = 0;
+UI32 nb_of_renormed = 0;
+
+void empty_hash_table() {
+  for (UI32 s = 0; s < kHashSize; s++) {
+    Base_Exposants.s[s].mono = nullptr;
+    Base_Exposants.s[s].probe = 0;
+  }
+  Base_Exposants.count = 0;
+}
+
+UI32 hash_of(const UI32* c) { return c ? hash_exponents(c) : 0; }
+
+void set_hash(Dpol p) {
+  for (UI32 i = 0; i < p->nb_terms; i++) p->monos[i][0] = hash_exponents(p->monos[i] + 1);
+}
+
+namespace {
+inline UI32 home_slot(UI32 hc, const UI32* c, const UI32* m) {
+  if (!c) return m[0];
+  UI32 h = hc + m[0];
+  return h >= kHashSize ? h - kHashSize : h;
+}
+inline UI32 below(UI32 s) { return s ? s - 1 : kHashSize - 1; }
+}  // namespace
+
+int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono) {
+  UI32 h = home_slot(hc, c, m);
+  for (UI32 probes = 0;; probes++) {
+    if (probes > kHashSize) {
+      if (c)
+        QUARN(Fatal)("Sorry the size of the matrix is too big ![1]\n");
+      else
+        QUARN(Fatal)("Sorry the size of the matrix is too big ![3]\n");
+    }
+    HashSlot& s = T->s[h];
+    if (!s.mono) {
+      UI32 k = T->count++;
+      UI32* exps;
+      if (c) {
+        Expos o = Quarn_new_Expos();
+        o[0] = home_slot(hc, c, m);
+        add_Expos(o + 1, m + 1, c);
+        exps = o + 1;
+      } else {
+        exps = m + 1;
+      }
+      s.mono = exps;
+      s.code = k;
+      T->s[k].slot_of_code = h;
+      *code = k;
+      *mono = exps - 1;
+      return 1;
+    }
+    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) {
+      *code = s.code;
+      *mono = s.mono - 1;
+      return 0;
+    }
+    s.probe = 1;
+    h = below(h);
+  }
+}
+
+UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T) {
+  UI32 h = home_slot(hc, c, m);
+  if (!T->s[h].probe) return T->s[h].pos;
+  for (UI32 probes = 0;; probes++) {
+    if (probes > kHashSize) {
+      if (c)
+        QUARN(Fatal)("Boucle infinie, erreur impossible dans find_code !\n");
+      else
+        QUARN(Fatal)("Boucle infinie, impossible dans find_code1 !\n");
+    }
+    const HashSlot& s = T->s[h];
+    if (!s.mono) {
+      if (c)
+        QUARN(Fatal)("Erreur impossible dans find_code !\n");
+      else
+        QUARN(Fatal)("Erreur impossible dans find_code1\n");
+    }
+    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) return s.pos;
+    h = below(h);
+  }
+}
+
+void renorm_poly(Dpol p) {
+  UI32 n = p->nb_terms;
+  if (n == 0) return;
+  UI32 g[(10000 + kSlotsPerWord) / kSlotsPerWord + 1];
+  std::memcpy(g, p->monos[0] + 1, 4 * nb_of_blocks_of_variables);
+  for (UI32 t = 1; t < n && !is_null_Expos(g); t++) {
+    const UI32* e = p->monos[t] + 1;
+    for (UI32 i = 0; i <= max_nb_of_variables; i++) {
+      UI32 x = extraire_Expos(e, i);
+      if (x < extraire_Expos(g, i)) ranger_Expos(g, x, i);
+    }
+  }
+  if (is_null_Expos(g)) return;
+  for (UI32 i = 0; i < nb_of_affine_variables; i++) ranger_Expos(g, 0, i);
+  if (is_null_Expos(g)) return;
+  if (!want_automatique) {
+    nb_of_renormed++;
+    return;
+  }
+  for (UI32 t = 0; t < n; t++) {
+    Expos o = Quarn_new_Expos();
+    for (UI32 w = 0; w < nb_of_blocks_of_variables; w++) o[1 + w] = p->monos[t][1 + w] - g[w];
+    o[0] = hash_exponents(o + 1);
+    p->monos[t] = o;
+  }
+}
+
+namespace {
+
+struct StepRows {
+  Dpol* origins;
+  Dpol* sources;
+  Expos* cofactors;
+  UI32* hashes;
+  UI32 k;
+};
+
+inline void check_room(UI32 k, UI32 room) {
+  if (k > kMaxRows - 1) QUARN(Fatal)("Limite de Max_Index est a %u !%s", kMaxRows, "\n");
+  if (k >= room) QUARN(Fatal)("Limite de to_do est a %u !%s", room, "\n");
+}
+
+// Inserts every term of p times c after the leading one; new codes are still
+// to be examined for a reducer.
+inline void insert_tail(Dpol p, UI32 hc, const UI32* c, I32* L) {
+  for (UI32 t = 1; t < p->nb_terms; t++) {
+    UI32 code;
+    Expos mono;
+    if (get_code(hc, c, p->monos[t], &Base_Exposants, &code, &mono)) L[code] = 0;
+  }
+}
+
+}  // namespace
+
+void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room) {
+  HashTable* T = &Base_Exposants;
+  StepRows rows;
+  rows.origins = zalloc<Dpol>(kMaxRows);
+  rows.sources = zalloc<Dpol>(kMaxRows);
+  rows.cofactors = zalloc<Expos>(kMaxRows);
+  rows.hashes = zalloc<UI32>(kMaxRows);
+  rows.k = 0;
+  I32* L = zalloc<I32>(kHashSize + 1);
+
+  // Clear what the previous step used.
+  for (UI32 c = 0; c < T->count; c++) {
+    HashSlot& s = T->s[T->s[c].slot_of_code];
+    s.mono = nullptr;
+    s.probe = 0;
+  }
+  T->count = 0;
+
+  UI32 limit = *room;
+  for (UI32 i = 0; i < r; i++) {
+    if (QUARN(stop_immediately)) {
+      *room = 0;
+      return;
+    }
+    if (!S[i]) continue;
+    Dpol p = S[i];
+    const UI32* c = B[i];
+    UI32 hc = hash_of(c);
+    check_room(rows.k, limit);
+    Dpol o = new_Dpol(0);
+    o->w[kNewMark] = A[i];
+    if (A[i] == 0) o->w[kNumber] = number(p);
+    UI32 k = rows.k++;
+    rows.origins[k] = o;
+    rows.sources[k] = p;
+    rows.cofactors[k] = B[i];
+    rows.hashes[k] = hc;
+    UI32 code;
+    Expos mono;
+    get_code(hc, c, p->monos[0], T, &code, &mono);
+    L[code] = 1;
+    insert_tail(p, hc, c, L);
+  }
+
+  // Reducers for every column that is not yet a leading monomial.
+  ReducerIndex index(R, nR);
+  Expos x = nullptr;
+  for (UI32 c = 0; c < T->count; c++) {
+    if (QUARN(stop_immediately)) {
+      *room = 0;
+      return;
+    }
+    if (L[c] != 0) continue;
+    const UI32* m = T->s[T->s[c].slot_of_code].mono;
+    if (!x) x = Quarn_new_Expos();
+    Dpol q = index.first_divisor(m, x);
+    if (!q) {
+      L[c] = -1;
+      continue;
+    }
+    L[c] = 1;
+    check_room(rows.k, limit);
+    Dpol o = new_Dpol(0);
+    o->w[kNewMark] = 0;
+    o->w[kNumber] = number(q);
+    UI32 k = rows.k++;
+    UI32 hx = hash_exponents(x);
+    rows.origins[k] = o;
+    rows.sources[k] = q;
+    rows.cofactors[k] = x;
+    rows.hashes[k] = hx;
+    insert_tail(q, hx, x, L);
+    x = nullptr;
+  }
+  if (x) kill_Expos(x);
+
+  // Columns in increasing monomial order.
+  UI32 N = T->count;
+  {
+    UI32* order = zalloc<UI32>(N ? N : 1);
+    for (UI32 i = 0; i < N; i++) order[i] = T->s[i].slot_of_code;
+    int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
+    std::sort(order, order + N, [&](UI32 a, UI32 b) { return cmp(T->s[a].mono, T->s[b].mono) < 0; });
+    for (UI32 i = 0; i < N; i++) {
+      T->s[i].slot_of_code = order[i];
+      T->s[order[i]].pos = i;
+    }
+  }
+  use_strong_order = 0;
+
+  UI32 to_reduce = 0;
+  for (UI32 k = 0; k < rows.k; k++) to_reduce += rows.origins[k]->w[kNewMark] != 0;
+  Matrix_Row** M = zalloc<Matrix_Row*>(rows.k ? rows.k : 1);
+  construire_Matrix(M, rows.origins, rows.sources, rows.cofactors, rows.hashes, rows.k, N, to_reduce, T);
+  if (QUARN(stop_immediately)) {
+    *room = 0;
+    return;
+  }
+  if (!QUARN(want_quiet)) QUARN(Output)("\nMatrix %u x %u x %u: ", rows.k, N, to_reduce);
+  if (want_pipe2) QUARN(Stderr)("(%ux%u)", rows.k, N);
+
+  Dpol* out = zalloc<Dpol>(to_reduce ? to_reduce : 1);
+  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T);
+
+  nb_of_renormed = 0;
+  for (UI32 i = 0; i < m; i++) {
+    renorm_poly(out[i]);
+    S[i] = out[i];
+  }
+  if (nb_of_renormed) {
+    want_automatique = 1;
+    if (nb_of_renormed > 1)
+      for (UI32 i = 0; i < m; i++) renorm_poly(S[i]);
+  }
+  *room = m;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+quarn::UI32 QUARN(find_code)(quarn::UI32 hc, const quarn::UI32* c, quarn::Expos m, const quarn::HashTable* T) {
+  return quarn::find_code(hc, c, m, T);
+}

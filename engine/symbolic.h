@@ -1,0 +1,49 @@
+// The monomial hash table and symbolic preprocessing: one F4 step turns the
+// selected polynomials and their cofactors into a matrix, has it reduced,
+// and returns the new polynomials.
+#ifndef QUARN_SYMBOLIC_H
+#define QUARN_SYMBOLIC_H
+
+#include <csignal>
+
+#include "dpol.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+struct HashSlot {
+  UI32* mono;         // exponents of the monomial stored here (one word past its object), or null
+  UI32 code;          // order in which the monomial entered the table during the step
+  UI32 slot_of_code;  // indexed by code: the slot of that code; after the column sort, by position
+  UI32 probe;         // 1 when a probe for another monomial passed over this slot
+  UI32 pos;           // column position: rank in increasing monomial order
+};
+
+struct HashTable {
+  UI32 count;  // codes in use
+  HashSlot s[kHashSize];
+};
+
+extern HashTable Base_Exposants;
+constexpr UI32 kMaxRows = 500000;
+
+extern volatile std::sig_atomic_t QUARN(stop_immediately);
+extern int use_strong_order;
+extern int want_automatique;
+extern UI32 nb_of_renormed;
+
+inline UI32 Max_Code(const HashTable* T) { return T->count; }
+void set_hash(Dpol p);
+UI32 hash_of(const UI32* cofactor);  // 0 for a null cofactor
+int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono);
+UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T);
+void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room);
+void renorm_poly(Dpol p);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+QUARN_EXPORT quarn::UI32 QUARN(find_code)(quarn::UI32 hc, const quarn::UI32* c, quarn::Expos m,
+                                          const quarn::HashTable* T);
+
+#endif

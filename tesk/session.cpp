@@ -1,0 +1,170 @@
+#include "tesk/session.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tesk {
+
+namespace {
+
+std::vector<uint32_t> limbs32(const mpz_class& z) {
+  std::vector<uint32_t> w((mpz_sizeinbase(z.get_mpz_t(), 2) + 31) / 32 + 1, 0);
+  std::size_t count = 0;
+  if (z != 0) mpz_export(w.data(), &count, -1, 4, 0, 0, z.get_mpz_t());
+  w.resize(count);
+  return w;
+}
+
+long name_value(TeskKernel k, TeskObj name) {
+  TeskObj v = TeskNameValue(k, name);
+  return v ? (long)TeskToFloat64(k, v) : 0;
+}
+
+}  // namespace
+
+std::string plugin_path(unsigned long field) {
+  const char* lib = field ? "libquarn_modp.so" : "libquarn_int.so";
+  if (const char* dir = std::getenv("QUARN_PLUGIN_DIR")) return std::string(dir) + "/" + lib;
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string dir = ".";
+  if (n > 0) {
+    exe[n] = 0;
+    dir = exe;
+    dir = dir.substr(0, dir.rfind('/'));
+  }
+  return dir + "/../lib/" + lib;
+}
+
+Session::Session(const std::string& plugin) : handle_(nullptr), kernel_(nullptr) {
+  handle_ = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) throw HostError(std::string("cannot load ") + plugin + ": " + dlerror());
+  kernel_ = TeskNewKernel();
+  TeskSetConsole(kernel_, on_console, this);
+}
+
+Session::~Session() {
+  if (kernel_) TeskFreeKernel(kernel_);
+  if (handle_) dlclose(handle_);
+}
+
+void Session::on_console(void* self, const char* text) {
+  auto* s = static_cast<Session*>(self);
+  if (s->echo_) {
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+  } else {
+    s->console_.append(text);
+  }
+}
+
+void* Session::symbol(const char* name) const { return dlsym(handle_, name); }
+
+std::string Session::take_console() {
+  std::string s;
+  s.swap(console_);
+  return s;
+}
+
+TeskObj Session::call(const char* entry, const std::vector<TeskObj>& args) {
+  auto fn = reinterpret_cast<TeskExternalEntry>(symbol(entry));
+  if (!fn) throw HostError(std::string("the plug-in has no entry ") + entry);
+  TeskObj seq = TeskNewSequence(kernel_, (int)args.size());
+  for (std::size_t i = 0; i < args.size(); i++) TeskSequenceSet(kernel_, seq, (int)i + 1, args[i]);
+  TeskObj r;
+  if (TeskCallExternal(kernel_, fn, seq, &r)) throw HostError(TeskLastError(kernel_));
+  return r;
+}
+
+TeskObj Session::integer(long v) { return ToTeskInteger(kernel_, v); }
+
+TeskObj Session::int32_array(const std::vector<int32_t>& data, int rows, int cols) {
+  TeskRTableSettings s;
+  RTableGetDefaults(kernel_, &s);
+  s.data_type = TESK_RTABLE_INTEGER32;
+  if (cols > 0) {
+    s.num_dims = 2;
+    s.bounds[0] = 1;
+    s.bounds[1] = rows;
+    s.bounds[2] = 1;
+    s.bounds[3] = cols;
+  } else {
+    s.num_dims = 1;
+    s.bounds[0] = 1;
+    s.bounds[1] = rows;
+  }
+  s.foreign = 0;
+  return RTableCreate(kernel_, &s, data.empty() ? nullptr : const_cast<int32_t*>(data.data()), nullptr);
+}
+
+RunResult Session::run(const System& sys, const RunOptions& opt) {
+  return sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
+}
+
+RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
+  int n = (int)sys.vars.size();
+  call("quarn_gbasis_init", {integer(sys.n1), integer(sys.n2), integer(0), integer(opt.record)});
+  for (const Poly& p : sys.polys) {
+    int nt = (int)p.size();
+    std::vector<std::vector<uint32_t>> limbs;
+    std::size_t cs = 1;
+    for (const Term& t : p) {
+      limbs.push_back(limbs32(t.coef));
+      cs = std::max(cs, limbs.back().size() + 1);
+    }
+    std::vector<int32_t> E((std::size_t)nt * n), Q((std::size_t)nt * cs, 0);
+    for (int i = 0; i < nt; i++) {
+      for (int j = 0; j < n; j++) E[(std::size_t)i * n + j] = p[i].exps[j];
+      Q[(std::size_t)i * cs] = p[i].coef < 0 ? -1 : 1;
+      for (std::size_t w = 0; w < limbs[i].size(); w++) Q[(std::size_t)i * cs + 1 + w] = (int32_t)limbs[i][w];
+    }
+    call("quarn_send_poly", {integer((long)cs), integer(n), integer(nt), int32_array(E, (int)E.size(), 0),
+                             int32_array(Q, (int)Q.size(), 0)});
+  }
+  TeskObj tname = TeskNewName(kernel_, "t"), fname = TeskNewName(kernel_, "first"),
+          nname = TeskNewName(kernel_, "nb");
+  TeskObj r = call("quarn_gbasis_compute",
+                   {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
+                    integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(0), integer(opt.elim)});
+  RunResult res;
+  res.max_terms = TeskToInteger32(kernel_, r);
+  res.time = TeskToFloat64(kernel_, TeskNameValue(kernel_, tname));
+  res.first = name_value(kernel_, fname);
+  res.count = name_value(kernel_, nname);
+  long nt = res.first;
+  for (long i = 0; i < res.count; i++) {
+    TeskObj next = TeskNewName(kernel_, "next");
+    std::vector<int32_t> E((std::size_t)nt * n > 0 ? (std::size_t)nt * n : 1);
+    TeskObj Earr = int32_array(E, (int)E.size(), 0);
+    TeskObj m = call("quarn_receive_poly", {integer(i), integer(n), integer(nt), Earr, next});
+    TeskRTableSettings s;
+    RTableGetSettings(kernel_, &s, m);
+    int L = s.bounds[3] - s.bounds[2] + 1;
+    const int32_t* data = static_cast<const int32_t*>(RTableDataBlock(kernel_, m));
+    const int32_t* e = static_cast<const int32_t*>(RTableDataBlock(kernel_, Earr));
+    Poly p;
+    for (long t = 0; t < nt; t++) {
+      Term term;
+      const int32_t* c = data + (std::size_t)t * L;
+      std::vector<uint32_t> w(c + 1, c + L);
+      mpz_import(term.coef.get_mpz_t(), w.size(), -1, 4, 0, 0, w.data());
+      if (c[0] < 0) term.coef = -term.coef;
+      term.exps.assign(e + (std::size_t)t * n, e + (std::size_t)(t + 1) * n);
+      p.push_back(term);
+    }
+    res.basis.push_back(p);
+    if (i + 1 < res.count) nt = name_value(kernel_, next);
+  }
+  return res;
+}
+
+RunResult Session::run_prime_field(const System&, const RunOptions&) {
+  throw HostError("the prime-field library is not built yet");
+}
+
+}  // namespace tesk
