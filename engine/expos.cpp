@@ -99,7 +99,8 @@ Expos nil_or_sub_Expos(const UI32* a, const UI32* b) {
 
 void in_place_copy_Expos(Expos* entry) {
   Expos c = new_heap_Expos();
-  std::memcpy(c, *entry, 4 * (nb_of_blocks_of_variables + 1));
+  // A slid copy may overlap its own old place.
+  std::memmove(c, *entry, 4 * (nb_of_blocks_of_variables + 1));
   *entry = c;
 }
 

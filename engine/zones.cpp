@@ -138,7 +138,6 @@ void zone_rewind_all() {
 }
 
 void* QUARN(alloc)(std::size_t n) {
-  n = zone_round(n);
   if (n >= zone_chunk_size) {
     QUARN(Output)("#C %u >= %u !!\n", (unsigned)n, (unsigned)zone_chunk_size);
     void* p = QUARN(xmalloc_spec)(n, 1);
@@ -148,6 +147,9 @@ void* QUARN(alloc)(std::size_t n) {
     }
     return p;
   }
+  // Every object is aligned for what it holds.
+  n = zone_round(n);
+  if (n > zone_chunk_size) n = zone_chunk_size;
   ZoneSlot& z = zone_slots[0];
   if (z.bignum_tas && (std::size_t)(z.bot_bignum_tas - z.bignum_tas) > n) {
     char* p = z.bignum_tas;
@@ -237,6 +239,8 @@ void* QUARN(xmalloc_spec)(std::size_t n, int kind) {
 void* QUARN(xmalloc)(std::size_t n) { return QUARN(xmalloc_spec)(n, 0); }
 
 void* zmalloc(std::size_t n) { return std::malloc(n); }
+
+bool zone_big_mode() { return big_mode; }
 
 void see_state() {
   for (int i = 0; i < 3; i++) {

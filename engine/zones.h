@@ -55,6 +55,8 @@ void swap_zone3();
 void* QUARN(xmalloc_spec)(std::size_t n, int kind);
 void* QUARN(xmalloc)(std::size_t n);
 void* zmalloc(std::size_t n);
+// Whether accounted requests come from big blocks (which are never freed).
+bool zone_big_mode();
 void see_state();
 void Quarn_rechercher_pointer(const void* p);
 

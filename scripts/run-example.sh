@@ -1,6 +1,9 @@
 #!/bin/sh
+# Installs what is missing, builds, and computes the reduced Groebner basis
+# over the rationals of a bundled example through the plug-in library, as
+# the host would (or of the system file given as argument).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 ./scripts/build.sh build
-echo "nothing to run yet"
+exec build/bin/tesk-run "${1:-examples/katsura6.in}"

@@ -48,9 +48,9 @@ Session::Session(const std::string& plugin) : handle_(nullptr), kernel_(nullptr)
   TeskSetConsole(kernel_, on_console, this);
 }
 
+// The plug-in stays loaded, as in the host: its memory is the process's.
 Session::~Session() {
   if (kernel_) TeskFreeKernel(kernel_);
-  if (handle_) dlclose(handle_);
 }
 
 void Session::on_console(void* self, const char* text) {

@@ -151,8 +151,13 @@ struct Combiner {
 }  // namespace
 
 INT* init_Chinese_cstes(const UI32* primes, UI32 n) {
-  UI32* inv = static_cast<UI32*>(QUARN(xmalloc_spec)(sizeof(UI32) * (n ? n : 1), 5));
+  // The previous batch's table is given back: only the current one is used.
+  static INT* previous = nullptr;
+  if (previous && !zone_big_mode()) std::free(previous);
+  previous = nullptr;
+  UI32* inv = static_cast<UI32*>(std::malloc(sizeof(UI32) * (n ? n : 1)));
   INT* table = static_cast<INT*>(QUARN(xmalloc_spec)(sizeof(INT) * 2 * (n ? n : 1), 5));
+  previous = table;
   if (!inv || !table) QUARN(Fatal)("Pas assez de memoire pour les constantes chinoises (%u)\n", n);
   GC_State mark;
   QUARN(save_GC_state)(&mark);

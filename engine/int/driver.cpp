@@ -71,7 +71,7 @@ void internal_reset_coeffs(UI32 k) {
   QUARN(vectorize) = QUARN(maxi_vectorize) = k;
   I32 s = (I32)kQuarnPrimes32Count - (I32)k - (I32)offset_primes;
   if (s < 0) QUARN(Fatal)("Offset is not valid ! %u %u %u %d\n", (UI32)kQuarnPrimes32Count, k, offset_primes, s);
-  if (batch_block) std::free(batch_block);
+  if (batch_block && !zone_big_mode()) std::free(batch_block);
   batch_block = QUARN(xmalloc_spec)(4 * sizeof(UI32) * (k ? k : 1), 5);
   if (!batch_block) QUARN(Fatal)("Pas assez de memoire pour %u nombres premiers\n", k);
   QUARN(Primes) = static_cast<UI32*>(batch_block);
@@ -133,18 +133,20 @@ Dpol reduce_input(Dpol_INT f) {
 }
 
 // 1 when every prime of the batch that can judge agrees with the lifted
-// integer coefficients of R (the residues r being monic), -1 when one
-// contradicts them, 0 when none can judge.
+// integer coefficients of R, -1 when one contradicts them, 0 when none can
+// judge.  Both sides are defined up to a constant factor (the residues are
+// monic, the integers primitive), so they are compared as proportional
+// vectors: c_t r_0 = c_0 r_t modulo p.
 int confirm(Dpol_INT R, Dpol r) {
   bool judged = false;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
-    UI32 p = QUARN(Primes)[k];
-    UI64 lc = mpz_fdiv_ui(&cells(R)[0], p);
-    if (lc == 0) continue;
-    judged = true;
+    UI64 p = QUARN(Primes)[k];
     const Dom* res = coefs(r)[k];
+    UI64 c0 = mpz_fdiv_ui(&cells(R)[0], (unsigned long)p);
+    if (c0 == 0 || res[0] == 0) continue;
+    judged = true;
     for (UI32 t = 0; t < R->nb_terms; t++)
-      if (mpz_fdiv_ui(&cells(R)[t], p) != lc * res[t] % p) return -1;
+      if (mpz_fdiv_ui(&cells(R)[t], (unsigned long)p) * res[0] % p != c0 * res[t] % p) return -1;
   }
   return judged ? 1 : 0;
 }

@@ -72,6 +72,9 @@ QUARN_ENTRY TeskObj quarn_gbasis_init(TeskKernel k, TeskObj args) {
   log_output = nullptr;
   QUARN(stop_immediately) = 0;
   install_interrupt();
+  // The integers of the first batch live in the zones, as every engine
+  // integer does.
+  QUARN(enter)();
   QUARN(init_urgent)(4, 2, "DRLDRL", kMaxiBase, rec);
   QUARN(init)(1, 1, 0, log_output);
   const char* const* names = variable_names((UI32)(n1 + n2));

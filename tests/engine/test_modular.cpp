@@ -1,0 +1,248 @@
+// Reduced Groebner bases modulo a batch of primes: against the reference
+// bases, against a plain Gauss-Jordan elimination, and through the
+// reduction trace.
+#include <random>
+
+#include "engine/primes32.h"
+#include "f4.h"
+#include "harness.h"
+#include "linalg_kernels.h"
+#include "residues.h"
+#include "rr.h"
+#include "trace.h"
+
+using namespace quarn_test;
+
+namespace {
+
+std::vector<UI32> top_primes(int count, int skip = 0) {
+  std::vector<UI32> p;
+  for (int i = 0; i < count; i++) p.push_back(quarn_primes32_table[39999 - skip - i]);
+  return p;
+}
+
+// The reduced basis of a system modulo each prime of the batch, normalised.
+std::vector<std::vector<std::string>> modular_bases(const tesk::System& sys, const std::vector<UI32>& primes,
+                                                    int trace_mode) {
+  setup_engine((unsigned)sys.n1, (unsigned)sys.n2, primes);
+  set_new_symb(0);
+  std::vector<Dpol> F;
+  for (const auto& p : sys.polys) F.push_back(make_dpol(p));
+  for (Dpol& f : F) set_hash(f);
+  simul_write = trace_mode;
+  want_automatique = 0;  // as every pass of the driver starts
+  nb_of_renormed = 0;
+  reset_simulation();
+  trace_mismatch = 0;
+  want_mingbasis_strong = 1;
+  std::vector<Dpol> G(kMaxiBase);
+  double t;
+  UI32 n = gbasis(F.data(), (UI32)F.size(), G.data(), &t);
+  std::vector<std::vector<std::string>> out;
+  for (UI32 k = 0; k < primes.size(); k++) {
+    std::vector<tesk::Poly> basis;
+    for (UI32 i = 0; i < n; i++) basis.push_back(from_dpol(G[i], k));
+    out.push_back(tesk::normalised_basis(basis, sys.vars, primes[k]));
+  }
+  return out;
+}
+
+const char* kRationalCases[] = {"katsura3", "katsura4", "katsura5", "katsura6", "cyclic4",  "cyclic5",
+                                "eco5",     "noon3",    "rand3_big", "unit",    "katsura4_elim"};
+
+TEST(ModularBases, EveryPrimeOfABatchGivesTheReferenceModuloIt) {
+  std::vector<UI32> primes = top_primes(8);
+  primes[3] = 2147483659u;  // a prime just above 2^31 too
+  for (const char* name : kRationalCases) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto ref = read_basis(std::string(name) + ".gb", sys.vars);
+    auto got = modular_bases(sys, primes, kTraceRecord);
+    for (UI32 k = 0; k < primes.size(); k++)
+      EXPECT_EQ(got[k], tesk::normalised_basis(ref, sys.vars, primes[k])) << name << " modulo " << primes[k];
+  }
+}
+
+TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
+  for (const char* name : {"katsura5", "cyclic5", "noon3"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto ref = read_basis(std::string(name) + ".gb", sys.vars);
+    modular_bases(sys, top_primes(1), kTraceRecord);
+    std::string trace = simul_string ? simul_string : "";
+    EXPECT_NE(trace.find('*'), std::string::npos) << name;
+    for (int mode : {kTraceCheck, kTraceReplay}) {
+      std::vector<UI32> other = top_primes(4, 10 + mode);
+      auto got = modular_bases(sys, other, mode);
+      EXPECT_EQ(trace_mismatch, 0) << name;
+      for (UI32 k = 0; k < other.size(); k++)
+        EXPECT_EQ(got[k], tesk::normalised_basis(ref, sys.vars, other[k])) << name << " mode " << mode;
+    }
+  }
+}
+
+TEST(ModularBases, AReplayThatMeetsADifferentRowIsReported) {
+  tesk::System sys = read_data("katsura4.in");
+  modular_bases(sys, top_primes(1), kTraceRecord);
+  // Corrupt one pivot record: the check must see it.
+  std::string t = simul_string;
+  std::size_t plus = t.find('+');
+  ASSERT_NE(plus, std::string::npos);
+  simul_string[plus + 1] = simul_string[plus + 1] == '9' ? '8' : '9';
+  modular_bases(sys, top_primes(1, 5), kTraceCheck);
+  EXPECT_EQ(trace_mismatch, 1);
+}
+
+// Plain Gauss-Jordan elimination on the coefficient matrix of homogeneous
+// polynomials, columns in decreasing monomial order.
+std::vector<std::vector<UI64>> reference_rref(std::vector<std::vector<UI64>> m, UI64 p) {
+  std::size_t rows = m.size(), cols = rows ? m[0].size() : 0, r = 0;
+  for (std::size_t c = 0; c < cols && r < rows; c++) {
+    std::size_t piv = r;
+    while (piv < rows && m[piv][c] == 0) piv++;
+    if (piv == rows) continue;
+    std::swap(m[piv], m[r]);
+    UI64 inv = inv_Dom((UI32)m[r][c], (UI32)p);
+    for (auto& x : m[r]) x = x * inv % p;
+    for (std::size_t i = 0; i < rows; i++)
+      if (i != r && m[i][c]) {
+        UI64 f = m[i][c];
+        for (std::size_t j = 0; j < cols; j++) m[i][j] = (m[i][j] + (p - f) * m[r][j]) % p;
+      }
+    r++;
+  }
+  m.resize(r);
+  return m;
+}
+
+TEST(LinearAlgebra, AgreesWithGaussJordanOnRandomMatrices) {
+  std::mt19937_64 rng(21);
+  const std::vector<UI32> primes = {2147483659u, 4294967291u};
+  for (int trial = 0; trial < 40; trial++) {
+    setup_engine(3, 0, primes);
+    // All monomials of degree d in 3 variables, decreasing.
+    UI32 d = 2 + trial % 4;
+    std::vector<std::vector<int>> monos;
+    for (int a = (int)d; a >= 0; a--)
+      for (int b = (int)d - a; b >= 0; b--) monos.push_back({a, b, (int)d - a - b});
+    std::sort(monos.begin(), monos.end(), [](const auto& x, const auto& y) {
+      std::vector<UI32> px(2, 0), py(2, 0);
+      for (int i = 0; i < 3; i++) {
+        ranger_Expos(px.data(), x[i], i);
+        ranger_Expos(py.data(), y[i], i);
+      }
+      return comp_Expos(px.data(), py.data()) > 0;
+    });
+    int nrows = 1 + (int)(rng() % (monos.size() + 2));
+    bool extreme = trial % 3 == 0;
+    std::vector<tesk::Poly> rows;
+    for (int r = 0; r < nrows; r++) {
+      tesk::Poly p;
+      for (auto& m : monos) {
+        if (rng() % 3 == 0) continue;
+        tesk::Term t;
+        // The same integer gives the residues of both primes.
+        t.coef = extreme ? mpz_class(-1) : mpz_class((unsigned long)(rng() % 1000000007));
+        t.exps = m;
+        p.push_back(t);
+      }
+      if (!p.empty()) rows.push_back(p);
+    }
+    std::vector<Dpol> S(kMaxRows);
+    std::vector<UI32> A;
+    std::vector<Expos> B;
+    for (auto& p : rows) {
+      S[A.size()] = make_dpol(p);
+      set_hash(S[A.size()]);
+      A.push_back(1);
+      B.push_back(nullptr);
+    }
+    UI32 room = kMaxRows;
+    std::vector<Dpol> R(kMaxRows);
+    GC_State m;
+    QUARN(save_GC_state)(&m);
+    symbolic_reduction(A.data(), B.data(), (UI32)A.size(), R.data(), 0, S.data(), &room);
+    QUARN(restore_GC_state)(&m);
+    for (UI32 k = 0; k < primes.size(); k++) {
+      UI64 p = primes[k];
+      std::vector<std::vector<UI64>> mat;
+      for (auto& poly : rows) {
+        std::vector<UI64> row(monos.size(), 0);
+        for (auto& t : poly)
+          for (std::size_t c = 0; c < monos.size(); c++)
+            if (monos[c] == t.exps) row[c] = mpz_fdiv_ui(t.coef.get_mpz_t(), p);
+        mat.push_back(row);
+      }
+      auto want = reference_rref(mat, p);
+      ASSERT_EQ(room, want.size()) << "trial " << trial;
+      std::vector<std::vector<UI64>> got;
+      for (UI32 i = 0; i < room; i++) {
+        std::vector<UI64> row(monos.size(), 0);
+        tesk::Poly q = from_dpol(S[i], k);
+        for (auto& t : q)
+          for (std::size_t c = 0; c < monos.size(); c++)
+            if (monos[c] == std::vector<int>(t.exps.begin(), t.exps.end())) row[c] = mpz_get_ui(t.coef.get_mpz_t());
+        got.push_back(row);
+      }
+      std::sort(got.begin(), got.end(), std::greater<>());
+      std::sort(want.begin(), want.end(), std::greater<>());
+      EXPECT_EQ(got, want) << "trial " << trial << " prime " << p;
+    }
+  }
+}
+
+TEST(LinearAlgebra, ReductionWithTheReciprocalAgreesWithDivision) {
+  std::mt19937_64 rng(4);
+  for (UI32 p : {2147483659u, 4294967291u, 4294075199u, 2147483693u}) {
+    std::vector<UI32> batch = {p};
+    QUARN(Primes) = batch.data();
+    context(0);
+    std::vector<Acc> values = {0, p - 1, p, (Acc)p * p, ~(UI64)0, ((Acc)1 << 95) - 1, (Acc)(p - 1) * (p - 1) * 100000};
+    for (int i = 0; i < 20000; i++) values.push_back(((Acc)rng() << 32) ^ rng());
+    for (Acc v : values) ASSERT_EQ(reduce_acc(v), (UI32)(v % p));
+    for (int i = 0; i < 20000; i++) {
+      UI32 hi = (UI32)(rng() % p), lo = (UI32)rng();
+      ASSERT_EQ(gmp_normal2(hi, lo, p, ctx.inv), (UI32)((((UI64)hi << 32) | lo) % p));
+    }
+  }
+}
+
+class RationalForm : public ::testing::Test {
+ protected:
+  void SetUp() { setup_engine(2, 0, {4294967291u}); }
+  Dpol poly(const char* text) { return make_dpol(tesk::parse_poly(text, {"x0", "x1"}, 1, 100)); }
+  // Terms kept in the order given, as a lex basis would have them.
+  Dpol lex_poly(const char* text) {
+    tesk::Poly p = tesk::parse_poly(text, {"x0", "x1"}, 1, 100);
+    Dpol d = new_Dpol((UI32)p.size());
+    for (UI32 i = 0; i < p.size(); i++) {
+      std::vector<I32> e(p[i].exps.begin(), p[i].exps.end());
+      QUARN(set_expos2)(d, i, e.data(), 2);
+      d->monos[i] -= 1;
+      coefs(d)[0][i] = (Dom)mpz_fdiv_ui(p[i].coef.get_mpz_t(), 4294967291u);
+    }
+    return d;
+  }
+};
+
+TEST_F(RationalForm, ReplacesTailsByTheirRationalForm) {
+  UI32 p = 4294967291u;
+  // f = T^2 + 1 and x + T: T * f'/2 mod f = T^2 = -1.
+  Dpol G[2] = {lex_poly("x0+x1"), lex_poly("x1^2+1")};
+  apply_rr(G, 2);
+  auto got = tesk::normalised_basis({from_dpol(G[0], 0)}, {"x0", "x1"}, p);
+  EXPECT_EQ(got, std::vector<std::string>{"x0+" + std::to_string(p - 1)});
+  // Degree 1: tails are constants and stay.
+  Dpol H[2] = {lex_poly("x0+5"), lex_poly("x1+3")};
+  apply_rr(H, 2);
+  EXPECT_EQ(tesk::normalised_basis({from_dpol(H[0], 0)}, {"x0", "x1"}, p), std::vector<std::string>{"x0+5"});
+}
+
+TEST_F(RationalForm, RefusesBasesOutOfShape) {
+  Dpol notred[2] = {lex_poly("x0+x1^2"), lex_poly("x1^2+1")};
+  EXPECT_EQ(fatal_of([&] { apply_rr(notred, 2); }), "Pas une base reduite\n");
+  Dpol nouni[1] = {lex_poly("x0+x1")};
+  EXPECT_EQ(fatal_of([&] { apply_rr(nouni, 1); }), "Cannot find the univariate polynomial !\n");
+  Dpol notshape[2] = {lex_poly("x0^2+x1"), lex_poly("x1^2+1")};
+  EXPECT_NE(fatal_of([&] { apply_rr(notshape, 2); }).find("not in shape position"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The integer plug-in driven as the host drives it: loaded as a shared
+// library, called through its entry points, results read back.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tesk/session.h"
+
+namespace {
+
+tesk::System read_system(const std::string& name) {
+  std::ifstream in(std::string(QUARN_TEST_DATA) + "/" + name);
+  return tesk::read_system(in, 32767);
+}
+
+std::vector<tesk::Poly> read_basis(const std::string& name, const std::vector<std::string>& vars) {
+  std::ifstream in(std::string(QUARN_TEST_DATA) + "/" + name);
+  std::vector<tesk::Poly> out;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line))
+    if (!line.empty()) out.push_back(tesk::parse_poly(line, vars, ++n, 1 << 20));
+  return out;
+}
+
+class Host : public ::testing::Test {
+ protected:
+  tesk::Session host{QUARN_PLUGIN_INT};
+  TeskObj I(long v) { return host.integer(v); }
+  TeskObj S(const char* s) { return ToTeskString(host.kernel(), s); }
+  TeskObj N(const char* s) { return TeskNewName(host.kernel(), s); }
+  std::string error_of(const char* entry, std::vector<TeskObj> args) {
+    try {
+      host.call(entry, args);
+    } catch (const tesk::HostError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  TeskObj array(std::vector<int32_t> v) { return host.int32_array(v, (int)v.size(), 0); }
+  void init(int n1, int n2) { host.call("quarn_gbasis_init", {I(n1), I(n2), I(0), I(0)}); }
+  std::vector<TeskObj> compute_args(const char* mode, int batch = 2) {
+    return {N("t"), N("first"), N("nb"), I(0), I(0), I(batch), I(0), I(0), S(mode), I(0), I(0)};
+  }
+};
+
+const char* kRationalCases[] = {"katsura3", "katsura4", "katsura5", "katsura6", "cyclic4", "cyclic5",
+                                "eco5",     "noon3",    "rand3_big", "unit",    "katsura4_elim"};
+
+TEST_F(Host, EveryReferenceCaseForFirstBatchesOf1And2And8) {
+  for (int batch : {1, 2, 8})
+    for (const char* name : kRationalCases) {
+      tesk::System sys = read_system(std::string(name) + ".in");
+      auto ref = read_basis(std::string(name) + ".gb", sys.vars);
+      tesk::RunOptions opt;
+      opt.batch = batch;
+      tesk::RunResult r = host.run(sys, opt);
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(ref, sys.vars, 0))
+          << name << " batch " << batch;
+      // Results come out primitive with a positive leading coefficient.
+      for (const auto& p : r.basis) {
+        ASSERT_FALSE(p.empty());
+        EXPECT_GT(p[0].coef, 0);
+      }
+    }
+  host.take_console();
+}
+
+TEST_F(Host, EliminationKeepsTheSecondBlockOnly) {
+  tesk::System sys = read_system("katsura4_elim.in");
+  auto ref = read_basis("katsura4_elim.gb", sys.vars);
+  std::vector<tesk::Poly> free_of_first;
+  for (auto& p : ref) {
+    bool ok = true;
+    for (auto& t : p) ok &= t.exps[0] == 0 && t.exps[1] == 0;
+    if (ok) free_of_first.push_back(p);
+  }
+  ASSERT_FALSE(free_of_first.empty());
+  tesk::RunOptions opt;
+  opt.elim = true;
+  tesk::RunResult r = host.run(sys, opt);
+  EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(free_of_first, sys.vars, 0));
+}
+
+TEST_F(Host, ThePrimeThatDividesALeadingCoefficientIsSkipped) {
+  // 4294967291 is in every first batch.
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  sys.polys.push_back(tesk::parse_poly("4294967291*x+1", sys.vars, 1, 100));
+  sys.polys.push_back(tesk::parse_poly("y^2-4294967291", sys.vars, 2, 100));
+  tesk::RunOptions opt;
+  opt.batch = 1;
+  tesk::RunResult r = host.run(sys, opt);
+  EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0),
+            (std::vector<std::string>{"4294967291*x+1", "y^2-4294967291"}));
+}
+
+TEST_F(Host, ArgumentErrors) {
+  EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
+  EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
+            "integer expected for 2nd argument, instead got x");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(1), I(1), I(1), array({1}), array({1})}),
+            "quarn_gbasis_init must be called before polynomials are sent");
+  init(2, 0);
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), S("no"), array({1, 1})}), "rtable expected for parameter 1");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(3), I(1), array({1, 1, 1}), array({1, 1})}),
+            "3 exponents per term given for 2 variables");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(2), array({1, 1}), array({1, 1})}),
+            "exponents: the array holds 2 integers, 4 needed");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({40000, 0}), array({1, 1})}),
+            "exponent 40000 out of range 0..32767");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(-1), array({}), array({})}),
+            "the number of terms must not be negative, got -1");
+  EXPECT_EQ(error_of("quarn_gbasis_compute", {I(1)}), "Incorrect number of arguments ! (C code)");
+  EXPECT_EQ(error_of("quarn_hilbert_compute", {I(1)}), "Incorrect number of arguments ! (C code - Hilbert)");
+  EXPECT_EQ(error_of("quarn_debug", {}), "1 arguments expected");
+  EXPECT_EQ(error_of("quarn_send_poly_gmp", {I(2), I(1), S("e"), I(3)}), "Incorrect paramaters 3 not an array");
+  EXPECT_EQ(error_of("quarn_send_poly_gmp", {I(2), I(1), array({1, 0}), I(3)}), "Args 3 is not a list !\n");
+  EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_internal_version", {})), 5868);
+}
+
+TEST_F(Host, ReceiveLayoutAndNext) {
+  init(2, 0);
+  // x - 3 and y + 2^32 (coefficient words: sign, then 32-bit limbs).
+  host.call("quarn_send_poly", {I(3), I(2), I(2), array({1, 0, 0, 0}), array({1, 1, 0, -1, 3, 0})});
+  host.call("quarn_send_poly", {I(3), I(2), I(2), array({0, 1, 0, 0}), array({1, 1, 0, 1, 0, 1})});
+  std::vector<TeskObj> args = compute_args("QUARN_COMPUTE_GBASIS");
+  TeskObj r = host.call("quarn_gbasis_compute", args);
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), 2);
+  EXPECT_EQ(TeskToFloat64(host.kernel(), TeskNameValue(host.kernel(), args[2])), 2);
+  TeskObj E = array({0, 0, 0, 0});
+  TeskObj next = N("next");
+  EXPECT_EQ(error_of("quarn_receive_poly", {I(0), I(2), I(3), array(std::vector<int32_t>(6)), next}),
+            "cannot export poly: code=-1");
+  EXPECT_EQ(error_of("quarn_receive_poly", {I(2), I(2), I(2), E, next}), "result index 2 out of range (2 results)");
+  // Each result as its coefficient rows (sign word, 32-bit limbs, zero
+  // padding to L) and its exponents.
+  std::vector<std::vector<int32_t>> got;
+  for (int i = 0; i < 2; i++) {
+    TeskObj nx = N("next");
+    TeskObj m = host.call("quarn_receive_poly", {I(i), I(2), I(2), E, nx});
+    TeskRTableSettings s;
+    RTableGetSettings(host.kernel(), &s, m);
+    int L = s.bounds[3];
+    const int32_t* d = static_cast<const int32_t*>(RTableDataBlock(host.kernel(), m));
+    const int32_t* e = static_cast<const int32_t*>(RTableDataBlock(host.kernel(), E));
+    std::vector<int32_t> row(e, e + 4);
+    row.push_back(L);
+    row.insert(row.end(), d, d + 2 * L);
+    got.push_back(row);
+    if (i == 0)
+      EXPECT_EQ(TeskToFloat64(host.kernel(), TeskNameValue(host.kernel(), nx)), 2);
+    else
+      EXPECT_EQ(TeskNameValue(host.kernel(), nx), nullptr);  // the last result leaves next alone
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got[0], (std::vector<int32_t>{0, 1, 0, 0, 3, 1, 1, 0, 1, 0, 1}));  // y + 2^32
+  EXPECT_EQ(got[1], (std::vector<int32_t>{1, 0, 0, 0, 2, 1, 1, -1, 3}));       // x - 3
+}
+
+TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
+  tesk::System sys = read_system("katsura3.in");
+  tesk::RunOptions opt;
+  opt.mode = "QUARN_COMPUTE_NOP";
+  tesk::RunResult r = host.run(sys, opt);
+  EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(sys.polys, sys.vars, 0));
+  opt.mode = "no such mode";
+  r = host.run(sys, opt);
+  EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0),
+            tesk::normalised_basis(read_basis("katsura3.gb", sys.vars), sys.vars, 0));
+  opt.mode = "QUARN_COMPUTE_RRFORM";
+  EXPECT_THROW(host.run(sys, opt), tesk::HostError);
+}
+
+TEST_F(Host, AnInterruptGivesMinus2AndTheNextComputationIsNormal) {
+  tesk::System sys = read_system("katsura5.in");
+  auto ref = tesk::normalised_basis(read_basis("katsura5.gb", sys.vars), sys.vars, 0);
+  init(sys.n1, sys.n2);
+  host.call("quarn_send_poly", {I(2), I(6), I(1), array({1, 0, 0, 0, 0, 0}), array({1, 1})});
+  raise(SIGINT);  // the handler installed by the init only sets the stop flag
+  TeskObj r = host.call("quarn_gbasis_compute", compute_args("QUARN_COMPUTE_GBASIS"));
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), -2);
+  tesk::RunResult again = host.run(sys, tesk::RunOptions{});
+  EXPECT_EQ(tesk::normalised_basis(again.basis, sys.vars, 0), ref);
+}
+
+}  // namespace
