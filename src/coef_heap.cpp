@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/kept_blocks.h"
 #include "src/vgf.h"
 
 Coef_Heap tov_bignum_heap;
@@ -84,6 +84,7 @@ Implement_VGF big_request(size_t size) {
   Warning("%d >= %d !!\n", static_cast<int>(size), static_cast<int>(TOV_ZONE_SIZE));
   void* p = Tov_malloc(size);
   if (p == nullptr) Fatal("Pas assez de memoire pour *UN* entier (%d)!\n", static_cast<int>(size));
+  tov_keep_block(p);
   return static_cast<Implement_VGF>(p);
 }
 

@@ -26,6 +26,7 @@
 #include "admin/options.h"
 #include "admin/report.h"
 #include "admin/tov_types.h"
+#include "src/kept_blocks.h"
 
 enum class Pool_Regime {
   Fixed,     // the structure's size, 500 cells a block
@@ -219,6 +220,7 @@ void Object_Pool<T>::refill() {
   void* block = Tov_malloc(size);
   if (block == nullptr)
     Fatal("\nPas assez de memoire dans tov_%s pour %u octets\n", T::name, static_cast<unsigned>(size));
+  tov_keep_block(block);
   ++stat_tov;
   size_t cells = per_block;
   unsigned char* start = aligned(block, cells);
