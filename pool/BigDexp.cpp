@@ -1,5 +1,6 @@
 // The degree reverse lexicographic order.
 #include "src/BigDexp.h"
+
 #include "src/monomial_order_impl.h"
 
 TOV_ORDER_GLOBALS_DEFINE(BigDexp);

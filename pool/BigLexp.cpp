@@ -1,5 +1,6 @@
 // The lexicographic order.
 #include "src/BigLexp.h"
+
 #include "src/monomial_order_impl.h"
 
 TOV_ORDER_GLOBALS_DEFINE(BigLexp);

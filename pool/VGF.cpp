@@ -1,5 +1,7 @@
 // The multi-modular coefficient domain: set-up, construction, arithmetic,
 // text and channel forms.
+#include "src/vgf.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "admin/report.h"
 #include "admin/string_or_file.h"
 #include "engine/primes32.h"
-#include "src/vgf.h"
 
 unsigned size_of_vectors = 1;
 const Rep_VGF* const Default_Primes32 = quarn_primes32_table + (kQuarnPrimes32Count - NB_DEFAULT_PRIMES32);
@@ -75,8 +76,8 @@ void print_residues(FILE* f, const VGF& a, const char* open, const char* sep, co
 void install_primes(unsigned n, const Rep_VGF* primes) {
   if (n == 0) Fatal("The prime vector must hold at least one prime\n");
   if (primes == nullptr && n + want_offset_primes > NB_DEFAULT_PRIMES32)
-    Fatal("Cannot take %u default primes after an offset of %u: the table holds %u primes\n", n,
-          want_offset_primes, NB_DEFAULT_PRIMES32);
+    Fatal("Cannot take %u default primes after an offset of %u: the table holds %u primes\n", n, want_offset_primes,
+          NB_DEFAULT_PRIMES32);
   const Rep_VGF* from = primes != nullptr ? primes : Default_Primes32 + (NB_DEFAULT_PRIMES32 - n - want_offset_primes);
   Implement_VGF v = alloc_Implement_VGF(sizeof(Rep_VGF) * n);
   std::memcpy(v, from, sizeof(Rep_VGF) * n);
@@ -184,7 +185,8 @@ Rep_VGF find_inv(Rep_VGF a, Rep_VGF p) {
 VGF add(const VGF& a, const VGF& b) { return map2(a, b, vgf_detail::add_mod); }
 VGF minus(const VGF& a) { return map1(a, vgf_detail::neg_mod); }
 VGF sub(const VGF& a, const VGF& b) {
-  return map2(a, b, [](Rep_VGF x, Rep_VGF y, Rep_VGF p) { return vgf_detail::add_mod(x, vgf_detail::neg_mod(y, p), p); });
+  return map2(a, b,
+              [](Rep_VGF x, Rep_VGF y, Rep_VGF p) { return vgf_detail::add_mod(x, vgf_detail::neg_mod(y, p), p); });
 }
 VGF mult(const VGF& a, const VGF& b) { return map2(a, b, vgf_detail::mul_mod); }
 VGF inv(const VGF& a) { return map1(a, find_inv); }
@@ -214,9 +216,7 @@ bool is_one(const VGF& a) {
 bool is_neg_one(const VGF& a) {
   return all_residues(a, [](Rep_VGF r, Rep_VGF p) { return r == p - 1; });
 }
-bool comp_EQ(const VGF& a, const VGF& b) {
-  return std::memcmp(a._rep, b._rep, sizeof(Rep_VGF) * size_of_vectors) == 0;
-}
+bool comp_EQ(const VGF& a, const VGF& b) { return std::memcmp(a._rep, b._rep, sizeof(Rep_VGF) * size_of_vectors) == 0; }
 bool comp_NEQ(const VGF& a, const VGF& b) { return !comp_EQ(a, b); }
 
 UI32 Hash_VGF(const VGF& a, UI32 h) {
@@ -274,7 +274,8 @@ void parse_raw_VGF(String_or_File& src, VGF& a, int c) {
   if (c == '<') {
     for (unsigned i = 0; i < n; ++i) {
       unsigned v = 0;
-      if (src.scan(v) != 1) Fatal("Residue %u of %u of a coefficient is missing (line %u)\n", i + 1, n, src.current_line());
+      if (src.scan(v) != 1)
+        Fatal("Residue %u of %u of a coefficient is missing (line %u)\n", i + 1, n, src.current_line());
       a._rep[i] = reduce_input(v, i);
     }
   } else if (c == '{') {

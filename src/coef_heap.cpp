@@ -32,8 +32,7 @@ size_t committed = 0;    // accessible bytes from range_base
 
 bool reserve_range() {
   for (size_t zones = 2 * static_cast<size_t>(TOV_ZONE_TABLE); zones >= 4; zones /= 2) {
-    void* p = mmap(nullptr, zones * TOV_ZONE_SIZE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, zones * TOV_ZONE_SIZE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p != MAP_FAILED) {
       range_base = static_cast<unsigned char*>(p);
       range_zones = zones;
@@ -96,8 +95,7 @@ Implement_VGF* new_zone_table() {
 
 // The heap's variables as a full state, and back.
 Garbage_State state_of(const Coef_Heap& h) {
-  return Garbage_State{h.cur_garbages, h.max_garbages, h.lost_bignum, h.limit_garbages,
-                       h.tas,          h.all_garbages, h.bot};
+  return Garbage_State{h.cur_garbages, h.max_garbages, h.lost_bignum, h.limit_garbages, h.tas, h.all_garbages, h.bot};
 }
 void set_from(Coef_Heap& h, const Garbage_State& s) {
   h.cur_garbages = s._cur_garbages;
@@ -266,8 +264,7 @@ void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* tab
   Output(" %u alloc:%u\n", static_cast<unsigned>(tov_bignum_heap.cur_garbages), size);
 }
 
-void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state,
-                               void* zone) {
+void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state, void* zone) {
   if (size < TOV_ZONE_SIZE) Fatal("You must give a zone of at least %u bytes\n", TOV_ZONE_SIZE);
   state = Garbage_State{};
   state._limit_garbages = limit;
@@ -279,8 +276,8 @@ void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* tab
   Output(" %u alloc:%u\n", static_cast<unsigned>(tov_bignum_heap.cur_garbages), size);
 }
 
-void creat_alloc_Implement_VGF(unsigned k, unsigned limit, unsigned size, Implement_VGF* table,
-                               Garbage_State& state, void* zone) {
+void creat_alloc_Implement_VGF(unsigned k, unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state,
+                               void* zone) {
   if (k == 0 || k > limit) Fatal("In creat_alloc_Implement_VGF %u zones do not fit a table of %u\n", k, limit);
   if (size % k != 0) Fatal("In creat_alloc_Implement_VGF %u must be a product of %u\n", size, k);
   const unsigned each = size / k;
@@ -288,7 +285,8 @@ void creat_alloc_Implement_VGF(unsigned k, unsigned limit, unsigned size, Implem
   state = Garbage_State{};
   state._limit_garbages = limit;
   state._all_garbages = table;
-  for (unsigned i = 0; i < k; ++i) table[i] = reinterpret_cast<Implement_VGF>(static_cast<unsigned char*>(zone) + i * each);
+  for (unsigned i = 0; i < k; ++i)
+    table[i] = reinterpret_cast<Implement_VGF>(static_cast<unsigned char*>(zone) + i * each);
   state._max_garbages = static_cast<int>(k);
   Output("\n*** Creat Memory with %u zone %lx (VGF) ", k, hex(zone));
   Date();
@@ -326,24 +324,27 @@ void how_much_BigNum_VGF() {
   const unsigned long rest = h.tas != nullptr ? static_cast<unsigned long>(h.bot - h.tas) : 0;
   const unsigned long free_bytes = 12ul * size_of_vectors + h.lost_bignum + rest;
   Output("BIGNUMS(VGF): nb garbages= %d, taille tov= %d, libre = %d tov + %d\n", h.max_garbages,
-         static_cast<int>(TOV_ZONE_SIZE), static_cast<int>(h.max_garbages - h.cur_garbages + free_bytes / TOV_ZONE_SIZE),
+         static_cast<int>(TOV_ZONE_SIZE),
+         static_cast<int>(h.max_garbages - h.cur_garbages + free_bytes / TOV_ZONE_SIZE),
          static_cast<int>(free_bytes % TOV_ZONE_SIZE));
 }
 
 void info_tov_state_VGF() {
   const Coef_Heap& h = tov_bignum_heap;
-  Output("limit_garbages: %d cur_garbages: %d, lost_bignum=%u, tov_bignum_tas=%lx, bot_bignum_tas=%lx "
-         "max_garbages: %d all_garbages: %lx \n",
-         static_cast<int>(h.limit_garbages), h.cur_garbages, h.lost_bignum, hex(h.tas), hex(h.bot), h.max_garbages,
-         hex(h.all_garbages));
+  Output(
+      "limit_garbages: %d cur_garbages: %d, lost_bignum=%u, tov_bignum_tas=%lx, bot_bignum_tas=%lx "
+      "max_garbages: %d all_garbages: %lx \n",
+      static_cast<int>(h.limit_garbages), h.cur_garbages, h.lost_bignum, hex(h.tas), hex(h.bot), h.max_garbages,
+      hex(h.all_garbages));
   print_zones(h.cur_garbages, h.max_garbages, h.all_garbages);
 }
 
 void info_tov_state_VGF(const Garbage_State& s) {
-  Output("limit_garbages: %d cur_garbages: %d, lost_bignum=%u, tov_bignum_tas=%lx, bot_bignum_tas=%lx "
-         "max_garbages: %d all_garbages: %lx\n",
-         static_cast<int>(s._limit_garbages), s._cur_garbages, s._lost_bignum, hex(s._bignum_tas),
-         hex(s._bot_bignum_tas), s._max_garbages, hex(s._all_garbages));
+  Output(
+      "limit_garbages: %d cur_garbages: %d, lost_bignum=%u, tov_bignum_tas=%lx, bot_bignum_tas=%lx "
+      "max_garbages: %d all_garbages: %lx\n",
+      static_cast<int>(s._limit_garbages), s._cur_garbages, s._lost_bignum, hex(s._bignum_tas), hex(s._bot_bignum_tas),
+      s._max_garbages, hex(s._all_garbages));
   print_zones(s._cur_garbages, s._max_garbages, s._all_garbages);
 }
 

@@ -82,10 +82,9 @@ void restore_State(Garbage_State& state);
 bool is_reset_state_VGF();
 void tranfert_free_State(Garbage_State& state);
 void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state);
-void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state,
+void creat_alloc_Implement_VGF(unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state, void* zone);
+void creat_alloc_Implement_VGF(unsigned k, unsigned limit, unsigned size, Implement_VGF* table, Garbage_State& state,
                                void* zone);
-void creat_alloc_Implement_VGF(unsigned k, unsigned limit, unsigned size, Implement_VGF* table,
-                               Garbage_State& state, void* zone);
 
 // The second heap.
 Implement_VGF alloc_Implement_VGF_2(size_t size);

@@ -92,7 +92,10 @@ struct List_Ops {
     for (; l != nullptr; l = l->_rest) {
       Cell* n = Pool::take();
       n->_first = LT::copy(l->_first);
-      if (tail != nullptr) tail->_rest = n; else head = n;
+      if (tail != nullptr)
+        tail->_rest = n;
+      else
+        head = n;
       tail = n;
     }
     if (tail != nullptr) tail->_rest = nullptr;
@@ -203,27 +206,27 @@ Lisp_Print operator<<(Lisp_Print pr, const Garb_List<LT>& g) {
 // ---------------------------------------------------------------------------
 // The named functions of a list type L over element traits LT.
 
-#define TOV_LIST_FUNCTIONS(L, LT)                                                                          \
-  using s##L = List_Cell<LT::Elem>;                                                                        \
-  using L = s##L*;                                                                                         \
-  using L##_Ops = List_Ops<LT>;                                                                            \
-  using Garb_##L = Garb_List<LT>;                                                                          \
-  TOV_POOL_CORE(L, List_Pool_Traits<LT>)                                                                   \
-  inline void init_##L() { L##_Ops::init(); }                                                              \
-  inline L cons_##L(LT::Elem p, L l) { return L##_Ops::cons(p, l); }                                       \
-  inline LT::Elem first_##L(L l) { return L##_Ops::first(l); }                                             \
-  inline L rest_##L(L l) { return L##_Ops::rest(l); }                                                      \
-  inline L safe_rest_##L(L l) { return L##_Ops::safe_rest(l); }                                            \
-  inline L rest_##L(L l, unsigned n) { return L##_Ops::Pool::rest(l, n); }                                 \
-  inline LT::Elem elt_##L(L l, int n) { return L##_Ops::elt(l, n); }                                       \
-  inline int size_first_##L(L l) { return L##_Ops::size_first(l); }                                       \
-  inline L concat_##L(L a, L b) { return L##_Ops::concat(a, b); }                                          \
-  inline L reverse_##L(L l) { return L##_Ops::reverse(l); }                                                \
-  inline L delete_##L(LT::Elem p, L l) { return L##_Ops::remove(p, l); }                                   \
-  inline L copy_all_##L(L l) { return L##_Ops::copy_all(l); }                                              \
-  inline L copy_##L(L l) { return L##_Ops::copy_all(l); }                                                  \
-  inline L kill_##L(L c) { return L##_Ops::Pool::give_back(c, false); }                                    \
-  inline void kill_all_##L(L l) { L##_Ops::kill_all(l); }                                                  \
-  inline UI32 Hash_##L(L l, UI32 h) { return L##_Ops::hash(l, h); }                                        \
-  inline void out_##L(BUS& bus, L l) { L##_Ops::out(bus, l); }                                             \
+#define TOV_LIST_FUNCTIONS(L, LT)                                          \
+  using s##L = List_Cell<LT::Elem>;                                        \
+  using L = s##L*;                                                         \
+  using L##_Ops = List_Ops<LT>;                                            \
+  using Garb_##L = Garb_List<LT>;                                          \
+  TOV_POOL_CORE(L, List_Pool_Traits<LT>)                                   \
+  inline void init_##L() { L##_Ops::init(); }                              \
+  inline L cons_##L(LT::Elem p, L l) { return L##_Ops::cons(p, l); }       \
+  inline LT::Elem first_##L(L l) { return L##_Ops::first(l); }             \
+  inline L rest_##L(L l) { return L##_Ops::rest(l); }                      \
+  inline L safe_rest_##L(L l) { return L##_Ops::safe_rest(l); }            \
+  inline L rest_##L(L l, unsigned n) { return L##_Ops::Pool::rest(l, n); } \
+  inline LT::Elem elt_##L(L l, int n) { return L##_Ops::elt(l, n); }       \
+  inline int size_first_##L(L l) { return L##_Ops::size_first(l); }        \
+  inline L concat_##L(L a, L b) { return L##_Ops::concat(a, b); }          \
+  inline L reverse_##L(L l) { return L##_Ops::reverse(l); }                \
+  inline L delete_##L(LT::Elem p, L l) { return L##_Ops::remove(p, l); }   \
+  inline L copy_all_##L(L l) { return L##_Ops::copy_all(l); }              \
+  inline L copy_##L(L l) { return L##_Ops::copy_all(l); }                  \
+  inline L kill_##L(L c) { return L##_Ops::Pool::give_back(c, false); }    \
+  inline void kill_all_##L(L l) { L##_Ops::kill_all(l); }                  \
+  inline UI32 Hash_##L(L l, UI32 h) { return L##_Ops::hash(l, h); }        \
+  inline void out_##L(BUS& bus, L l) { L##_Ops::out(bus, l); }             \
   inline void out_protocol_##L(BUS& bus, L l, Boolean flag) { L##_Ops::out_protocol(bus, l, flag); }

@@ -59,7 +59,9 @@ class Monomial_Order {
 
   // --- layout access ---------------------------------------------------------
   static void ranger(Word* e, unsigned d, int j);
-  static void ranger_add(Word* e, int d, int j) { ranger(e, static_cast<unsigned>(static_cast<int>(extraire(e, j)) + d), j); }
+  static void ranger_add(Word* e, int d, int j) {
+    ranger(e, static_cast<unsigned>(static_cast<int>(extraire(e, j)) + d), j);
+  }
   static unsigned totalDegree(const Word* e) {
     if constexpr (L::has_degree) {
       return degree_slot(e);
@@ -198,6 +200,7 @@ class Monomial_Order {
   static std::uint32_t u(Word w) { return static_cast<std::uint32_t>(w); }
   static Word s(std::uint32_t w) { return static_cast<Word>(w); }
   static void lcm_gcd(const Word* a, const Word* b, Word* r, bool lcm);
+  static void factors_text(FILE* f, const Word* e, const char* sep, const char* power);
   // First variable of the name lists; `header` for the variable line.
   static int first_listed(bool header);
   template <class F>
@@ -210,124 +213,128 @@ class Monomial_Order {
 // The process-wide variables of a member, and the layout accessors that the
 // template reads them through.
 
-#define TOV_ORDER_GLOBALS(O)                                                                              \
+#define TOV_ORDER_GLOBALS(O)                                                                          \
   extern int internal_nb_var_##O, internal_nb_block_##O, internal_nb_dbl_block_##O, nb_variables_##O, \
-      export_nb_var_##O, extra_nb_vars_##O, extra_nb_end_vars_##O;                                        \
+      export_nb_var_##O, extra_nb_vars_##O, extra_nb_end_vars_##O;                                    \
   extern To_char Liste_variables_##O[TOV_NB_NAMES]
 
-#define TOV_ORDER_GLOBALS_DEFINE(O)                                                                           \
+#define TOV_ORDER_GLOBALS_DEFINE(O)                                                                            \
   int internal_nb_var_##O = 0, internal_nb_block_##O = 0, internal_nb_dbl_block_##O = 0, nb_variables_##O = 0, \
       export_nb_var_##O = 0, extra_nb_vars_##O = 0, extra_nb_end_vars_##O = 0;                                 \
   To_char Liste_variables_##O[TOV_NB_NAMES]
 
-#define TOV_ORDER_STATE(O)                                          \
-  static constexpr const char* name = #O;                           \
-  static int& nb_var() { return internal_nb_var_##O; }              \
-  static int& nb_block() { return internal_nb_block_##O; }          \
-  static int& nb_dbl_block() { return internal_nb_dbl_block_##O; }  \
-  static int& nb_variables() { return nb_variables_##O; }           \
-  static int& export_nb_var() { return export_nb_var_##O; }         \
-  static int& extra_nb_vars() { return extra_nb_vars_##O; }         \
+#define TOV_ORDER_STATE(O)                                         \
+  static constexpr const char* name = #O;                          \
+  static int& nb_var() { return internal_nb_var_##O; }             \
+  static int& nb_block() { return internal_nb_block_##O; }         \
+  static int& nb_dbl_block() { return internal_nb_dbl_block_##O; } \
+  static int& nb_variables() { return nb_variables_##O; }          \
+  static int& export_nb_var() { return export_nb_var_##O; }        \
+  static int& extra_nb_vars() { return extra_nb_vars_##O; }        \
   static To_char* names() { return Liste_variables_##O; }
 
 // ---------------------------------------------------------------------------
 // The named functions of a member O with layout L.
 
-#define TOV_ORDER_FUNCTIONS(O, L)                                                                           \
-  using O##_Order = Monomial_Order<L>;                                                                      \
-  using Base_Type_##O = Order_Word;                                                                         \
-  using Compact_##O = Base_Type_##O*;                                                                       \
-  using O = Compact_##O;                                                                                    \
-  using Normalized_##O = UI16*;                                                                             \
-  using Objet_##O = Base_Type_##O[TOV_MONOMIAL_WORDS];                                                      \
-  using Const_Compact_##O = const Base_Type_##O*;                                                                    \
-  inline void init_##O() { O##_Order::init(); }                                                             \
-  inline void set_nb_var_##O(int n, int first_block = 0, int extra = 0) {                                   \
-    O##_Order::set_nb_var(n, first_block, extra);                                                           \
-  }                                                                                                         \
-  inline int Nombre_variables_##O() { return O##_Order::n(); }                                              \
-  inline int nb_first_block_##O() { return O##_Order::n(); }                                                \
-  inline int nb_second_block_##O() { return 0; }                                                            \
-  inline void ranger_##O(O e, unsigned d, int j) { O##_Order::ranger(e, d, j); }                            \
-  inline void ranger_add_##O(O e, int d, int j) { O##_Order::ranger_add(e, d, j); }                         \
-  inline unsigned extraire_##O(Const_Compact_##O e, int j) { return O##_Order::extraire(e, j); }                     \
-  inline int phys_index_##O(int j) { return O##_Order::phys_index(j); }                                     \
-  inline unsigned totalDegree_##O(Const_Compact_##O e) { return O##_Order::totalDegree(e); }                         \
-  inline void set_null_##O(O e) { O##_Order::null(e); }                                                     \
-  inline void null_##O(O e) { O##_Order::null(e); }                                                         \
-  inline void copy_##O(O dst, Const_Compact_##O src) { O##_Order::copy(dst, src); }                                  \
-  inline bool eq_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::eq(a, b); }                                \
-  inline bool eq_##O(Const_Compact_##O a, Const_Compact_##O b, Const_Compact_##O c) { return O##_Order::eq(a, b, c); }                 \
-  inline bool eq_##O(Const_Compact_##O a, Const_Compact_##O b, Const_Compact_##O c, Const_Compact_##O d) { return O##_Order::eq(a, b, c, d); }  \
-  inline void add_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::add(a, b, r); }                             \
-  inline void sub_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::sub(a, b, r); }                             \
-  inline void extract_block1_##O(O r, Const_Compact_##O e) { O##_Order::copy(r, e); }                                \
-  inline void extract_block2_##O(O r, Const_Compact_##O) { O##_Order::null(r); }                                     \
-  inline bool is_block1_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub(a, b); }                 \
-  inline bool is_eliminated_##O(Const_Compact_##O e, int k) { return O##_Order::is_eliminated(e, k); }               \
-  inline bool is_eliminated_##O(Const_Compact_##O) { return true; }                                                  \
-  inline int mainVariable_##O(Const_Compact_##O e) { return O##_Order::mainVariable(e); }                            \
-  inline int mainVariable_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::mainVariable(e, d); }            \
-  inline int mainDegree_##O(Const_Compact_##O e) { O##_Order::mainDegree(e); }                                       \
-  inline bool is_sym_orbit_##O(Const_Compact_##O e) { return O##_Order::is_sym_orbit(e); }                           \
-  inline void permut_##O(O e, const int* perm) { O##_Order::permut(e, perm); }                              \
-  inline void mirror_##O(O e) { O##_Order::mirror(e); }                                                     \
-  inline int is_power_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::is_power(e, d); }                    \
-  inline int slow_is_power_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::is_power(e, d); }               \
-  inline int greater_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::greater(a, b); }                       \
-  inline int greater_##O(Const_Compact_##O a, Const_Compact_##O b, Const_Compact_##O c) { return O##_Order::greater(a, b, c); }        \
-  inline int greater2_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::greater2(a, b); }                     \
-  inline int lex_greater_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::lex_greater(a, b); }               \
-  inline int rev_greater_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::rev_greater(a, b); }               \
-  inline bool is_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub(a, b); }                        \
-  inline bool is_sub_intel_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub_intel(a, b); }            \
-  inline bool is_sub_and_do_##O(O a, Const_Compact_##O b) { return O##_Order::is_sub_and_do(a, b); }                 \
-  inline bool is_homog_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_homog_sub(a, b); }            \
-  inline void zsup_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::zsup(a, b, r); }                           \
-  inline void zinf_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::zinf(a, b, r); }                           \
-  inline void zsup_verif_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::zsup_verif(a, b, r); }               \
-  inline void zscal_##O(unsigned s, O e) { O##_Order::zscal(s, e); }                                        \
-  inline UI32 Hash_##O(Const_Compact_##O e, UI32 h) { return O##_Order::Hash(e, h); }                                \
-  inline UI32 hash_##O(Const_Compact_##O e, UI32 m) { return O##_Order::hash(e, m); }                                \
-  inline UI32 hash_##O(Const_Compact_##O a, Const_Compact_##O b, UI32 m) { return O##_Order::hash(a, b, m); }                 \
-  inline UI32 Hash_domain_##O(UI32 h) { return O##_Order::Hash_domain(h); }                                 \
-  inline void zpretty_##O(Basic_Print pr, Const_Compact_##O e) { O##_Order::zpretty(pr, e); }                        \
-  inline void pretty_##O(Const_Compact_##O e) { O##_Order::zpretty(Pretty, e); }                                    \
-  template <Linear_Printer P>                                                                               \
-  P fortran_##O(P pr, Const_Compact_##O e) {                                                                         \
-    O##_Order::fortran_text(pr._file, e);                                                                   \
-    return pr;                                                                                              \
-  }                                                                                                         \
-  inline void fsee_##O(Const_Compact_##O e) {                                                                        \
-    O##_Order::fortran_text(Fortran._file, e);                                                              \
-    Fortran << "\n";                                                                                        \
-  }                                                                                                         \
-  inline Tex_Print tex_##O(Tex_Print pr, Const_Compact_##O e) {                                                      \
-    O##_Order::tex_text(pr.output_tex, e);                                                                  \
-    return pr;                                                                                              \
-  }                                                                                                         \
-  inline Vardo_Print vardo_##O(Vardo_Print pr, Const_Compact_##O e) {                                                \
-    O##_Order::vardo_text(pr._file, e);                                                                     \
-    return pr;                                                                                              \
-  }                                                                                                         \
-  template <Linear_Printer P>                                                                               \
-  P out_vardo_txt_##O(P pr) {                                                                               \
-    O##_Order::out_vardo_txt(pr._file);                                                                     \
-    return pr;                                                                                              \
-  }                                                                                                         \
-  inline void rawOutput_##O(Const_Compact_##O e) { O##_Order::rawOutput(e); }                                       \
-  inline void zprint_##O(Const_Compact_##O e) { O##_Order::zprint(e); }                                              \
-  inline void afficherName_##O() { O##_Order::afficherName(); }                                             \
-  inline void afficherHeader_##O(Boolean flag) { O##_Order::afficherHeader(flag); }                         \
-  inline void info_##O() { O##_Order::info(); }                                                             \
-  inline void display_list_of_vars_##O() { O##_Order::display_list_of_vars(); }                             \
-  inline void assign_list_of_vars_##O() { O##_Order::assign_list_of_vars(); }                               \
-  inline void out_memory_##O(UI16* buf, Const_Compact_##O e) { O##_Order::out_memory(buf, e); }                      \
-  inline void parse_memory_##O(const UI16* buf, O e) { O##_Order::parse_memory(buf, e); }                   \
-  inline unsigned size_memory_buf_##O() { return 2u * static_cast<unsigned>(O##_Order::n()); }              \
-  inline void out_##O(BUS& bus, Const_Compact_##O e) { O##_Order::out(bus, e); }                                     \
-  inline void out_protocol_##O(BUS& bus, Const_Compact_##O e, Boolean drop_last) {                                   \
-    O##_Order::out_protocol(bus, e, drop_last);                                                             \
-  }                                                                                                         \
-  inline void out_domain_protocol_##O(BUS& bus) { O##_Order::out_domain_protocol(bus); }                    \
+#define TOV_ORDER_FUNCTIONS(O, L)                                                                                      \
+  using O##_Order = Monomial_Order<L>;                                                                                 \
+  using Base_Type_##O = Order_Word;                                                                                    \
+  using Compact_##O = Base_Type_##O*;                                                                                  \
+  using O = Compact_##O;                                                                                               \
+  using Normalized_##O = UI16*;                                                                                        \
+  using Objet_##O = Base_Type_##O[TOV_MONOMIAL_WORDS];                                                                 \
+  using Const_Compact_##O = const Base_Type_##O*;                                                                      \
+  inline void init_##O() { O##_Order::init(); }                                                                        \
+  inline void set_nb_var_##O(int n, int first_block = 0, int extra = 0) {                                              \
+    O##_Order::set_nb_var(n, first_block, extra);                                                                      \
+  }                                                                                                                    \
+  inline int Nombre_variables_##O() { return O##_Order::n(); }                                                         \
+  inline int nb_first_block_##O() { return O##_Order::n(); }                                                           \
+  inline int nb_second_block_##O() { return 0; }                                                                       \
+  inline void ranger_##O(O e, unsigned d, int j) { O##_Order::ranger(e, d, j); }                                       \
+  inline void ranger_add_##O(O e, int d, int j) { O##_Order::ranger_add(e, d, j); }                                    \
+  inline unsigned extraire_##O(Const_Compact_##O e, int j) { return O##_Order::extraire(e, j); }                       \
+  inline int phys_index_##O(int j) { return O##_Order::phys_index(j); }                                                \
+  inline unsigned totalDegree_##O(Const_Compact_##O e) { return O##_Order::totalDegree(e); }                           \
+  inline void set_null_##O(O e) { O##_Order::null(e); }                                                                \
+  inline void null_##O(O e) { O##_Order::null(e); }                                                                    \
+  inline void copy_##O(O dst, Const_Compact_##O src) { O##_Order::copy(dst, src); }                                    \
+  inline bool eq_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::eq(a, b); }                         \
+  inline bool eq_##O(Const_Compact_##O a, Const_Compact_##O b, Const_Compact_##O c) { return O##_Order::eq(a, b, c); } \
+  inline bool eq_##O(Const_Compact_##O a, Const_Compact_##O b, Const_Compact_##O c, Const_Compact_##O d) {             \
+    return O##_Order::eq(a, b, c, d);                                                                                  \
+  }                                                                                                                    \
+  inline void add_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::add(a, b, r); }                      \
+  inline void sub_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::sub(a, b, r); }                      \
+  inline void extract_block1_##O(O r, Const_Compact_##O e) { O##_Order::copy(r, e); }                                  \
+  inline void extract_block2_##O(O r, Const_Compact_##O) { O##_Order::null(r); }                                       \
+  inline bool is_block1_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub(a, b); }          \
+  inline bool is_eliminated_##O(Const_Compact_##O e, int k) { return O##_Order::is_eliminated(e, k); }                 \
+  inline bool is_eliminated_##O(Const_Compact_##O) { return true; }                                                    \
+  inline int mainVariable_##O(Const_Compact_##O e) { return O##_Order::mainVariable(e); }                              \
+  inline int mainVariable_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::mainVariable(e, d); }              \
+  inline int mainDegree_##O(Const_Compact_##O e) { O##_Order::mainDegree(e); }                                         \
+  inline bool is_sym_orbit_##O(Const_Compact_##O e) { return O##_Order::is_sym_orbit(e); }                             \
+  inline void permut_##O(O e, const int* perm) { O##_Order::permut(e, perm); }                                         \
+  inline void mirror_##O(O e) { O##_Order::mirror(e); }                                                                \
+  inline int is_power_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::is_power(e, d); }                      \
+  inline int slow_is_power_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::is_power(e, d); }                 \
+  inline int greater_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::greater(a, b); }                \
+  inline int greater_##O(Const_Compact_##O a, Const_Compact_##O b, Const_Compact_##O c) {                              \
+    return O##_Order::greater(a, b, c);                                                                                \
+  }                                                                                                                    \
+  inline int greater2_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::greater2(a, b); }              \
+  inline int lex_greater_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::lex_greater(a, b); }        \
+  inline int rev_greater_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::rev_greater(a, b); }        \
+  inline bool is_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub(a, b); }                 \
+  inline bool is_sub_intel_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub_intel(a, b); }     \
+  inline bool is_sub_and_do_##O(O a, Const_Compact_##O b) { return O##_Order::is_sub_and_do(a, b); }                   \
+  inline bool is_homog_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_homog_sub(a, b); }     \
+  inline void zsup_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::zsup(a, b, r); }                    \
+  inline void zinf_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::zinf(a, b, r); }                    \
+  inline void zsup_verif_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::zsup_verif(a, b, r); }        \
+  inline void zscal_##O(unsigned s, O e) { O##_Order::zscal(s, e); }                                                   \
+  inline UI32 Hash_##O(Const_Compact_##O e, UI32 h) { return O##_Order::Hash(e, h); }                                  \
+  inline UI32 hash_##O(Const_Compact_##O e, UI32 m) { return O##_Order::hash(e, m); }                                  \
+  inline UI32 hash_##O(Const_Compact_##O a, Const_Compact_##O b, UI32 m) { return O##_Order::hash(a, b, m); }          \
+  inline UI32 Hash_domain_##O(UI32 h) { return O##_Order::Hash_domain(h); }                                            \
+  inline void zpretty_##O(Basic_Print pr, Const_Compact_##O e) { O##_Order::zpretty(pr, e); }                          \
+  inline void pretty_##O(Const_Compact_##O e) { O##_Order::zpretty(Pretty, e); }                                       \
+  template <Linear_Printer P>                                                                                          \
+  P fortran_##O(P pr, Const_Compact_##O e) {                                                                           \
+    O##_Order::fortran_text(pr._file, e);                                                                              \
+    return pr;                                                                                                         \
+  }                                                                                                                    \
+  inline void fsee_##O(Const_Compact_##O e) {                                                                          \
+    O##_Order::fortran_text(Fortran._file, e);                                                                         \
+    Fortran << "\n";                                                                                                   \
+  }                                                                                                                    \
+  inline Tex_Print tex_##O(Tex_Print pr, Const_Compact_##O e) {                                                        \
+    O##_Order::tex_text(pr.output_tex, e);                                                                             \
+    return pr;                                                                                                         \
+  }                                                                                                                    \
+  inline Vardo_Print vardo_##O(Vardo_Print pr, Const_Compact_##O e) {                                                  \
+    O##_Order::vardo_text(pr._file, e);                                                                                \
+    return pr;                                                                                                         \
+  }                                                                                                                    \
+  template <Linear_Printer P>                                                                                          \
+  P out_vardo_txt_##O(P pr) {                                                                                          \
+    O##_Order::out_vardo_txt(pr._file);                                                                                \
+    return pr;                                                                                                         \
+  }                                                                                                                    \
+  inline void rawOutput_##O(Const_Compact_##O e) { O##_Order::rawOutput(e); }                                          \
+  inline void zprint_##O(Const_Compact_##O e) { O##_Order::zprint(e); }                                                \
+  inline void afficherName_##O() { O##_Order::afficherName(); }                                                        \
+  inline void afficherHeader_##O(Boolean flag) { O##_Order::afficherHeader(flag); }                                    \
+  inline void info_##O() { O##_Order::info(); }                                                                        \
+  inline void display_list_of_vars_##O() { O##_Order::display_list_of_vars(); }                                        \
+  inline void assign_list_of_vars_##O() { O##_Order::assign_list_of_vars(); }                                          \
+  inline void out_memory_##O(UI16* buf, Const_Compact_##O e) { O##_Order::out_memory(buf, e); }                        \
+  inline void parse_memory_##O(const UI16* buf, O e) { O##_Order::parse_memory(buf, e); }                              \
+  inline unsigned size_memory_buf_##O() { return 2u * static_cast<unsigned>(O##_Order::n()); }                         \
+  inline void out_##O(BUS& bus, Const_Compact_##O e) { O##_Order::out(bus, e); }                                       \
+  inline void out_protocol_##O(BUS& bus, Const_Compact_##O e, Boolean drop_last) {                                     \
+    O##_Order::out_protocol(bus, e, drop_last);                                                                        \
+  }                                                                                                                    \
+  inline void out_domain_protocol_##O(BUS& bus) { O##_Order::out_domain_protocol(bus); }                               \
   inline void out_liste_##O(BUS& bus) { O##_Order::out_liste(bus); }

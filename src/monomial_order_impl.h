@@ -39,8 +39,7 @@ void Monomial_Order<L>::set_nb_var(int count, int, int) {
 
 template <class L>
 void Monomial_Order<L>::ranger(Word* e, unsigned d, int j) {
-  if (d > TOV_MAX_EXPONENT)
-    Fatal("Exponent %u of variable %d is too large (at most %u)\n", d, j + 1, TOV_MAX_EXPONENT);
+  if (d > TOV_MAX_EXPONENT) Fatal("Exponent %u of variable %d is too large (at most %u)\n", d, j + 1, TOV_MAX_EXPONENT);
   if constexpr (L::has_degree) {
     const unsigned degree = degree_slot(e) - extraire(e, j) + d;
     if (degree > TOV_MAX_EXPONENT) Fatal("Total degree %u is too large (at most %u)\n", degree, TOV_MAX_EXPONENT);
@@ -284,34 +283,31 @@ void Monomial_Order<L>::zpretty(Basic_Print pr, const Word* e) {
   if (unit) pr << "1";
 }
 
+// The factors with a non-zero exponent, separated by `sep`, each exponent
+// other than 1 written with `power`.
 template <class L>
-void Monomial_Order<L>::fortran_text(FILE* f, const Word* e) {
+void Monomial_Order<L>::factors_text(FILE* f, const Word* e, const char* sep, const char* power) {
   bool first = true;
   char buf[16];
   for (int j = 0; j < n(); ++j) {
     const unsigned d = extraire(e, j);
     if (d == 0) continue;
-    if (!first) tov_print::put(f, "*");
+    if (!first) tov_print::put(f, sep);
     first = false;
     const char* name = variable_name(j, buf);
     tov_print::put(f, name != nullptr ? name : "?");
-    if (d != 1) tov_print::format(f, "^%u", d);
+    if (d != 1) tov_print::format(f, power, d);
   }
 }
 
 template <class L>
+void Monomial_Order<L>::fortran_text(FILE* f, const Word* e) {
+  factors_text(f, e, "*", "^%u");
+}
+
+template <class L>
 void Monomial_Order<L>::tex_text(FILE* f, const Word* e) {
-  bool first = true;
-  char buf[16];
-  for (int j = 0; j < n(); ++j) {
-    const unsigned d = extraire(e, j);
-    if (d == 0) continue;
-    if (!first) tov_print::put(f, "\\,");
-    first = false;
-    const char* name = variable_name(j, buf);
-    tov_print::put(f, name != nullptr ? name : "?");
-    if (d != 1) tov_print::format(f, "^{%u}", d);
-  }
+  factors_text(f, e, "\\,", "^{%u}");
 }
 
 template <class L>

@@ -49,11 +49,11 @@ class Object_Pool {
  public:
   using Cell = typename T::Cell;
 
-  static inline Cell* root = nullptr;         // head of the free list
-  static inline Cell* z = nullptr;            // sentinel of the sorts, linked to itself
-  static inline unsigned stat_tov = 0;        // blocks taken so far
-  static inline int last_objet = -1;          // word count the pool was built for
-  static inline size_t cell_size = 0;         // bytes per cell
+  static inline Cell* root = nullptr;           // head of the free list
+  static inline Cell* z = nullptr;              // sentinel of the sorts, linked to itself
+  static inline unsigned stat_tov = 0;          // blocks taken so far
+  static inline int last_objet = -1;            // word count the pool was built for
+  static inline size_t cell_size = 0;           // bytes per cell
   static inline unsigned last_block_cells = 0;  // usable cells of the last block
 
   static constexpr unsigned per_block = T::regime == Pool_Regime::Term ? 50000u : 500u;
@@ -106,7 +106,10 @@ class Object_Pool {
     Cell* prev = nullptr;
     for (; c != nullptr; c = link(c)) {
       Cell* r = copy_one(c);
-      if (prev != nullptr) link(prev) = r; else head = r;
+      if (prev != nullptr)
+        link(prev) = r;
+      else
+        head = r;
       prev = r;
     }
     if (prev != nullptr) link(prev) = nullptr;
@@ -170,13 +173,17 @@ class Object_Pool {
 
  private:
   static size_t word_count() {
-    if constexpr (T::regime == Pool_Regime::Fixed) return 0;
-    else return static_cast<size_t>(T::words());
+    if constexpr (T::regime == Pool_Regime::Fixed)
+      return 0;
+    else
+      return static_cast<size_t>(T::words());
   }
   // The size before rounding, as the statistics show it.
   static size_t raw_cell_size() {
-    if constexpr (T::regime == Pool_Regime::Fixed) return sizeof(Cell);
-    else return sizeof(Cell) + sizeof(std::int32_t) * word_count();
+    if constexpr (T::regime == Pool_Regime::Fixed)
+      return sizeof(Cell);
+    else
+      return sizeof(Cell) + sizeof(std::int32_t) * word_count();
   }
   static size_t rounded_cell_size() { return (raw_cell_size() + alignment - 1) / alignment * alignment; }
   // Links `count` cells from `start` in address order, the last link null.
@@ -343,50 +350,42 @@ typename Object_Pool<T>::Cell* Object_Pool<T>::sort_by(Cell* c, Merge merge_runs
 // every pooled type, lists included; TOV_POOL_CHAIN adds the chain
 // operations whose list forms differ (lists have their own, src/list.h).
 
-#define TOV_POOL_CORE(N, T)                                                                         \
-  using N##_Pool = Object_Pool<T>;                                                                  \
-  using Comparateur_##N = int (*)(N##_Pool::Cell*, N##_Pool::Cell*);                                \
-  using Comparateur_boolean_##N = Boolean (*)(N##_Pool::Cell*, N##_Pool::Cell*);                    \
-  inline void init_Objet_##N() { N##_Pool::init(); }                                                \
-  inline void tov_##N() { N##_Pool::refill(); }                                                     \
-  inline N##_Pool::Cell* new_##N() { return N##_Pool::take(); }                                     \
-  inline N##_Pool::Cell* alloc_##N() { return N##_Pool::root; }                                     \
-  inline N##_Pool::Cell* kill_top_##N(N##_Pool::Cell* c) { return N##_Pool::give_back(c, false); }  \
-  inline N##_Pool::Cell* free_##N(N##_Pool::Cell* c) { return N##_Pool::give_back(c, false); }      \
-  inline void free_all_##N(N##_Pool::Cell* c) { N##_Pool::give_back_all(c, false); }               \
-  inline N##_Pool::Cell* append_##N(N##_Pool::Cell* a, N##_Pool::Cell* b) {                        \
-    return N##_Pool::append(a, b);                                                                  \
-  }                                                                                                 \
-  inline int size_##N(N##_Pool::Cell* c) { return N##_Pool::size(c); }                             \
-  inline N##_Pool::Cell* creat_zone_##N(size_t bytes, void* mem) {                                  \
-    return N##_Pool::creat_zone(bytes, mem);                                                        \
-  }                                                                                                 \
-  inline void swap_zone_##N(N##_Pool::Cell*& root) { N##_Pool::swap_zone(root); }                   \
-  inline int how_much_##N() { return N##_Pool::how_much(); }                                        \
-  inline N##_Pool::Cell* trier_##N(N##_Pool::Cell* c, Comparateur_##N cmp) {                       \
-    return N##_Pool::sort(c, cmp);                                                                  \
-  }                                                                                                 \
-  inline N##_Pool::Cell* trier_boolean_##N(N##_Pool::Cell* c, Comparateur_boolean_##N before) {     \
-    return N##_Pool::sort_boolean(c, before);                                                       \
-  }                                                                                                 \
-  inline N##_Pool::Cell* internal_merge_##N(N##_Pool::Cell* a, N##_Pool::Cell* b,                   \
-                                            Comparateur_##N cmp) {                                  \
-    return N##_Pool::merge(a, b, cmp);                                                              \
-  }                                                                                                 \
-  inline N##_Pool::Cell* internal_merge_boolean_##N(N##_Pool::Cell* a, N##_Pool::Cell* b,           \
-                                                    Comparateur_boolean_##N before) {               \
-    return N##_Pool::merge_boolean(a, b, before);                                                   \
-  }                                                                                                 \
-  inline N##_Pool::Cell* merge_boolean_##N(N##_Pool::Cell* x, N##_Pool::Cell* c,                    \
-                                           Comparateur_boolean_##N before) {                        \
-    return N##_Pool::insert(x, c, before);                                                          \
+#define TOV_POOL_CORE(N, T)                                                                                        \
+  using N##_Pool = Object_Pool<T>;                                                                                 \
+  using Comparateur_##N = int (*)(N##_Pool::Cell*, N##_Pool::Cell*);                                               \
+  using Comparateur_boolean_##N = Boolean (*)(N##_Pool::Cell*, N##_Pool::Cell*);                                   \
+  inline void init_Objet_##N() { N##_Pool::init(); }                                                               \
+  inline void tov_##N() { N##_Pool::refill(); }                                                                    \
+  inline N##_Pool::Cell* new_##N() { return N##_Pool::take(); }                                                    \
+  inline N##_Pool::Cell* alloc_##N() { return N##_Pool::root; }                                                    \
+  inline N##_Pool::Cell* kill_top_##N(N##_Pool::Cell* c) { return N##_Pool::give_back(c, false); }                 \
+  inline N##_Pool::Cell* free_##N(N##_Pool::Cell* c) { return N##_Pool::give_back(c, false); }                     \
+  inline void free_all_##N(N##_Pool::Cell* c) { N##_Pool::give_back_all(c, false); }                               \
+  inline N##_Pool::Cell* append_##N(N##_Pool::Cell* a, N##_Pool::Cell* b) { return N##_Pool::append(a, b); }       \
+  inline int size_##N(N##_Pool::Cell* c) { return N##_Pool::size(c); }                                             \
+  inline N##_Pool::Cell* creat_zone_##N(size_t bytes, void* mem) { return N##_Pool::creat_zone(bytes, mem); }      \
+  inline void swap_zone_##N(N##_Pool::Cell*& root) { N##_Pool::swap_zone(root); }                                  \
+  inline int how_much_##N() { return N##_Pool::how_much(); }                                                       \
+  inline N##_Pool::Cell* trier_##N(N##_Pool::Cell* c, Comparateur_##N cmp) { return N##_Pool::sort(c, cmp); }      \
+  inline N##_Pool::Cell* trier_boolean_##N(N##_Pool::Cell* c, Comparateur_boolean_##N before) {                    \
+    return N##_Pool::sort_boolean(c, before);                                                                      \
+  }                                                                                                                \
+  inline N##_Pool::Cell* internal_merge_##N(N##_Pool::Cell* a, N##_Pool::Cell* b, Comparateur_##N cmp) {           \
+    return N##_Pool::merge(a, b, cmp);                                                                             \
+  }                                                                                                                \
+  inline N##_Pool::Cell* internal_merge_boolean_##N(N##_Pool::Cell* a, N##_Pool::Cell* b,                          \
+                                                    Comparateur_boolean_##N before) {                              \
+    return N##_Pool::merge_boolean(a, b, before);                                                                  \
+  }                                                                                                                \
+  inline N##_Pool::Cell* merge_boolean_##N(N##_Pool::Cell* x, N##_Pool::Cell* c, Comparateur_boolean_##N before) { \
+    return N##_Pool::insert(x, c, before);                                                                         \
   }
 
-#define TOV_POOL_CHAIN(N)                                                                                    \
-  inline N##_Pool::Cell* kill_##N(N##_Pool::Cell* c) { return N##_Pool::give_back(c, true); }                \
-  inline void kill_all_##N(N##_Pool::Cell* c) { N##_Pool::give_back_all(c, true); }                         \
-  inline N##_Pool::Cell* copy_one_##N(N##_Pool::Cell* c) { return N##_Pool::copy_one(c); }                   \
-  inline N##_Pool::Cell* copy_##N(N##_Pool::Cell* c) { return N##_Pool::copy_chain(c); }                     \
+#define TOV_POOL_CHAIN(N)                                                                     \
+  inline N##_Pool::Cell* kill_##N(N##_Pool::Cell* c) { return N##_Pool::give_back(c, true); } \
+  inline void kill_all_##N(N##_Pool::Cell* c) { N##_Pool::give_back_all(c, true); }           \
+  inline N##_Pool::Cell* copy_one_##N(N##_Pool::Cell* c) { return N##_Pool::copy_one(c); }    \
+  inline N##_Pool::Cell* copy_##N(N##_Pool::Cell* c) { return N##_Pool::copy_chain(c); }      \
   inline N##_Pool::Cell* rest_##N(N##_Pool::Cell* c, unsigned n) { return N##_Pool::rest(c, n); }
 
 // A full pool: the core and the chain operations.

@@ -42,7 +42,7 @@ struct Term_Pool_Traits : Pool_Traits_Base {
 // word is its number or, in the pool, the link.
 template <class L, class C>
 struct Stats_Cell {
-  unsigned sucre;           // sugar degree
+  unsigned sucre;  // sugar degree
   unsigned date;
   unsigned nb_utilisation;  // use count
   union {
@@ -57,38 +57,38 @@ struct Stats_Pool_Traits : Pool_Traits_Base {
   static Cell*& link(Cell* c) { return c->_rest; }
 };
 
-#define TOV_DMP_CELLS(O, C)                                                                           \
-  using sDMP__##O##__##C = Term_Cell<O##_Layout, C>;                                                  \
-  using DMP__##O##__##C = sDMP__##O##__##C*;                                                          \
-  using Stats_DMP__##O##__##C = Stats_Cell<O##_Layout, C>;                                            \
-  struct DMP__##O##__##C##_Pool_Traits : Term_Pool_Traits<O##_Layout, C> {                            \
-    static constexpr const char* name = "DMP__" #O "__" #C;                                           \
-  };                                                                                                  \
-  struct Statistiques_DMP__##O##__##C##_Pool_Traits : Stats_Pool_Traits<O##_Layout, C> {              \
-    static constexpr const char* name = "Statistiques_DMP__" #O "__" #C;                              \
-  };                                                                                                  \
-  extern template class Object_Pool<DMP__##O##__##C##_Pool_Traits>;                                   \
-  extern template class Object_Pool<Statistiques_DMP__##O##__##C##_Pool_Traits>;                      \
-  TOV_POOL_FUNCTIONS(DMP__##O##__##C, DMP__##O##__##C##_Pool_Traits)                                  \
-  TOV_POOL_FUNCTIONS(Statistiques_DMP__##O##__##C, Statistiques_DMP__##O##__##C##_Pool_Traits)        \
-  inline Order_Word* degree_DMP__##O##__##C(DMP__##O##__##C t) { return degree_of(t); }               \
-  UI32 Hash_DMP__##O##__##C(DMP__##O##__##C p, UI32 h);                                               \
-  void out_DMP__##O##__##C(BUS& bus, DMP__##O##__##C p);                                              \
-  void out_protocol_DMP__##O##__##C(BUS& bus, DMP__##O##__##C p, Boolean flag);                       \
-  struct List_DMP__##O##__##C##_Traits {                                                              \
-    using Elem = DMP__##O##__##C;                                                                     \
-    static constexpr const char* name = "List_DMP__" #O "__" #C;                                      \
-    static Elem copy(Elem p) { return copy_DMP__##O##__##C(p); }                                      \
-    static void kill_all(Elem p) { kill_all_DMP__##O##__##C(p); }                                     \
-    static int size(Elem p) { return size_DMP__##O##__##C(p); }                                       \
-    static UI32 hash(Elem p, UI32 h) { return Hash_DMP__##O##__##C(p, h); }                           \
-    static void out(BUS& bus, Elem p) { out_DMP__##O##__##C(bus, p); }                                \
+#define TOV_DMP_CELLS(O, C)                                                                                  \
+  using sDMP__##O##__##C = Term_Cell<O##_Layout, C>;                                                         \
+  using DMP__##O##__##C = sDMP__##O##__##C*;                                                                 \
+  using Stats_DMP__##O##__##C = Stats_Cell<O##_Layout, C>;                                                   \
+  struct DMP__##O##__##C##_Pool_Traits : Term_Pool_Traits<O##_Layout, C> {                                   \
+    static constexpr const char* name = "DMP__" #O "__" #C;                                                  \
+  };                                                                                                         \
+  struct Statistiques_DMP__##O##__##C##_Pool_Traits : Stats_Pool_Traits<O##_Layout, C> {                     \
+    static constexpr const char* name = "Statistiques_DMP__" #O "__" #C;                                     \
+  };                                                                                                         \
+  extern template class Object_Pool<DMP__##O##__##C##_Pool_Traits>;                                          \
+  extern template class Object_Pool<Statistiques_DMP__##O##__##C##_Pool_Traits>;                             \
+  TOV_POOL_FUNCTIONS(DMP__##O##__##C, DMP__##O##__##C##_Pool_Traits)                                         \
+  TOV_POOL_FUNCTIONS(Statistiques_DMP__##O##__##C, Statistiques_DMP__##O##__##C##_Pool_Traits)               \
+  inline Order_Word* degree_DMP__##O##__##C(DMP__##O##__##C t) { return degree_of(t); }                      \
+  UI32 Hash_DMP__##O##__##C(DMP__##O##__##C p, UI32 h);                                                      \
+  void out_DMP__##O##__##C(BUS& bus, DMP__##O##__##C p);                                                     \
+  void out_protocol_DMP__##O##__##C(BUS& bus, DMP__##O##__##C p, Boolean flag);                              \
+  struct List_DMP__##O##__##C##_Traits {                                                                     \
+    using Elem = DMP__##O##__##C;                                                                            \
+    static constexpr const char* name = "List_DMP__" #O "__" #C;                                             \
+    static Elem copy(Elem p) { return copy_DMP__##O##__##C(p); }                                             \
+    static void kill_all(Elem p) { kill_all_DMP__##O##__##C(p); }                                            \
+    static int size(Elem p) { return size_DMP__##O##__##C(p); }                                              \
+    static UI32 hash(Elem p, UI32 h) { return Hash_DMP__##O##__##C(p, h); }                                  \
+    static void out(BUS& bus, Elem p) { out_DMP__##O##__##C(bus, p); }                                       \
     static void out_protocol(BUS& bus, Elem p, Boolean flag) { out_protocol_DMP__##O##__##C(bus, p, flag); } \
-  };                                                                                                  \
-  extern template class Object_Pool<List_Pool_Traits<List_DMP__##O##__##C##_Traits>>;                 \
-  TOV_LIST_FUNCTIONS(List_DMP__##O##__##C, List_DMP__##O##__##C##_Traits)                             \
-  struct List_List_DMP__##O##__##C##_Traits : List_of_Lists_Traits<List_DMP__##O##__##C##_Traits> {   \
-    static constexpr const char* name = "List_List_DMP__" #O "__" #C;                                 \
-  };                                                                                                  \
-  extern template class Object_Pool<List_Pool_Traits<List_List_DMP__##O##__##C##_Traits>>;            \
+  };                                                                                                         \
+  extern template class Object_Pool<List_Pool_Traits<List_DMP__##O##__##C##_Traits>>;                        \
+  TOV_LIST_FUNCTIONS(List_DMP__##O##__##C, List_DMP__##O##__##C##_Traits)                                    \
+  struct List_List_DMP__##O##__##C##_Traits : List_of_Lists_Traits<List_DMP__##O##__##C##_Traits> {          \
+    static constexpr const char* name = "List_List_DMP__" #O "__" #C;                                        \
+  };                                                                                                         \
+  extern template class Object_Pool<List_Pool_Traits<List_List_DMP__##O##__##C##_Traits>>;                   \
   TOV_LIST_FUNCTIONS(List_List_DMP__##O##__##C, List_List_DMP__##O##__##C##_Traits)

@@ -89,9 +89,7 @@ inline Rep_VGF characterisc_VGF() { return VGF::_prime[0]; }
 // ---------------------------------------------------------------------------
 // Construction: each returns a coefficient with new storage.
 
-inline Implement_VGF new_Implement_VGF() {
-  return alloc_Implement_VGF(sizeof(Rep_VGF) * size_of_vectors);
-}
+inline Implement_VGF new_Implement_VGF() { return alloc_Implement_VGF(sizeof(Rep_VGF) * size_of_vectors); }
 inline void allocate(VGF& a) { a._rep = new_Implement_VGF(); }
 inline void coerce_Implement_VGF(Implement_VGF& p, const VGF& a) { p = a._rep; }
 

@@ -123,8 +123,7 @@ TEST_F(Heap_Test, ZonesAscendAndKeptZonesAreEnteredAgain) {
   long count = 0;
   while (tov_bignum_heap.max_garbages < kept_zones + 2) cVGF(count++);
   const Garbage_State s = now();
-  for (int i = 1; i < s._max_garbages; ++i)
-    EXPECT_GT(addr(s._all_garbages[i]), addr(s._all_garbages[i - 1]));
+  for (int i = 1; i < s._max_garbages; ++i) EXPECT_GT(addr(s._all_garbages[i]), addr(s._all_garbages[i - 1]));
   EXPECT_NE(log().find(">>> Extend Memory (VGF) "), std::string::npos);
 
   restore_tov_state_VGF(&mark);

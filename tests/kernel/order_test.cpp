@@ -158,7 +158,9 @@ TYPED_TEST(Order_Test, LayoutComparisonsDivisibilityAndHashesMatchTheReference) 
       UI32 H = 5;
       for (int k = M::words() - 1; k >= 0; --k) H += words[k] % 16777213u;
       ASSERT_EQ(M::Hash(A.data(), 5), H % 16777213u);
-      const auto halves = [&](const std::vector<std::uint32_t>& w, int h) { return (w[h / 2] >> (h % 2 * 16)) & 0xFFFF; };
+      const auto halves = [&](const std::vector<std::uint32_t>& w, int h) {
+        return (w[h / 2] >> (h % 2 * 16)) & 0xFFFF;
+      };
       const auto wbc = TypeParam::words(bc);
       const UI32 m = 1000003;
       UI32 h = halves(words, 2 * M::words() - 1), hp = halves(wbc, 2 * M::words() - 1);
@@ -264,8 +266,8 @@ class Named_Order_Test : public Kernel_Test {
 // In a fresh process, where the set-up is the first initialisation.
 TEST_F(Named_Order_Test, InitialisationLeavesFourVariables) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(10 * Nombre_variables_BigDexp() + Nombre_variables_BigLexp()),
-              ::testing::ExitedWithCode(44), "");
+  EXPECT_EXIT(std::exit(10 * Nombre_variables_BigDexp() + Nombre_variables_BigLexp()), ::testing::ExitedWithCode(44),
+              "");
 }
 
 TEST_F(Named_Order_Test, SmallCases) {
@@ -301,8 +303,8 @@ TEST_F(Named_Order_Test, MemberDifferences) {
   // Halfwords 0..3 reversed: x0 (halfword 1) lands on halfword 2, beyond
   // the variables; x1 (halfword 0) on halfword 3, where x2 is read; x2
   // (halfword 3) on halfword 0, where x1 is read.
-  EXPECT_EQ(std::vector<unsigned>({extraire_BigLexp(m.data(), 0), extraire_BigLexp(m.data(), 1),
-                                   extraire_BigLexp(m.data(), 2)}),
+  EXPECT_EQ(std::vector<unsigned>(
+                {extraire_BigLexp(m.data(), 0), extraire_BigLexp(m.data(), 1), extraire_BigLexp(m.data(), 2)}),
             (std::vector<unsigned>{0, 3, 2}));
   unsigned d = 0;
   EXPECT_EQ(mainVariable_BigLexp(lexp({0, 4, 1}).data(), d), 2);

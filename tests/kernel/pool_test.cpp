@@ -1,4 +1,6 @@
 // Object pools: chaining, refills, cell sizes, sorts and their tie rules.
+#include "src/pool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "kernel_support.h"
 #include "src/cells_DMP__BigDexp__VGF.h"
-#include "src/pool.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ class Pool_Test : public Kernel_Test {
       c->key = keys[i];
       c->id = static_cast<int>(i);
       c->_rest = nullptr;
-      if (tail != nullptr) tail->_rest = c; else head = c;
+      if (tail != nullptr)
+        tail->_rest = c;
+      else
+        head = c;
       tail = c;
     }
     return head;
@@ -149,8 +153,7 @@ TEST_F(Pool_Test, VariableSizeCellsAreRebuiltWhenTheWordCountChanges) {
   init_Objet_Stair();
   EXPECT_NE(alloc_Stair(), root);
   EXPECT_EQ(Stair_Pool::cell_size, sizeof(Stair) + 16);
-  for (int i = 0; i < 600; ++i)
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(new_Stair()) % alignof(Stair), 0u);
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(reinterpret_cast<std::uintptr_t>(new_Stair()) % alignof(Stair), 0u);
 }
 
 TEST_F(Pool_Test, SortPutsEqualKeysOfTheSecondRunFirst) {
@@ -160,8 +163,7 @@ TEST_F(Pool_Test, SortPutsEqualKeysOfTheSecondRunFirst) {
   Tag* single = chain({5});
   EXPECT_EQ(trier_Tag(single, by_key), single);
   // The boolean sort keeps equal keys in their order.
-  EXPECT_EQ(contents(trier_boolean_Tag(chain({7, 7}), key_before)),
-            (std::vector<std::pair<int, int>>{{7, 0}, {7, 1}}));
+  EXPECT_EQ(contents(trier_boolean_Tag(chain({7, 7}), key_before)), (std::vector<std::pair<int, int>>{{7, 0}, {7, 1}}));
 
   // The two merges on runs ended by the sentinel.
   Tag* a = chain({4});
@@ -211,8 +213,7 @@ TEST_F(Pool_Test, SortedInsertion) {
   l = merge_boolean_Tag(z, l, key_before);
   Tag* w = chain({9});
   l = merge_boolean_Tag(w, l, key_before);
-  EXPECT_EQ(contents(l),
-            (std::vector<std::pair<int, int>>{{0, 7}, {1, 0}, {4, 1}, {4, 9}, {8, 2}, {9, 0}}));
+  EXPECT_EQ(contents(l), (std::vector<std::pair<int, int>>{{0, 7}, {1, 0}, {4, 1}, {4, 9}, {8, 2}, {9, 0}}));
 }
 
 TEST_F(Pool_Test, PrivateZones) {
@@ -255,8 +256,7 @@ class Term_Pool_Test : public Kernel_Test {
 TEST_F(Term_Pool_Test, CellsAreRoundedAndAligned) {
   EXPECT_EQ(DMP__BigDexp__VGF_Pool::cell_size, 32u);  // 16 + 3 words, rounded up
   EXPECT_EQ(DMP__BigDexp__VGF_Pool::per_block, 50000u);
-  for (int i = 0; i < 100; ++i)
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(new_DMP__BigDexp__VGF()) % 16, 0u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(reinterpret_cast<std::uintptr_t>(new_DMP__BigDexp__VGF()) % 16, 0u);
   const std::string grown = log();
   EXPECT_NE(grown.find("\n>>> Extend Memory (DMP__BigDexp__VGF) "), std::string::npos);
   EXPECT_NE(grown.find(" 1 alloc:1600000 octets\n"), std::string::npos);
@@ -265,8 +265,9 @@ TEST_F(Term_Pool_Test, CellsAreRoundedAndAligned) {
   init_Objet_DMP__BigDexp__VGF();
   const int f = how_much_DMP__BigDexp__VGF();
   EXPECT_EQ(f, static_cast<int>(DMP__BigDexp__VGF_Pool::last_block_cells) - 1);
-  EXPECT_NE(log().find("Nb block DMP__BigDexp__VGF = 1, Nb elts par block= 50000, taille elt= 28,\n libre = 0 block(s) + "),
-            std::string::npos);
+  EXPECT_NE(
+      log().find("Nb block DMP__BigDexp__VGF = 1, Nb elts par block= 50000, taille elt= 28,\n libre = 0 block(s) + "),
+      std::string::npos);
 
   want_quiet = TRUE;
   DMP__BigDexp__VGF_Pool::last_objet = -1;

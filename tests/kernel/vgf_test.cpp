@@ -1,4 +1,6 @@
 // The multi-modular coefficients against 64-bit reference arithmetic.
+#include "src/vgf.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include "admin/string_or_file.h"
 #include "engine/primes32.h"
 #include "kernel_support.h"
-#include "src/vgf.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ TEST_F(VGF_Test, DefaultPrimesAreTheLastEntriesOfTheEngineTable) {
   EXPECT_EQ(Default_Primes32, quarn_primes32_table + 20000);
 
   set_VGF(3);
-  EXPECT_EQ(residues(VGF(VGF::_prime)), (std::vector<Rep_VGF>{Default_Primes32[19997], Default_Primes32[19998],
-                                                               Default_Primes32[19999]}));
+  EXPECT_EQ(residues(VGF(VGF::_prime)),
+            (std::vector<Rep_VGF>{Default_Primes32[19997], Default_Primes32[19998], Default_Primes32[19999]}));
   want_offset_primes = 5;
   set_VGF(2);
   EXPECT_EQ(p(0), Default_Primes32[20000 - 2 - 5]);

@@ -114,8 +114,8 @@ TEST_F(Wire_Test, Monomials) {
   Liste_variables_BigDexp[0] = const_cast<char*>("xy");
   out_liste_BigDexp(*bus_);
   Liste_variables_BigDexp[0] = nullptr;
-  EXPECT_EQ(sent(), cat({words({13, 3, 170, 56, 2}), Bytes{'x', 'y'}, words({56, 1}), Bytes{'b'}, words({56, 1}),
-                         Bytes{'c'}}));
+  EXPECT_EQ(sent(),
+            cat({words({13, 3, 170, 56, 2}), Bytes{'x', 'y'}, words({56, 1}), Bytes{'b'}, words({56, 1}), Bytes{'c'}}));
 }
 
 TEST_F(Wire_Test, Lists) {
