@@ -57,6 +57,40 @@ struct Stats_Pool_Traits : Pool_Traits_Base {
   static Cell*& link(Cell* c) { return c->_rest; }
 };
 
+// Debugging aids: a list, a list of lists or a polynomial on the global
+// printers, then a newline.  The element printers are those of the
+// polynomial layer; these are templates, so that they are compiled where
+// they are called, with those printers in sight.
+#define TOV_DMP_LIST_DEBUG(O, C)                   \
+  template <class Lst = List_DMP__##O##__##C>      \
+  void pretty_List_DMP__##O##__##C(Lst l) {        \
+    Pretty << l;                                   \
+  }                                                \
+  template <class Lst = List_DMP__##O##__##C>      \
+  void fortran_List_DMP__##O##__##C(Lst l) {       \
+    Fortran << l << '\n';                          \
+  }                                                \
+  template <class Lst = List_List_DMP__##O##__##C> \
+  void fortran_List_List_DMP__##O##__##C(Lst l) {  \
+    Fortran << l << '\n';                          \
+  }                                                \
+  template <class Lst = List_DMP__##O##__##C>      \
+  void see1_##O##_##C(void* l) {                   \
+    Pretty << static_cast<Lst>(l) << '\n';         \
+  }                                                \
+  template <class Poly = DMP__##O##__##C>          \
+  void see2_##O##_##C(void* p) {                   \
+    Pretty << static_cast<Poly>(p) << '\n';        \
+  }                                                \
+  template <class Lst = List_DMP__##O##__##C>      \
+  void fsee1_##O##_##C(void* l) {                  \
+    Fortran << static_cast<Lst>(l) << '\n';        \
+  }                                                \
+  template <class Poly = DMP__##O##__##C>          \
+  void fsee2_##O##_##C(void* p) {                  \
+    Fortran << static_cast<Poly>(p) << '\n';       \
+  }
+
 #define TOV_DMP_CELLS(O, C)                                                                                  \
   using sDMP__##O##__##C = Term_Cell<O##_Layout, C>;                                                         \
   using DMP__##O##__##C = sDMP__##O##__##C*;                                                                 \
@@ -91,4 +125,5 @@ struct Stats_Pool_Traits : Pool_Traits_Base {
     static constexpr const char* name = "List_List_DMP__" #O "__" #C;                                        \
   };                                                                                                         \
   extern template class Object_Pool<List_Pool_Traits<List_List_DMP__##O##__##C##_Traits>>;                   \
-  TOV_LIST_FUNCTIONS(List_List_DMP__##O##__##C, List_List_DMP__##O##__##C##_Traits)
+  TOV_LIST_FUNCTIONS(List_List_DMP__##O##__##C, List_List_DMP__##O##__##C##_Traits)                          \
+  TOV_DMP_LIST_DEBUG(O, C)
