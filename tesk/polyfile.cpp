@@ -161,7 +161,10 @@ std::string format_poly(const Poly& p, const std::vector<std::string>& vars) {
       if (!t.exps[j]) continue;
       if (star) out += "*";
       out += vars[j];
-      if (t.exps[j] > 1) out += "^" + std::to_string(t.exps[j]);
+      if (t.exps[j] > 1) {
+        out += '^';
+        out += std::to_string(t.exps[j]);
+      }
       star = true;
     }
   }

@@ -124,7 +124,8 @@ void render(TeskKernel k, TeskObj v, std::string& out) {
     case TeskObjRec::EXPR:
       if (v->op == '^') {
         render(k, v->items[0], out);
-        out += "^" + std::to_string(v->power);
+        out += '^';
+        out += std::to_string(v->power);
       } else {
         for (size_t i = 0; i < v->items.size(); i++) {
           if (i) out += v->op == '+' ? " + " : "*";
