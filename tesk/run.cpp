@@ -15,8 +15,9 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: tesk-run [--mode NAME] [--batch K] [--verbose N] [--record] [--elim] FILE\n"
-               "  FILE: a system (vars, blocks, field lines, then one polynomial per line); - reads stdin\n");
+               "usage: tesk-run [--mode NAME] [--batch K] [--verbose N] [--record] [--elim] [--display] FILE\n"
+               "  FILE: a system (vars, blocks, field lines, then one polynomial per line); - reads stdin\n"
+               "  --display: print the basis as the plug-in's own display writes it\n");
 }
 
 bool int_arg(const char* s, int* out) {
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
       opt.record = true;
     } else if (a == "--elim") {
       opt.elim = true;
+    } else if (a == "--display") {
+      opt.display = true;
     } else if (a == "-h" || a == "--help") {
       usage();
       return 0;
@@ -89,7 +92,10 @@ int main(int argc, char** argv) {
     tesk::Session host(tesk::plugin_path(sys.field));
     host.echo_console(true);
     tesk::RunResult r = host.run(sys, opt);
-    for (const tesk::Poly& p : r.basis) std::printf("%s\n", tesk::format_poly(p, sys.vars).c_str());
+    if (opt.display)
+      std::fputs(r.display.c_str(), stdout);
+    else
+      for (const tesk::Poly& p : r.basis) std::printf("%s\n", tesk::format_poly(p, sys.vars).c_str());
     std::fprintf(stderr, "time %.3f s, %ld polynomials, %ld terms in the first, at most %ld terms%s\n", r.time,
                  r.count, r.first, r.max_terms < 0 ? 0 : r.max_terms, r.max_terms == -2 ? " (interrupted)" : "");
     return r.max_terms == -2 ? 3 : 0;

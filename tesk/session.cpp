@@ -160,7 +160,27 @@ RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
     res.basis.push_back(p);
     if (i + 1 < res.count) nt = name_value(kernel_, next);
   }
+  if (opt.display) res.display = plugin_display(sys.vars);
   return res;
+}
+
+// The results as the plug-in's own display prints them, one a line, in
+// the system's variable names.
+std::string Session::plugin_display(const std::vector<std::string>& vars) {
+  TeskObj names = TeskListAlloc(kernel_, (int)vars.size());
+  for (std::size_t j = 0; j < vars.size(); j++)
+    TeskListAssign(kernel_, names, (int)j + 1, ToTeskString(kernel_, vars[j].c_str()));
+  bool echo = echo_;
+  echo_ = false;
+  take_console();
+  try {
+    call("quarn_display_results", {names});
+  } catch (...) {
+    echo_ = echo;
+    throw;
+  }
+  echo_ = echo;
+  return take_console();
 }
 
 RunResult Session::run_prime_field(const System&, const RunOptions&) {

@@ -21,12 +21,14 @@ struct RunOptions {
   int verbose = 0;    // the host's verbosity for engine messages
   bool record = false;
   bool elim = false;  // restrict the basis to the second block
+  bool display = false;  // also have the plug-in print the results in its own display form
 };
 
 struct RunResult {
   std::vector<Poly> basis;
   double time = 0;
   long first = 0, count = 0, max_terms = 0;  // max_terms is -2 after an interrupt
+  std::string display;  // with RunOptions::display: the results as the plug-in prints them
 };
 
 class Session {
@@ -54,6 +56,7 @@ class Session {
  private:
   RunResult run_integers(const System& sys, const RunOptions& opt);
   RunResult run_prime_field(const System& sys, const RunOptions& opt);
+  std::string plugin_display(const std::vector<std::string>& vars);
   void* handle_;
   TeskKernel kernel_;
   std::string console_;

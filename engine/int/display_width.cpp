@@ -214,11 +214,8 @@ void QUARN(display_tab_Dom)(const UI32* v, unsigned m) {
   QUARN(restore_GC_state)(&mark);
 }
 
-// Host entry: prints the polynomials the engine holds for the host (the
-// results after a computation), one a line, in the engine's display form.
-// An optional host list of variable names replaces the engine's names
-// (x1, x2, ...) while they are printed.
-QUARN_ENTRY TeskObj quarn_display_results(TeskKernel k, TeskObj args) {
+// The names given replace the engine's own (x1, x2, ...) while printing.
+TeskObj quarn_display_results(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
   int na = TeskNumArgs(args);
   if (na > 1) host_error1("at most %1 argument expected", ToTeskInteger(k, 1));

@@ -419,4 +419,48 @@ TEST_F(Display, SizesOfShownFractionsAreKept) {
   take();
 }
 
+// The host entry that prints the held polynomials in the engine's form,
+// optionally under other variable names.
+TEST_F(Display, HostEntryPrintsTheHeldPolynomials) {
+  engine(2, 0, {"a", "b"}, {P0});
+  TeskKernel k = test_kernel();
+  I32 saved_nb = global_nb;
+  DpolHead* saved_base[2] = {base[0], base[1]};
+  base[0] = int_poly({3, -1}, {{1}, {0, 1}});
+  base[1] = int_poly({1}, {{0, 2}});
+  global_nb = 2;
+  verb_info = 0;
+  auto call = [&](std::vector<TeskObj> args, TeskObj* r) {
+    TeskObj seq = TeskNewSequence(k, (int)args.size());
+    for (std::size_t i = 0; i < args.size(); i++) TeskSequenceSet(k, seq, (int)i + 1, args[i]);
+    return TeskCallExternal(k, quarn_display_results, seq, r);
+  };
+  TeskObj r;
+  ASSERT_EQ(call({}, &r), 0);
+  EXPECT_EQ(take(), "3*a -b\nb^2\n");
+  TeskObj names = TeskListAlloc(k, 2);
+  TeskListAssign(k, names, 1, ToTeskString(k, "p"));
+  TeskListAssign(k, names, 2, ToTeskString(k, "q"));
+  ASSERT_EQ(call({names}, &r), 0);
+  EXPECT_EQ(take(), "3*p -q\nq^2\n");
+  EXPECT_STREQ(Liste_variables[0], "a");
+  EXPECT_EQ(verb_info, 0);
+  // Wrong arguments are host errors, raised before anything is printed.
+  TeskObj short_list = TeskListAlloc(k, 1);
+  TeskListAssign(k, short_list, 1, ToTeskString(k, "p"));
+  EXPECT_EQ(call({short_list}, &r), 1);
+  EXPECT_STREQ(TeskLastError(k), "a list of 2 variable names expected");
+  TeskListAssign(k, names, 2, ToTeskInteger(k, 7));
+  EXPECT_EQ(call({names}, &r), 1);
+  EXPECT_EQ(call({names, names}, &r), 1);
+  EXPECT_EQ(take(), "");
+  EXPECT_STREQ(Liste_variables[1], "b");
+  global_nb = 0;
+  ASSERT_EQ(call({}, &r), 0);
+  EXPECT_EQ(take(), "");
+  global_nb = saved_nb;
+  base[0] = saved_base[0];
+  base[1] = saved_base[1];
+}
+
 }  // namespace
