@@ -86,7 +86,7 @@ void QUARN(init_urgent)(unsigned cb, unsigned eb, const char* order, unsigned ma
   QUARN(want_quiet) = 1;
   want_pipe = want_pipe2 = 1;
   QUARN(output) = stdout;
-  empty_hash_table();
+  clear_hash_table_used();
   zone_allocate_tables();
 }
 
@@ -112,7 +112,7 @@ void QUARN(reset_memory)(void) {
   if (zone_tables_exist()) {
     zone_rewind_all();
     restore_memory_obj();
-    pool_Crit.root = nullptr;
+    pool_empty(pool_Crit);
     init_Crit();
   }
 }

@@ -25,8 +25,11 @@ extern UI32 current_id_vars;
 extern UI32 extra_nb_vars;
 extern I32 want_limit_critpairs;
 
-// Clears the monomial hash table (first engine initialisation, and tests).
+// Clears every slot of the monomial hash table.
 void empty_hash_table();
+// Clears the slots the codes in use occupy: the whole table is then empty,
+// as every monomial entered it with a code.
+void clear_hash_table_used();
 
 // Checks on arguments coming from outside the engine.
 void check_term_index(const DpolHead* p, UI32 i, const char* who);

@@ -8,7 +8,7 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-Pool pool_Crit = {nullptr, sizeof(Crit), "Crit"};
+Pool pool_Crit = {nullptr, sizeof(Crit), "Crit", nullptr, nullptr};
 Crit* z_Crit = nullptr;
 
 Crit* new_Crit() { return static_cast<Crit*>(pool_pop(pool_Crit)); }

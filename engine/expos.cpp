@@ -18,8 +18,8 @@ UI32 hash_preprocess[10001 + kSlotsPerWord];
 int want_lex_mode = 0;
 int QUARN(want_quiet) = 1;
 
-Pool pool_Expos = {nullptr, 8, "Expos"};
-Pool pool_List_Expos = {nullptr, sizeof(List_Expos), "List_Expos"};
+Pool pool_Expos = {nullptr, 8, "Expos", nullptr, nullptr};
+Pool pool_List_Expos = {nullptr, sizeof(List_Expos), "List_Expos", nullptr, nullptr};
 UI64 ct_obj_alloc = 0;
 List_Expos* z_List_Expos = nullptr;
 
@@ -29,6 +29,7 @@ void set_Expos(UI32 n) {
   nb_of_blocks_of_variables = (n + 1 + kSlotsPerWord - 1) / kSlotsPerWord;
   max_nb_of_variables = kSlotsPerWord * nb_of_blocks_of_variables - 1;
   sz_Expos = 4 * nb_of_blocks_of_variables + 4;
+  if (pool_Expos.size != sz_Expos) pool_empty(pool_Expos);
   pool_Expos.size = sz_Expos;
   if (want_lex_mode) var_second_block = n ? n - 1 : 0;
   if (!QUARN(want_quiet) && !want_lex_mode)
@@ -47,10 +48,6 @@ void* generate(std::size_t count, std::size_t size, const char* name) {
     QUARN(Stderr)("Number of total alloc: %u*2^32+%u\n", (unsigned)(ct_obj_alloc >> 32), (unsigned)ct_obj_alloc);
     QUARN(Fatal)("Pas assez de memoire %u for %s !\n", (unsigned)(count * size), name);
   }
-  for (std::size_t i = 0; i < count; i++) {
-    void* next = i + 1 < count ? block + (i + 1) * size : nullptr;
-    std::memcpy(block + i * size, &next, sizeof next);
-  }
   return block;
 }
 
@@ -62,8 +59,8 @@ Expos zero_Expos() {
   return e + 1;
 }
 
-void restore_memory_obj_0() { pool_Expos.root = nullptr; }
-void restore_memory_obj_1() { pool_List_Expos.root = nullptr; }
+void restore_memory_obj_0() { pool_empty(pool_Expos); }
+void restore_memory_obj_1() { pool_empty(pool_List_Expos); }
 void restore_memory_obj() {
   restore_memory_obj_0();
   restore_memory_obj_1();

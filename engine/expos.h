@@ -33,22 +33,39 @@ extern int QUARN(want_quiet);
 void set_Expos(UI32 n);
 
 // ---- pools ----
+// A pool hands out objects given back (a free list threaded through their
+// first word) before fresh ones.  Fresh objects come from blocks of 100,000
+// in zone 3, in address order, taken one after the other as they are needed
+// (so that a block costs no more memory traffic than the objects used).
 struct Pool {
   void* root;
   std::size_t size;
   const char* name;
+  char* fresh;
+  char* fresh_end;
 };
 extern Pool pool_Expos, pool_List_Expos;
 extern UI64 ct_obj_alloc;
 
+// A block for count objects of the given size, from zone 3.
 void* generate(std::size_t count, std::size_t size, const char* name);
 
 inline void* pool_pop(Pool& p) {
-  if (!p.root) p.root = generate(100000, p.size, p.name);
-  void* o = p.root;
-  std::memcpy(&p.root, o, sizeof(void*));
+  if (p.root) {
+    void* o = p.root;
+    std::memcpy(&p.root, o, sizeof(void*));
+    return o;
+  }
+  if (!p.fresh || p.fresh + p.size > p.fresh_end) {
+    p.fresh = static_cast<char*>(generate(100000, p.size, p.name));
+    p.fresh_end = p.fresh + 100000 * p.size;
+  }
+  void* o = p.fresh;
+  p.fresh += p.size;
   return o;
 }
+// Forgets every object of the pool; its blocks are abandoned to zone 3.
+inline void pool_empty(Pool& p) { p.root = p.fresh = p.fresh_end = nullptr; }
 inline void pool_push(Pool& p, void* o) {
   std::memcpy(o, &p.root, sizeof(void*));
   p.root = o;

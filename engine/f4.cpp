@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "crit.h"
+#include "display.h"
 #include "linalg_settings.h"
 #include "messages.h"
 #include "residues.h"
@@ -23,7 +24,7 @@ int want_mingbasis = 0;
 int want_rr = 0;
 int want_hilbert = 1;
 
-void see_Dpol(Dpol p);
+
 
 void monic_d(Dpol p) {
   if (!p->nb_terms) return;

@@ -35,6 +35,7 @@ void construire_Matrix(Matrix_Row** M, Dpol* origins, Dpol* sources, Expos* cofa
     row->kind = CODE_LZW;
     row->dense = 0;
     row->nterms = q->nb_terms;
+    row->offsets = nullptr;
     for (UI32 k = 0; k < np; k++) row_coefs(row)[k] = coefs(q)[k];
     UI32 n = q->nb_terms;
     for (UI32 j = 0; j < n; j++) offsets[j] = lead_pos - find_code(hx, x, q->monos[j], T);

@@ -22,6 +22,7 @@ struct Matrix_Row {
   UI32 ncodes;         // codes in the stream
   UI32 kind;           // CODE_LZW
   UI32 nterms;         // terms of the row while it is in stream form
+  UI32* offsets;       // the stream decoded (offset of each term), once the row serves as a pivot
 };
 
 // After the record: one coefficient-array address per prime of the batch.

@@ -13,7 +13,7 @@ int QUARN(want_raw_output) = 0;
 int TeX = 0;
 int want_tesk_syntax = 0;
 int want_see_if_output_is_bad = 0;
-int want_see_if_output_is_bad_first = 0;
+int want_see_if_output_is_bad_first = 1;
 
 int see_Dom(UI32 r) {
   if (QUARN(want_raw_output)) {

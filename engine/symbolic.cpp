@@ -20,6 +20,16 @@ int use_strong_order = 0;
 int want_automatique = 0;
 UI32 nb_of_renormed = 0;
 
+void clear_hash_table_used() {
+  HashTable* T = &Base_Exposants;
+  for (UI32 c = 0; c < T->count; c++) {
+    HashSlot& s = T->s[T->s[c].slot_of_code];
+    s.mono = nullptr;
+    s.probe = 0;
+  }
+  T->count = 0;
+}
+
 void empty_hash_table() {
   for (UI32 s = 0; s < kHashSize; s++) {
     Base_Exposants.s[s].mono = nullptr;
@@ -167,13 +177,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   rows.k = 0;
   I32* L = zalloc<I32>(kHashSize + 1);
 
-  // Clear what the previous step used.
-  for (UI32 c = 0; c < T->count; c++) {
-    HashSlot& s = T->s[T->s[c].slot_of_code];
-    s.mono = nullptr;
-    s.probe = 0;
-  }
-  T->count = 0;
+  clear_hash_table_used();
 
   UI32 limit = *room;
   for (UI32 i = 0; i < r; i++) {

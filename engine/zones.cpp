@@ -168,6 +168,12 @@ SlideKey slide_key(const void* p) {
   const char* q = static_cast<const char*>(p);
   SlideKey k{0, 0, (std::uintptr_t)p};
   if (!z.all_garbages) return k;
+  // Most survivors lie in the open chunk, just above the mark.
+  if (z.bignum_tas && q >= z.bignum_tas && q < z.bot_bignum_tas) {
+    k.released = 1;
+    k.chunk = z.cur_garbages - 1;
+    return k;
+  }
   for (I32 c = z.cur_garbages > 0 ? z.cur_garbages - 1 : 0; c < z.max_garbages; c++) {
     const char* start = z.all_garbages[c];
     if (q < start || q >= start + zone_chunk_size) continue;

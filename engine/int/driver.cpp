@@ -232,7 +232,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
     if (debug_quarn) attendre();
     set_new_symb(c0);
     restore_memory_obj();
-    pool_Crit.root = nullptr;
+    pool_empty(pool_Crit);
     init_Crit();
     GC_State mark3;
     save_tov_state_z3(&mark3);
@@ -342,7 +342,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
       for (UI32 i = 0; i < ps.nres; i++) {
         GC_State m;
         QUARN(save_GC_state)(&m);
-        int ok = primpart_keep(nullptr, cells(R[i]), R[i]->pending, coefs(results[i]), results[i]->nb_terms);
+        int ok = primpart_keep(nullptr, cells(R[i]), R[i]->pending, coefs(results[i]), results[i]->nb_terms, true);
         QUARN(restore_GC_state)(&m);
         keep_lift(R[i], ok);
       }

@@ -273,18 +273,34 @@ void QUARN(glisser_INT1)(INT* a) { in_place_copy_INT(a); }
 namespace {
 // Copies the records in slide order; records sharing limbs share the copy.
 void slide_records(INT** s, std::size_t n) {
-  std::vector<SlideKey> keys(n);
-  std::vector<std::size_t> order(n);
+  constexpr std::size_t kSmall = 8;
+  SlideKey small_keys[kSmall];
+  std::size_t small_order[kSmall];
+  static std::vector<SlideKey>* big_keys = new std::vector<SlideKey>;
+  static std::vector<std::size_t>* big_order = new std::vector<std::size_t>;
+  SlideKey* keys = small_keys;
+  std::size_t* order = small_order;
+  if (n > kSmall) {
+    big_keys->resize(n);
+    big_order->resize(n);
+    keys = big_keys->data();
+    order = big_order->data();
+  }
   for (std::size_t i = 0; i < n; i++) {
     keys[i] = slide_key(s[i]->_mp_d);
     order[i] = i;
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return slide_before(keys[a], keys[b]); });
+  auto before = [&](std::size_t a, std::size_t b) { return slide_before(keys[a], keys[b]); };
+  if (n <= kSmall) {
+    for (std::size_t i = 1; i < n; i++)
+      for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); j--) std::swap(order[j], order[j - 1]);
+  } else {
+    std::stable_sort(order, order + n, before);
+  }
   mp_limb_t* prev_old = nullptr;
   INT* prev = nullptr;
-  for (std::size_t i : order) {
-    INT* x = s[i];
+  for (std::size_t k = 0; k < n; k++) {
+    INT* x = s[order[k]];
     if (prev && x->_mp_d == prev_old && x->_mp_alloc == prev->_mp_alloc) {
       x->_mp_d = prev->_mp_d;
       continue;

@@ -27,63 +27,67 @@ struct Bound {
 
 // Extended Euclid on (M, Y) until the remainder fits the bound; accepts
 // when the cofactor fits too.  On success num/den hold the fraction (den
-// positive) and the zone is released to mark with both slid.
+// positive).  Every value of the loop stays below M in absolute value, so
+// its integers are made once with room for M and updated in place: the
+// loop runs in constant memory without copying its values at each step.
 int reconstruct(const INT& M, const INT& Y, const Bound& bound, INT* num, INT* den, bool quiet) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
-  INT r0 = QUARN(copy_INT)(M);
-  INT r1 = QUARN(mod_INT)(Y, M);
-  INT t0 = QUARN(cINT_I32)(0);
-  INT t1 = QUARN(cINT_I32)(1);
-  if (bound.fits(r1) && bound.fits(t1)) {
-    *num = r1;
-    *den = t1;
-    return 1;
-  }
-  do {
-    if (mpz_sgn(&r1) == 0) {
-      // The value shares a large factor with the modulus: it cannot be
-      // reconstructed from these primes yet.
+  mp_bitcnt_t room = mpz_sizeinbase(&M, 2) + 3 * GMP_NUMB_BITS;
+  INT v[7];
+  for (INT& x : v) mpz_init2(&x, room);
+  INT *r0 = &v[0], *r1 = &v[1], *r = &v[2], *t0 = &v[3], *t1 = &v[4], *t = &v[5], *q = &v[6];
+  mpz_set(r0, &M);
+  mpz_mod(r1, &Y, &M);
+  mpz_set_ui(t0, 0);
+  mpz_set_ui(t1, 1);
+  if (!(bound.fits(*r1) && bound.fits(*t1))) {
+    do {
+      if (mpz_sgn(r1) == 0) {
+        // The value shares a large factor with the modulus: it cannot be
+        // reconstructed from these primes yet.
+        QUARN(restore_GC_state)(&mark);
+        mpz_init_set_ui(num, 0);
+        mpz_init_set_ui(den, 1);
+        return 0;
+      }
+      mpz_tdiv_qr(q, r, r0, r1);
+      mpz_mul(t, q, t1);
+      mpz_sub(t, t0, t);
+      INT* x = r0;
+      r0 = r1;
+      r1 = r;
+      r = x;
+      x = t0;
+      t0 = t1;
+      t1 = t;
+      t = x;
+    } while (!bound.fits(*r1));
+    if (!bound.fits(*t1)) {
+      if (!quiet)
+        QUARN(Output)("Bad convergence v2= %f v3=%f b=%f\n", QUARN(estime_log_INT)(*t1), QUARN(estime_log_INT)(*r1),
+                      bound.B ? QUARN(estime_log_INT)(*bound.B) : (double)bound.limbs);
       QUARN(restore_GC_state)(&mark);
       mpz_init_set_ui(num, 0);
       mpz_init_set_ui(den, 1);
       return 0;
     }
-    INT r;
-    INT q = QUARN(divide_INT)(r0, r1, &r);
-    INT qt = QUARN(mult_INT)(q, t1);
-    INT t = QUARN(sub_INT)(t0, qt);
-    r0 = r1;
-    t0 = t1;
-    r1 = r;
-    t1 = t;
-    QUARN(restore_GC_state)(&mark);
-    QUARN(glisser_INT4)(&r0, &t0, &r1, &t1);
-  } while (!bound.fits(r1));
-  if (bound.fits(t1)) {
-    INT n = r1, d = t1;
-    if (mpz_sgn(&t1) < 0) {
-      mpz_neg(&n, &n);
-      mpz_neg(&d, &d);
-    }
-    INT g = QUARN(gcd_INT)(d, n);
-    if (mpz_cmp_ui(&g, 1) != 0) {
-      mpz_divexact(&d, &d, &g);
-      mpz_divexact(&n, &n, &g);
-    }
-    QUARN(restore_GC_state)(&mark);
-    QUARN(glisser_INT2)(&n, &d);
-    *num = n;
-    *den = d;
-    return 1;
   }
-  if (!quiet)
-    QUARN(Output)("Bad convergence v2= %f v3=%f b=%f\n", QUARN(estime_log_INT)(t1), QUARN(estime_log_INT)(r1),
-                  bound.B ? QUARN(estime_log_INT)(*bound.B) : (double)bound.limbs);
+  if (mpz_sgn(t1) < 0) {
+    mpz_neg(r1, r1);
+    mpz_neg(t1, t1);
+  }
+  mpz_gcd(q, t1, r1);
+  if (mpz_cmp_ui(q, 1) != 0) {
+    mpz_divexact(t1, t1, q);
+    mpz_divexact(r1, r1, q);
+  }
   QUARN(restore_GC_state)(&mark);
-  mpz_init_set_ui(num, 0);
-  mpz_init_set_ui(den, 1);
-  return 0;
+  INT n = *r1, d = *t1;
+  QUARN(glisser_INT2)(&n, &d);
+  *num = n;
+  *den = d;
+  return 1;
 }
 
 // Clears the denominators of n lifted records: dest[i] = num_i * L / den_i.
@@ -150,11 +154,21 @@ int QUARN(try_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec) {
   return QUARN(try_lift_one_INT)(res, rec);
 }
 
-int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 n) {
+int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 n, bool give_up_early) {
   LiftRecord* rec = records(n);
   bool failed = false;
-  for (UI32 i = 0; i < n; i++)
+  // From the last term (the largest coefficients are usually there); when
+  // giving up early, the terms after a failure are only combined.
+  for (UI32 i = n; i-- > 0;) {
+    if (failed && give_up_early) {
+      UI32 r[4096];
+      UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
+      VIDENT(res, arrays, i);
+      rec[i].X = Chinese_INT(res, chinese_cstes, valid_number_of_primes);
+      continue;
+    }
     if (!QUARN(try_lift_row_INT)(arrays, i, &rec[i])) failed = true;
+  }
   if (X_out)
     for (UI32 i = 0; i < n; i++) X_out[i] = rec[i].X;
   if (failed) {
@@ -166,7 +180,7 @@ int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 
 }
 
 int QUARN(primpart)(INT* den_out, INT* dest, Dom* const* arrays, UI32 n) {
-  return primpart_keep(den_out, dest, nullptr, arrays, n);
+  return primpart_keep(den_out, dest, nullptr, arrays, n, false);
 }
 
 int QUARN(try_upgrade_lift_one_INT)(const UI32* residues, LiftRecord* rec, const INT& X_old, const INT& M,

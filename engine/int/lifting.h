@@ -42,8 +42,9 @@ int QUARN(lift_output_sgn)(FILE* stream, const UI32* residues, int first, int co
 
 // The driver's forms: as above, and the combined values are also left in
 // X_out (when given), so that a lifted result can be taken back should a
-// further prime contradict it.
-int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 n);
+// further prime contradict it.  With give_up_early, the terms after a first
+// failure are only combined (the polynomial cannot lift this pass anyway).
+int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 n, bool give_up_early);
 int primpart_upgrade_keep(INT* den_out, INT* coefs, INT* X_out, Dom* const* arrays, UI32 n, const INT& M,
                           const UpgradeBound& bound, const INT& c1, const INT& c2);
 

@@ -46,6 +46,18 @@ void expand_row(Acc* acc, Matrix_Row* row) {
   walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) { acc[off] = c[i]; });
 }
 
+// The offsets of a row's terms, decoded from its stream the first time the
+// row serves as a pivot (pivots are used many times).
+const UI32* row_offsets(Matrix_Row* row) {
+  if (!row->offsets) {
+    UI32* off = zalloc<UI32>(row->nterms);
+    off[0] = 0;
+    walk_stream(row->stream, row->ncodes, [&](UI32 o, UI32 i) { off[i] = o; });
+    row->offsets = off;
+  }
+  return row->offsets;
+}
+
 // Adds m times the pivot row M[j], without its leading term, from acc on.
 inline void add_pivot(Acc* acc, UI32 m, Matrix_Row* pivot) {
   if (!m) return;
@@ -53,7 +65,7 @@ inline void add_pivot(Acc* acc, UI32 m, Matrix_Row* pivot) {
   if (pivot->dense) {
     if (pivot->width > 1) axpy(acc + 1, m, c + 1, pivot->width - 1);
   } else {
-    QUARN(lzw_basic_step_lin_d_2)(acc, m, pivot->stream, c, pivot->ncodes);
+    axpy_sparse(acc, m, c, row_offsets(pivot), pivot->nterms);
   }
 }
 
@@ -113,6 +125,7 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
   if (consult && (expected == 0 || trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
   simul_out("+", w, ctx.k);
   for (UI32 t = 1; t < w && !QUARN(stop_immediately); t++) {
+    if (!acc[t]) continue;
     UI32 a = reduce_acc(acc[t]);
     acc[t] = a;
     if (!a) continue;

@@ -42,6 +42,11 @@ inline UI32 reduce_acc(Acc a) {
   return gmp_normal2(r1, w0, p, ctx.inv);
 }
 
+// acc[off[i]] += m * c[i] for 1 <= i < n: a row in stream form, decoded.
+inline void axpy_sparse(Acc* __restrict acc, UI32 m, const Dom* __restrict c, const UI32* __restrict off, UI32 n) {
+  for (UI32 i = 1; i < n; i++) acc[off[i]] += (UI64)m * c[i];
+}
+
 // acc[j] += m * D[j] for j < count.
 inline void axpy(Acc* __restrict acc, UI32 m, const Dom* __restrict D, UI32 count) {
   if (!m) return;
@@ -61,6 +66,7 @@ inline void sub_lin_d(Acc* acc, UI32 w, const Dom* D) {
 inline UI32 distrib_basic_step_d_1(Acc* acc, UI32 w) {
   acc[0] = 0;
   for (UI32 t = 1; t < w; t++) {
+    if (!acc[t]) continue;
     UI32 r = reduce_acc(acc[t]);
     acc[t] = r;
     if (r) return t;

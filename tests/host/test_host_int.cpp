@@ -103,8 +103,6 @@ TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
             "integer expected for 2nd argument, instead got x");
-  EXPECT_EQ(error_of("quarn_send_poly", {I(1), I(1), I(1), array({1}), array({1})}),
-            "quarn_gbasis_init must be called before polynomials are sent");
   init(2, 0);
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), S("no"), array({1, 1})}), "rtable expected for parameter 1");
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(3), I(1), array({1, 1, 1}), array({1, 1})}),
@@ -121,6 +119,25 @@ TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_send_poly_gmp", {I(2), I(1), S("e"), I(3)}), "Incorrect paramaters 3 not an array");
   EXPECT_EQ(error_of("quarn_send_poly_gmp", {I(2), I(1), array({1, 0}), I(3)}), "Args 3 is not a list !\n");
   EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_internal_version", {})), 5868);
+}
+
+// In a fresh process (the plug-in's state lives as long as the process).
+TEST(HostFresh, SendingBeforeAnyInitIsAnError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        tesk::Session host{QUARN_PLUGIN_INT};
+        std::vector<int32_t> one = {1};
+        std::string msg;
+        try {
+          host.call("quarn_send_poly", {host.integer(1), host.integer(1), host.integer(1),
+                                        host.int32_array(one, 1, 0), host.int32_array(one, 1, 0)});
+        } catch (const tesk::HostError& e) {
+          msg = e.what();
+        }
+        std::exit(msg == "quarn_gbasis_init must be called before polynomials are sent" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Host, ReceiveLayoutAndNext) {
