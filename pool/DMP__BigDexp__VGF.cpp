@@ -1,5 +1,7 @@
-// The term cells and statistics records of DMP__BigDexp__VGF.
-#include "src/cells_DMP__BigDexp__VGF.h"
+// The polynomials in the degree order over the multi-modular coefficients:
+// term cells, statistics records and every polynomial operation.
+#include "src/DMP__BigDexp__VGF.h"
 
-template class Object_Pool<DMP__BigDexp__VGF_Pool_Traits>;
-template class Object_Pool<Statistiques_DMP__BigDexp__VGF_Pool_Traits>;
+#include "src/dmp_impl.h"
+
+TOV_DMP_UNIT(BigDexp, VGF)

@@ -1,5 +1,8 @@
-// The term cells and statistics records of DMP__BigLexp__VGF.
-#include "src/cells_DMP__BigLexp__VGF.h"
+// The polynomials in the lexicographic order over the multi-modular
+// coefficients: term cells, statistics records and every polynomial
+// operation.
+#include "src/DMP__BigLexp__VGF.h"
 
-template class Object_Pool<DMP__BigLexp__VGF_Pool_Traits>;
-template class Object_Pool<Statistiques_DMP__BigLexp__VGF_Pool_Traits>;
+#include "src/dmp_impl.h"
+
+TOV_DMP_UNIT(BigLexp, VGF)
