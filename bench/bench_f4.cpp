@@ -18,7 +18,9 @@
 #include "matrix_rows.h"
 #include "symbolic.h"
 #include "tesk/polyfile.h"
+#if QUARN_INTEGER_BUILD
 #include "trace.h"
+#endif
 #include "zones.h"
 
 using namespace quarn;
@@ -29,6 +31,20 @@ tesk::System load(const char* name) {
   std::ifstream in(std::string(QUARN_BENCH_DATA) + "/" + name + ".in");
   return tesk::read_system(in, 32767);
 }
+
+// The reduction trace exists in the integer build only.
+#if QUARN_INTEGER_BUILD
+void trace_mode(int mode) {
+  simul_write = mode;
+  reset_simulation();
+}
+void trace_ignore(int on) { want_ignore_simulin = on; }
+constexpr int kRecord = kTraceRecord, kReplay = kTraceReplay;
+#else
+void trace_mode(int) {}
+void trace_ignore(int) {}
+constexpr int kRecord = 1, kReplay = 0;
+#endif
 
 std::vector<UI32> batch;
 std::vector<std::string> names;
@@ -43,7 +59,10 @@ void setup(const tesk::System& sys, int nprimes) {
   QUARN(init_urgent)(kDomBytes, kExposBytes, "DRLDRL", 100000, 0);
   QUARN(init)(1, 1, 0, nullptr);
   QUARN(reset_memory)();
-  batch.assign(quarn_primes32_table + 40000 - nprimes, quarn_primes32_table + 40000);
+  if (kDomBits == 16)
+    batch.assign((std::size_t)nprimes, 65521u);  // the prime-field build works modulo one 16-bit prime
+  else
+    batch.assign(quarn_primes32_table + 40000 - nprimes, quarn_primes32_table + 40000);
   QUARN(Primes) = batch.data();
   QUARN(vectorize) = QUARN(maxi_vectorize) = (UI32)nprimes;
   QUARN(reset_expos)((unsigned)sys.n1, (unsigned)sys.n2, ptrs.data());
@@ -82,18 +101,16 @@ void BM_F4(benchmark::State& state, const char* name, bool replay) {
       // Record the trace once with one prime, then replay it on the batch.
       setup(sys, 1);
       auto F1 = inputs(sys);
-      simul_write = kTraceRecord;
-      reset_simulation();
+      trace_mode(kRecord);
       want_automatique = 0;
       double t;
       want_mingbasis_strong = 1;
       gbasis(F1.data(), (UI32)F1.size(), G.data(), &t);
       setup(sys, np);
-      simul_write = kTraceReplay;
+      trace_mode(kReplay);
     } else {
-      simul_write = kTraceRecord;
+      trace_mode(kRecord);
     }
-    reset_simulation();
     want_automatique = 0;
     want_mingbasis_strong = 1;
     auto F = inputs(sys);
@@ -162,8 +179,8 @@ void BM_LinearAlgebra(benchmark::State& state, const char* name, int degree) {
     T->s[order[i]].pos = i;
   }
   std::vector<Dpol> origins(r);
-  simul_write = kTraceRecord;
-  want_ignore_simulin = 1;
+  trace_mode(kRecord);
+  trace_ignore(1);
   UI32 made = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -184,7 +201,7 @@ void BM_LinearAlgebra(benchmark::State& state, const char* name, int degree) {
     zone_slots[1].bignum_tas = zone_slots[1].bot_bignum_tas = nullptr;
     state.ResumeTiming();
   }
-  want_ignore_simulin = 0;
+  trace_ignore(0);
   state.counters["rows"] = r;
   state.counters["columns"] = N;
   state.counters["pivots"] = made;
@@ -192,9 +209,17 @@ void BM_LinearAlgebra(benchmark::State& state, const char* name, int degree) {
 
 }  // namespace
 
+#if QUARN_INTEGER_BUILD
 BENCHMARK_CAPTURE(BM_F4, katsura7, "katsura7", false)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_F4, cyclic6, "cyclic6", false)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_F4, katsura7_replay, "katsura7", true)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LinearAlgebra, katsura7_deg6, "katsura7", 6)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+#else
+// The prime-field build: one prime, so the batch argument is 1.
+BENCHMARK_CAPTURE(BM_F4, katsura8, "katsura8", false)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_F4, cyclic7, "cyclic7", false)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_F4, katsura9, "katsura9", false)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinearAlgebra, katsura7_deg6, "katsura7", 6)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
 
 BENCHMARK_MAIN();

@@ -152,7 +152,10 @@ const char* const* variable_names(UI32 n) {
   static std::string* names = new std::string[kMaxVariables];
   static const char** ptrs = new const char*[kMaxVariables];
   for (UI32 i = 0; i < n && i < kMaxVariables; i++) {
-    if (names[i].empty()) names[i] = "x" + std::to_string(i + 1);
+    if (names[i].empty()) {
+      names[i] = 'x';
+      names[i] += std::to_string(i + 1);
+    }
     ptrs[i] = names[i].c_str();
   }
   return ptrs;

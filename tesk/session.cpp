@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace tesk {
 
@@ -183,8 +184,68 @@ std::string Session::plugin_display(const std::vector<std::string>& vars) {
   return take_console();
 }
 
-RunResult Session::run_prime_field(const System&, const RunOptions&) {
-  throw HostError("the prime-field library is not built yet");
+namespace {
+// A plain function of the plug-in runs inside the host's error trap too.
+const std::function<void()>* plain_body = nullptr;
+TeskObj run_plain(TeskKernel k, TeskObj) {
+  (*plain_body)();
+  return ToTeskNULL(k);
+}
+}  // namespace
+
+void Session::call_plain(const std::function<void()>& f) {
+  plain_body = &f;
+  TeskObj r;
+  if (TeskCallExternal(kernel_, run_plain, nullptr, &r)) throw HostError(TeskLastError(kernel_));
+}
+
+RunResult Session::run_prime_field(const System& sys, const RunOptions& opt) {
+  using Send = int (*)(int, int, const int*, const int*);
+  using Receive = int (*)(int, int, int, int*, int*, int*);
+  auto send = reinterpret_cast<Send>(symbol("quarn_send_poly"));
+  auto receive = reinterpret_cast<Receive>(symbol("quarn_receive_poly"));
+  if (!send || !receive) throw HostError("the plug-in has no plain transfer entries");
+  int n = (int)sys.vars.size();
+  long p = (long)sys.field;
+  call("quarn_gbasis_init", {integer(sys.n1), integer(sys.n2), integer(0), integer(p), integer(opt.record)});
+  for (const Poly& q : sys.polys) {
+    std::vector<int> E, C;
+    for (const Term& t : q) {
+      E.insert(E.end(), t.exps.begin(), t.exps.end());
+      mpz_class r = t.coef % p;  // the host hands over residues
+      C.push_back((int)r.get_si());
+    }
+    int rc = 0;
+    call_plain([&] { rc = send(n, (int)q.size(), E.data(), C.data()); });
+    if (rc < 0) throw HostError("quarn_send_poly refused a polynomial (code " + std::to_string(rc) + ")");
+  }
+  TeskObj tname = TeskNewName(kernel_, "t"), fname = TeskNewName(kernel_, "first"),
+          nname = TeskNewName(kernel_, "nb");
+  TeskObj r = call("quarn_gbasis_compute",
+                   {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
+                    integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(0), integer(opt.elim)});
+  RunResult res;
+  res.max_terms = TeskToInteger32(kernel_, r);
+  res.time = TeskToFloat64(kernel_, TeskNameValue(kernel_, tname));
+  res.first = name_value(kernel_, fname);
+  res.count = name_value(kernel_, nname);
+  int nt = (int)res.first;
+  for (long i = 0; i < res.count; i++) {
+    std::vector<int> E((std::size_t)nt * n + 1), C((std::size_t)nt + 1);
+    int next = nt, rc = 0;
+    call_plain([&] { rc = receive((int)i, n, nt, E.data(), C.data(), &next); });
+    if (rc < 0) throw HostError("quarn_receive_poly failed (code " + std::to_string(rc) + ")");
+    Poly q;
+    for (int t = 0; t < nt; t++) {
+      Term term;
+      term.coef = C[t];
+      term.exps.assign(E.begin() + (std::size_t)t * n, E.begin() + (std::size_t)(t + 1) * n);
+      q.push_back(term);
+    }
+    res.basis.push_back(q);
+    nt = next;
+  }
+  return res;
 }
 
 }  // namespace tesk

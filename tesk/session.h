@@ -3,6 +3,7 @@
 #ifndef TESK_SESSION_H
 #define TESK_SESSION_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class Session {
   TeskKernel kernel() const { return kernel_; }
   // Calls an entry by name with the given arguments; host errors throw HostError.
   TeskObj call(const char* entry, const std::vector<TeskObj>& args);
+  // Runs a call of a plain function of the plug-in inside the host's error
+  // trap (host errors throw HostError).
+  void call_plain(const std::function<void()>& f);
   void* symbol(const char* name) const;
   // Console text printed by the plug-in since the last call of take_console.
   std::string take_console();

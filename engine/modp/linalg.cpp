@@ -1,0 +1,304 @@
+// Reduction of an F4 matrix modulo the one 16-bit prime of the prime-field
+// build.  Products of two residues fit in 32 bits, so rows are accumulated
+// in 64-bit entries and a column is reduced only when it is reached.  Every
+// new row is compacted back into the column stream as soon as it is reduced
+// and made monic; a backward pass on the compacted rows then makes the new
+// rows fully inter-reduced.
+#include <algorithm>
+#include <cstring>
+
+#include "api.h"
+#include "column_stream.h"
+#include "linalg_settings.h"
+#include "matrix_rows.h"
+#include "messages.h"
+#include "residues.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+int want_no_renorm_cste = 0;
+UI32 global_dim_M = 0;
+
+namespace {
+
+UI32 prime = 0;
+UI32 context_vectorize = 0;
+bool banner_written = false;
+UI64 percent_counter = 0;
+UI64 progress_counter = 0;
+
+inline UI32 red(UI64 v) { return (UI32)(v % prime); }
+
+}  // namespace
+
+void context(UI32 i) {
+  prime = QUARN(Primes)[i];
+  context_vectorize = i;
+}
+
+// Clears the row's width and writes its residues at the positions its
+// stream gives, the first at entry 0.
+void decompress_lzw(UI64* acc, Matrix_Row* row) {
+  std::memset(acc, 0, sizeof(UI64) * row->width);
+  const Dom* r = row_coefs(row)[0];
+  acc[0] = r[0];
+  walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) { acc[off] = r[i]; });
+}
+
+// Adds m * r for every term after the first, along the stream from acc.
+void QUARN(lzw_basic_step_lin_d_2)(UI64* acc, UI32 m, const UI8* stream, const Dom* residues, UI32 ncodes) {
+  walk_stream(stream, ncodes, [&](UI32 off, UI32 i) { acc[off] += (UI64)(m * (UI32)residues[i]); });
+}
+
+void basic_lin(UI64* acc, UI32 m, const Dom* residues, UI32 k) {
+  for (UI32 j = k + 1; j-- > 0;) acc[j] += (UI64)(m * (UI32)residues[j]);
+}
+
+UI32 distrib_basic_step_d_1(UI64* acc, UI32 width, UI32 p) {
+  if (width < 2) return 0;
+  acc[0] = 0;
+  for (UI32 t = 1; t < width; t++) {
+    if (!acc[t]) continue;
+    acc[t] %= p;
+    if (acc[t]) return t;
+  }
+  return 0;
+}
+
+namespace {
+
+inline void add_row(UI64* acc, UI32 m, Matrix_Row* pivot) {
+  if (!m) return;
+  if (pivot->dense)
+    basic_lin(acc + 1, m, row_coefs(pivot)[0] + 1, pivot->width - 2);
+  else
+    QUARN(lzw_basic_step_lin_d_2)(acc, m, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
+}
+
+void vanish(Matrix_Row* row) {
+  row->first_col = 0;
+  row->width = 0;
+  row_coefs(row)[0] = nullptr;
+}
+
+}  // namespace
+
+UI64* reduction(I32* pivots, Matrix_Row* row, Matrix_Row** rows, I32 index, UI64* acc) {
+  decompress_lzw(acc, row);
+  for (;;) {
+    I32 k = pivots[row->first_col];
+    if (k < 0 || k >= index) break;
+    if (QUARN(stop_immediately)) {
+      vanish(row);
+      return nullptr;
+    }
+    UI32 c = red(acc[0]);
+    add_row(acc, c ? prime - c : 0, rows[k]);
+    UI32 d = distrib_basic_step_d_1(acc, row->width, prime);
+    if (d == 0) {
+      vanish(row);
+      return nullptr;
+    }
+    row->first_col += d;
+    row->width -= d;
+    acc += d;
+  }
+  pivots[row->first_col] = index;
+  UI32 w = row->width;
+  for (UI32 j = 1; j < w && !QUARN(stop_immediately); j++) {
+    if (!acc[j]) continue;
+    UI32 c = red(acc[j]);
+    acc[j] = c;
+    if (!c) continue;
+    I32 k = pivots[row->first_col + j];
+    if (k < 0 || k >= index) continue;
+    acc[j] = 0;
+    add_row(acc + j, prime - c, rows[k]);
+  }
+  if (QUARN(stop_immediately)) {
+    vanish(row);
+    return nullptr;
+  }
+  return acc;
+}
+
+// The nonzero entries of acc[0..width): their residues (a new array) and
+// their positions.  With reduce, each entry is first reduced modulo p.
+UI32 size_compact_row(Dom** residues, UI32* cols, UI64* acc, UI32 width, bool reduce = false) {
+  UI32 nz = 0;
+  for (UI32 t = 0; t < width; t++) {
+    UI64 v = reduce ? acc[t] % prime : acc[t];
+    if ((Dom)v) cols[nz++] = t;
+  }
+  Dom* r = zalloc<Dom>(nz ? nz : 1);
+  for (UI32 i = 0; i < nz; i++) r[i] = (Dom)(reduce ? acc[cols[i]] % prime : acc[cols[i]]);
+  *residues = r;
+  return nz;
+}
+
+UI32 size_compact_row_long_Dom(Dom** residues, UI32* cols, UI64* acc, UI32 width) {
+  return size_compact_row(residues, cols, acc, width, true);
+}
+
+void monic_d(Dom* residues, UI32 nz) {
+  if (!nz || residues[0] == 1) return;
+  UI32 inv = inv_Dom(residues[0], prime);
+  for (UI32 i = 0; i < nz; i++) residues[i] = (Dom)((residues[i] * inv) % prime);
+}
+
+UI8* compress_lzw(const UI32* cols, UI32 nz, UI32* ncodes, UI32* nbytes) {
+  UI32 cap = nz > 1 ? 5 * (nz - 1) : 1;
+  UI8* s = static_cast<UI8*>(QUARN(alloc)(cap));
+  *ncodes = encode_gaps(cols, nz, s, cap, nbytes);
+  QUARN(realloca)(s, *nbytes ? *nbytes : 1, cap);
+  return s;
+}
+
+namespace {
+
+// Re-encodes a row from the nonzero entries of acc over `width` positions.
+void recompact(Matrix_Row* row, UI64* acc, UI32 width, UI32 ncols, bool reduce, bool normalise) {
+  UI32* cols = zalloc<UI32>(width ? width : 1);
+  Dom* r;
+  UI32 nz = size_compact_row(&r, cols, acc, width, reduce);
+  if (normalise && !(nz == 1 && want_no_renorm_cste)) monic_d(r, nz);
+  UI32 ncodes, nbytes;
+  row->stream = compress_lzw(cols, nz, &ncodes, &nbytes);
+  row->ncodes = ncodes;
+  row->nterms = nz;
+  row->offsets = nullptr;
+  row_coefs(row)[0] = r;
+  row->width = ncols - row->first_col + 1;
+  row->dense = 0;
+  row->kind = CODE_LZW;
+}
+
+}  // namespace
+
+Matrix_Row* compact_result1(UI64* acc, Matrix_Row** rows, I32 index, UI32 ncols) {
+  Matrix_Row* row = rows[index];
+  recompact(row, acc, row->width, ncols, false, true);
+  return row;
+}
+
+void backward_global(Matrix_Row* row, Matrix_Row** later, UI32 count, UI32 ncols, UI64* acc) {
+  if (row->kind != CODE_LZW) QUARN(Fatal)("code <> CODE_LZW");
+  decompress_lzw(acc, row);
+  for (UI32 j = count; j-- > 0;) {
+    if (QUARN(stop_immediately)) return;
+    UI32 pos = later[j]->first_col - row->first_col;
+    UI32 c = red(acc[pos]);
+    if (c) {
+      QUARN(lzw_basic_step_lin_d_2)(acc + pos, prime - c, later[j]->stream, row_coefs(later[j])[0], later[j]->ncodes);
+      acc[pos] = 0;
+    }
+  }
+  recompact(row, acc, ncols - row->first_col + 1, ncols, true, false);
+}
+
+Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k) {
+  UI32 nt = row->nterms;
+  Dpol p = new_Dpol_raw(nt);
+  p->w[kNumber] = row->number;
+  p->w[kNewMark] = row->mark;
+  p->w[kOriginFlag] = row->origin_flag;
+  p->w[kInputMark] = row->second_origin;
+  const Dom* r = row_coefs(row)[0];
+  if (nt) {
+    p->monos[0] = T->s[T->s[k].slot_of_code].mono - 1;
+    coefs(p)[0][0] = r[0];
+  }
+  walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) {
+    p->monos[i] = T->s[T->s[k - off].slot_of_code].mono - 1;
+    coefs(p)[0][i] = r[i];
+  });
+  return p;
+}
+
+UI32 linear_solve(Matrix_Row** rows, UI32 nrows, UI32 ncols, UI32 n_new, Dpol* out, const HashTable* T) {
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  std::stable_sort(rows, rows + nrows, [](const Matrix_Row* a, const Matrix_Row* b) {
+    if (a->first_col != b->first_col) return a->first_col > b->first_col;
+    return a->number < b->number;
+  });
+  I32* pivots = zalloc<I32>(ncols + 1);
+  Matrix_Row** list = zalloc<Matrix_Row*>(n_new ? n_new : 1);
+  UI64* acc = static_cast<UI64*>(QUARN(alloc64)(sizeof(UI64) * (ncols ? ncols : 1)));
+  if (!banner_written) {
+    banner_written = true;
+    QUARN(Stderr)("COMPACT_NEW_LINES=%d BACKWARD=%d\n", 1, 1);
+  }
+  global_dim_M = ncols;
+  for (UI32 c = 0; c <= ncols; c++) pivots[c] = -1;
+  for (UI32 i = nrows; i-- > 0;)
+    if (!rows[i]->origin_flag) pivots[rows[i]->first_col] = (I32)i;
+  if (progress_stream_open()) {
+    std::fprintf(QUARN(xwindow_bus), "Mat %ux%u\n", nrows, ncols);
+    std::fflush(QUARN(xwindow_bus));
+  }
+  context(0);
+  if (QUARN(stop_immediately)) {
+    QUARN(restore_GC_state)(&mark);
+    return 0;
+  }
+  UI32 count = 0, done = 0;
+  I32 zero_run = 0;
+  bool processing = true;
+  for (UI32 i = 0; i < nrows && processing; i++) {
+    Matrix_Row* row = rows[i];
+    if (!row->origin_flag) continue;
+    double percent = n_new ? 100.0 * done / n_new : 100.0;
+    if (progress_stream_open() && (++progress_counter % 10) == 0) {
+      std::fprintf(QUARN(xwindow_bus), "%.3f\n", percent);
+      std::fflush(QUARN(xwindow_bus));
+    }
+    if (want_state_percent && (++percent_counter % 64) == 0) QUARN(Stderr)("%.1f%%/", percent);
+    done++;
+    UI64* a = reduction(pivots, row, rows, (I32)i, acc);
+    if (a) {
+      zero_run = 0;
+    } else if (want_aggressive) {
+      if (zero_run >= want_aggressive2) {
+        QUARN(Stderr)("!/%d/", (int)i);
+        processing = false;
+      } else {
+        zero_run++;
+      }
+    }
+    mark_useless();
+    if (a) list[count++] = compact_result1(a, rows, (I32)i, ncols);
+    if (QUARN(stop_immediately)) {
+      QUARN(restore_GC_state)(&mark);
+      return 0;
+    }
+  }
+  if (progress_stream_open()) {
+    std::fputs("ok\n", QUARN(xwindow_bus));
+    std::fflush(QUARN(xwindow_bus));
+  }
+  if (count) {
+    std::stable_sort(list, list + count, [](const Matrix_Row* a, const Matrix_Row* b) {
+      if (a->first_col != b->first_col) return a->first_col < b->first_col;
+      return a->number > b->number;
+    });
+    context(0);
+    for (UI32 i = count - 1; i-- > 0;) backward_global(list[i], list + i + 1, count - 1 - i, ncols, acc);
+  }
+  QUARN(swap_zone)();
+  for (UI32 i = 0; i < count; i++) out[i] = clone_lzw_ALGO_Dpol(list[i], T, ncols - list[i]->first_col);
+  QUARN(swap_zone)();
+  if (want_state_percent) QUARN(Stderr)("100%%/");
+  QUARN(restore_GC_state)(&mark);
+  return count;
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+QUARN_EXPORT quarn::UI32 QUARN(LINEAR_solve)(quarn::Matrix_Row** rows, quarn::UI32 nrows, quarn::UI32 ncols,
+                                             quarn::UI32 n_new, quarn::Dpol* out, const quarn::HashTable* T) {
+  return quarn::linear_solve(rows, nrows, ncols, n_new, out, T);
+}
