@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -177,6 +178,38 @@ TEST_F(Host, ReceiveLayoutAndNext) {
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got[0], (std::vector<int32_t>{0, 1, 0, 0, 3, 1, 1, 0, 1, 0, 1}));  // y + 2^32
   EXPECT_EQ(got[1], (std::vector<int32_t>{1, 0, 0, 0, 2, 1, 1, -1, 3}));       // x - 3
+}
+
+// quarn_debug(1) before the init records the computation even with rec 0.
+TEST_F(Host, DebugLevelTurnsRecordingOn) {
+  auto records = [] {
+    std::vector<std::string> names;
+    FILE* p = popen("ls /tmp | grep '^quarn_record_' ", "r");
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) names.push_back(std::string(line, std::strcspn(line, "\n")));
+    pclose(p);
+    return names;
+  };
+  auto before = records();
+  EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_debug", {I(1)})), 0);
+  tesk::System sys = read_system("katsura3.in");
+  host.run(sys, tesk::RunOptions{});
+  EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_debug", {I(0)})), 1);
+  auto after = records();
+  std::vector<std::string> fresh;
+  for (auto& f : after)
+    if (std::find(before.begin(), before.end(), f) == before.end()) fresh.push_back(f);
+  ASSERT_EQ(fresh.size(), 1u);
+  std::ifstream in("/tmp/" + fresh[0]);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  std::remove(("/tmp/" + fresh[0]).c_str());
+  EXPECT_NE(text.find("/* start debug */\n"), std::string::npos);
+  EXPECT_NE(text.find("  QUARN(init_urgent)(4,2,\"DRLDRL\",100000,0);\n"), std::string::npos);
+  EXPECT_NE(text.find("env->_compute=QUARN_COMPUTE_GBASIS;"), std::string::npos);
+  EXPECT_NE(text.find("see_Dpol_INT(resultat[i]);"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 13), "  exit(0);\n}\n");
 }
 
 TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
