@@ -208,8 +208,11 @@ auto Dmp<I>::copy_dec(const C& c, const Word* m, Poly p) -> Poly {
   return r;
 }
 
-// Over the terms of b: the sum of c_t * m_t * a, a itself serving the last
-// term.  A loop, so that long operands do not deepen the stack.
+// The sum over the terms t of b of c_t * m_t * a, a loop so that long
+// operands do not deepen the stack.  The terms are taken from the last one
+// up, each product going in front of the sum of the later ones (whose
+// monomials are mostly smaller, which keeps each addition short); the first
+// term of b takes a itself, once every copy is made.
 template <class I>
 auto Dmp<I>::mult_dd(Poly a, Poly b) -> Poly {
   if (a == nullptr || b == nullptr) {
@@ -217,11 +220,20 @@ auto Dmp<I>::mult_dd(Poly a, Poly b) -> Poly {
     kill_all(b);
     return nullptr;
   }
-  Poly r = nullptr;
+  Poly reversed = nullptr;
   while (b != nullptr) {
-    Poly part = b->_rest != nullptr ? copy_dec(b->_lc, deg(b), a) : dec(b->_lc, deg(b), a);
-    r = add_dd(r, part);
-    b = kill_term(b);
+    Poly next = b->_rest;
+    b->_rest = reversed;
+    reversed = b;
+    b = next;
+  }
+  Poly r = nullptr;
+  while (reversed != nullptr) {
+    Poly next = reversed->_rest;
+    Poly part = next != nullptr ? copy_dec(reversed->_lc, deg(reversed), a) : dec(reversed->_lc, deg(reversed), a);
+    r = add_dd(part, r);
+    kill_term(reversed);
+    reversed = next;
   }
   return r;
 }
