@@ -72,15 +72,16 @@ TEST_F(Matrix_Test, IdentityProductsAndSums) {
   mul(A, xz, s);
   EXPECT_TRUE(same(ax, s));
   // v + c w, entry by entry.
-  V__QFVGF v = vec({1, 2, 3}), w = vec({10, 20, 30});
+  V__QFVGF v = vec({1, 2, 3}), w = vec({10, 20, 30}), vw = vec({-19, -38, -57});
   v.comb_lin(cVGF(-2), w);
-  EXPECT_TRUE(same(v, vec({-19, -38, -57})));
-  V__QFVGF zero(3);
+  EXPECT_TRUE(same(v, vw));
+  V__QFVGF zero(3), zeros = vec({0, 0, 0});
   zero.zero();
-  EXPECT_TRUE(same(zero, vec({0, 0, 0})));
+  EXPECT_TRUE(same(zero, zeros));
   EXPECT_EQ(dimension(zero), 3u);
   EXPECT_EQ(fatal_of([&] { v += x; }), "V__QFVGF::operator+=: dimensions 3 and 4 differ\n");
-  for (V__QFVGF* o : std::initializer_list<V__QFVGF*>{&I, &x, &y, &A, &z, &ax, &az, &s, &xz, &v, &w, &zero}) o->kill();
+  for (V__QFVGF* o : std::initializer_list<V__QFVGF*>{&I, &x, &y, &A, &z, &ax, &az, &s, &xz, &v, &w, &vw, &zero, &zeros})
+    o->kill();
 }
 
 TEST_F(Matrix_Test, InPlaceProductSwitchesScratchSizes) {

@@ -24,7 +24,7 @@ TEST_F(Arith_Test, AddingTheNegationGivesZeroAndReturnsEveryCell) {
 
 TEST_F(Arith_Test, ProductsAreDistributiveAndAgree) {
   for (unsigned primes : {1u, 3u}) {
-    setup(primes, 3);
+    configure(primes, 3);
     for (int round = 0; round < 10; ++round) {
       Poly a = random_poly(8, 6), b = random_poly(10, 6), c = random_poly(7, 6);
       Poly lhs = mul_DMP__BigDexp__VGF(a, add_DMP__BigDexp__VGF_dd(copy_DMP__BigDexp__VGF(b), copy_DMP__BigDexp__VGF(c)));

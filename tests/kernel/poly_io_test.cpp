@@ -75,7 +75,7 @@ class Channel_Test : public Poly_Test {
 
 TEST_F(Channel_Test, ProtocolFormRoundTrips) {
   for (unsigned primes : {1u, 2u}) {
-    setup(primes, 3);
+    configure(primes, 3);
     for (int round = 0; round < 5; ++round) {
       Poly p = random_poly(30, 10);
       out_protocol_DMP__BigDexp__VGF(*writer_, p, FALSE);

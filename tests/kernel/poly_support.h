@@ -95,9 +95,11 @@ inline std::vector<std::string> data_polys(const char* name) {
 // variables, named x0, x1, ... on the printers.
 class Poly_Test : public Kernel_Test {
  protected:
-  void SetUp() override { setup(1, 3); }
-  void setup(unsigned primes, int vars) {
+  void SetUp() override {
     Kernel_Test::SetUp();
+    configure(1, 3);
+  }
+  void configure(unsigned primes, int vars) {
     want_quiet = TRUE;
     want_offset_primes = 0;
     init_DMP__BigDexp__VGF();
