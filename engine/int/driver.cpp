@@ -228,6 +228,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
   INT M;  // product of the primes of the passes combined so far
   UI32 b = b0, pass = 0, rel = 0, restarts = 0, first_count = n, confirmed = 0;
   bool done = false, have_results = false;
+  UI32 pending = 0;  // results lifted this pass, waiting for the next to confirm them
   while (!done) {
     if (debug_quarn) attendre();
     set_new_symb(c0);
@@ -339,12 +340,14 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
       M = QUARN(copy_INT)(QUARN(product_of_primes));
       swap_zone3();
       confirmed = 0;
+      pending = 0;
       for (UI32 i = 0; i < ps.nres; i++) {
         GC_State m;
         QUARN(save_GC_state)(&m);
         int ok = primpart_keep(nullptr, cells(R[i]), R[i]->pending, coefs(results[i]), results[i]->nb_terms, true);
         QUARN(restore_GC_state)(&m);
         keep_lift(R[i], ok);
+        pending += ok != 0;
       }
       first_count = ps.nres;
       have_results = true;
@@ -372,6 +375,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
       UpgradeBound bound = upgrade_bound(M);
       QUARN(Stderr)("apres borne compute_bound_size %u\n", bound.limbs);
       confirmed = 0;
+      pending = 0;
       for (UI32 i = 0; i < ps.nres; i++) {
         Dpol_INT x = R[i];
         if (x->w[kLifted] == kConfirmed) {
@@ -394,6 +398,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
                                        c2);
         QUARN(restore_GC_state)(&m);
         keep_lift(x, ok);
+        pending += ok != 0;
       }
       rel++;
       done = confirmed == ps.nres;
@@ -415,8 +420,12 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
     offset_primes += batch_consumed;
     if (total_allocated > 512000) {
       QUARN(Stderr)("pas=%d\n", (int)b);
+    } else if (confirmed + pending == first_count) {
+      // Everything has lifted: the next pass only confirms, a first batch
+      // is enough for that.
+      b = b0;
     } else {
-      b = rel <= 1 ? b0 : offset_primes;
+      b = offset_primes;
     }
     pass++;
     if (!done && pass >= kMaxPasses) break;
