@@ -281,9 +281,27 @@ class Dmp {
   // monomial, or a pure power of each of the `count` first variables
   // among the leading monomials.
   static bool staircase_is_finite(int count);
+  static int variables_in(const Word* e, int count, int& var);
+  // The standard monomials of B by `enumerate`, sorted by `order`, B's
+  // polynomials taken without header cells.
+  static Poly staircase_of(List B, Poly (*enumerate)(), Cmp order);
   // The first block of the one-block orders is every variable.
   static int nb_first_block_of() { return Ord::n(); }
   static Poly unit_term();
+  // A new polynomial with, for each term t of p, the coefficient coef(t)
+  // and the monomial m times that of t.
+  template <class Coef>
+  static Poly shifted_copy(const Word* m, Poly p, Coef coef);
+  // Keeps, in order, the terms t for which keep(t) holds; the others go
+  // back to the pool.
+  template <class Keep>
+  static Poly filter_d(Poly p, Keep keep);
+  // Sets the exponent of x_k to 0 in every term and makes a polynomial of
+  // the result again.
+  static Poly zero_variable_d(Poly p, int k, const char* who);
+  // a * (p - lt p) + b * m * (q - lt q); with `scaled` false a is 1.
+  template <bool scaled>
+  static Poly reduce_merge(const C& a, Poly p, const C& b, const Word* m, Poly q);
   template <class Visit>
   static void gather_and_slide(const char* who, bool retry, Boolean verif, Visit visit);
   static List katsura_equation(int i, int m, Boolean homog);

@@ -12,43 +12,50 @@
 // formed: the comparisons use the three-argument order test.
 
 template <class I>
-auto Dmp<I>::reduire(const C& a, Poly p, const C& b, const Word* m, Poly q) -> Poly {
-  info_string = "Reduction rapide";
+template <bool scaled>
+auto Dmp<I>::reduce_merge(const C& a, Poly p, const C& b, const Word* m, Poly q) -> Poly {
   Word mm[TOV_MONOMIAL_WORDS];
   Ord::copy(mm, m);
-  const bool a_unit = is_one(a);
+  const bool a_unit = !scaled || is_one(a);
   Poly P = p != nullptr ? kill_term(p) : nullptr;
   Poly Q = q != nullptr ? q->_rest : nullptr;
   Poly r = nullptr;
   Poly* tail = &r;
   while (P != nullptr && Q != nullptr) {
     const int g = Ord::greater(deg(P), deg(Q), mm);
-    if (g > 0) {
-      if (!a_unit) mult_d(P->_lc, a);
-      *tail = P;
-      tail = &P->_rest;
-      P = P->_rest;
-    } else if (g < 0) {
+    if (g < 0) {
       Poly t = new_term();
       t->_lc = ::mult(b, Q->_lc);
       Ord::add(mm, deg(Q), deg(t));
       *tail = t;
       tail = &t->_rest;
       Q = Q->_rest;
-    } else {
-      if (!a_unit) mult_d(P->_lc, a);
+      continue;
+    }
+    if (!a_unit) mult_d(P->_lc, a);
+    if (g == 0) {
       lin_d(P->_lc, b, Q->_lc);
       Q = Q->_rest;
       if (is_zero(P->_lc)) {
         P = kill_term(P);
-      } else {
-        *tail = P;
-        tail = &P->_rest;
-        P = P->_rest;
+        continue;
       }
     }
+    *tail = P;
+    tail = &P->_rest;
+    P = P->_rest;
   }
-  *tail = P != nullptr ? scal(a, P) : copy_dec(b, mm, Q);
+  if (P != nullptr)
+    *tail = a_unit ? P : scal(a, P);
+  else
+    *tail = copy_dec(b, mm, Q);
+  return r;
+}
+
+template <class I>
+auto Dmp<I>::reduire(const C& a, Poly p, const C& b, const Word* m, Poly q) -> Poly {
+  info_string = "Reduction rapide";
+  Poly r = reduce_merge<true>(a, p, b, m, q);
   info_string = nullptr;
   return r;
 }
@@ -56,38 +63,7 @@ auto Dmp<I>::reduire(const C& a, Poly p, const C& b, const Word* m, Poly q) -> P
 template <class I>
 auto Dmp<I>::reduire_monic(Poly p, const C& b, const Word* m, Poly q) -> Poly {
   info_string = "Fast reduction monic case";
-  Word mm[TOV_MONOMIAL_WORDS];
-  Ord::copy(mm, m);
-  Poly P = p != nullptr ? kill_term(p) : nullptr;
-  Poly Q = q != nullptr ? q->_rest : nullptr;
-  Poly r = nullptr;
-  Poly* tail = &r;
-  while (P != nullptr && Q != nullptr) {
-    const int g = Ord::greater(deg(P), deg(Q), mm);
-    if (g > 0) {
-      *tail = P;
-      tail = &P->_rest;
-      P = P->_rest;
-    } else if (g < 0) {
-      Poly t = new_term();
-      t->_lc = ::mult(b, Q->_lc);
-      Ord::add(mm, deg(Q), deg(t));
-      *tail = t;
-      tail = &t->_rest;
-      Q = Q->_rest;
-    } else {
-      lin_d(P->_lc, b, Q->_lc);
-      Q = Q->_rest;
-      if (is_zero(P->_lc)) {
-        P = kill_term(P);
-      } else {
-        *tail = P;
-        tail = &P->_rest;
-        P = P->_rest;
-      }
-    }
-  }
-  *tail = P != nullptr ? P : copy_dec(b, mm, Q);
+  Poly r = reduce_merge<false>(b, p, b, m, q);
   info_string = nullptr;
   return r;
 }
@@ -236,9 +212,7 @@ auto Dmp<I>::homog_d(List l, int k) -> List {
 
 template <class I>
 auto Dmp<I>::de_homog_d(Poly p, int k) -> Poly {
-  check_variable(k, "de_homog_d");
-  for (Poly t = p; t != nullptr; t = t->_rest) Ord::ranger(deg(t), 0, k);
-  return normalize_d(p);
+  return zero_variable_d(p, k, "de_homog_d");
 }
 
 template <class I>
@@ -338,6 +312,19 @@ auto Dmp<I>::generer_degree(Poly s, int v, unsigned d) -> Poly {
   return s;
 }
 
+// How many of the `count` first variables occur in e; `var` receives the
+// last of them.
+template <class I>
+int Dmp<I>::variables_in(const Word* e, int count, int& var) {
+  int vars = 0;
+  for (int j = 0; j < count; ++j)
+    if (Ord::extraire(e, j) != 0) {
+      var = j;
+      ++vars;
+    }
+  return vars;
+}
+
 // A leading monomial free of the `count` first variables makes the
 // staircase empty (with the homogenising variable left aside it divides
 // every monomial the enumeration looks at).
@@ -348,12 +335,8 @@ bool Dmp<I>::staircase_is_finite(int count) {
   for (List c = old_base; c != nullptr; c = c->_rest) {
     Poly lm = lead_of(c->_first);
     if (lm == nullptr) continue;
-    int var = -1, vars = 0;
-    for (int j = 0; j < count; ++j)
-      if (Ord::extraire(deg(lm), j) != 0) {
-        var = j;
-        ++vars;
-      }
+    int var = -1;
+    const int vars = variables_in(deg(lm), count, var);
     if (vars == 0) return true;
     if (vars == 1 && !marked[var]) {
       marked[var] = 1;
@@ -380,18 +363,19 @@ auto Dmp<I>::irreductibles_block1() -> Poly {
 
 template <class I>
 auto Dmp<I>::escalier(List B) -> Poly {
-  old_base = B;
-  have_sentinelle = FALSE;
-  Poly s = Pool::sort(irreductibles(), &comp);
-  have_sentinelle = TRUE;
-  return s;
+  return staircase_of(B, &irreductibles, &comp);
 }
 
 template <class I>
 auto Dmp<I>::escalier_block1(List B) -> Poly {
+  return staircase_of(B, &irreductibles_block1, &comp_lex);
+}
+
+template <class I>
+auto Dmp<I>::staircase_of(List B, Poly (*enumerate)(), Cmp order) -> Poly {
   old_base = B;
   have_sentinelle = FALSE;
-  Poly s = Pool::sort(irreductibles_block1(), &comp_lex);
+  Poly s = Pool::sort(enumerate(), order);
   have_sentinelle = TRUE;
   return s;
 }
@@ -404,12 +388,8 @@ int Dmp<I>::is_dim0(List B) {
   for (List c = B; c != nullptr; c = c->_rest) {
     Poly lm = lead_of(c->_first);
     if (lm == nullptr) continue;
-    int var = -1, vars = 0;
-    for (int j = 0; j < count; ++j)
-      if (Ord::extraire(deg(lm), j) != 0) {
-        var = j;
-        ++vars;
-      }
+    int var = -1;
+    const int vars = variables_in(deg(lm), count, var);
     if (vars == 0) return 0;
     if (vars == 1) marked[var] = 1;
   }
@@ -470,19 +450,7 @@ auto Dmp<I>::all_monomes(unsigned d) -> Poly {
 
 template <class I>
 auto Dmp<I>::retain_only_deg(Poly p, unsigned d) -> Poly {
-  Poly r = nullptr;
-  Poly* tail = &r;
-  while (p != nullptr) {
-    if (Ord::totalDegree(deg(p)) != d) {
-      p = kill_term(p);
-      continue;
-    }
-    *tail = p;
-    tail = &p->_rest;
-    p = p->_rest;
-  }
-  *tail = nullptr;
-  return r;
+  return filter_d(p, [d](Poly t) { return Ord::totalDegree(deg(t)) == d; });
 }
 
 template <class I>

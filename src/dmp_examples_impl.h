@@ -141,19 +141,7 @@ auto Dmp<I>::random_List(unsigned d, unsigned count) -> List {
 
 template <class I>
 auto Dmp<I>::tosym_d(Poly p) -> Poly {
-  Poly r = nullptr;
-  Poly* tail = &r;
-  while (p != nullptr) {
-    if (!Ord::is_sym_orbit(deg(p))) {
-      p = kill_term(p);
-      continue;
-    }
-    *tail = p;
-    tail = &p->_rest;
-    p = p->_rest;
-  }
-  *tail = nullptr;
-  return r;
+  return filter_d(p, [](Poly t) { return Ord::is_sym_orbit(deg(t)); });
 }
 
 // The terms get coefficients of their own: a shared handle would be
@@ -173,19 +161,9 @@ auto Dmp<I>::tosym(Poly p) -> Poly {
 
 template <class I>
 auto Dmp<I>::keep_first_var_d(Poly p) -> Poly {
-  Poly r = nullptr;
-  Poly* tail = &r;
-  while (p != nullptr) {
-    if (Ord::n() == 0 || (Ord::totalDegree(deg(p)) != 0 && Ord::extraire(deg(p), 0) == 0)) {
-      p = kill_term(p);
-      continue;
-    }
-    *tail = p;
-    tail = &p->_rest;
-    p = p->_rest;
-  }
-  *tail = nullptr;
-  return r;
+  return filter_d(p, [](Poly t) {
+    return Ord::n() > 0 && (Ord::totalDegree(deg(t)) == 0 || Ord::extraire(deg(t), 0) != 0);
+  });
 }
 
 template <class I>

@@ -97,6 +97,24 @@ auto Dmp<I>::unit_term() -> Poly {
 }
 
 template <class I>
+template <class Keep>
+auto Dmp<I>::filter_d(Poly p, Keep keep) -> Poly {
+  Poly r = nullptr;
+  Poly* tail = &r;
+  while (p != nullptr) {
+    if (!keep(p)) {
+      p = kill_term(p);
+      continue;
+    }
+    *tail = p;
+    tail = &p->_rest;
+    p = p->_rest;
+  }
+  *tail = nullptr;
+  return r;
+}
+
+template <class I>
 auto Dmp<I>::Coerce_from_d(const C& c) -> Poly {
   Poly t = new_term();
   t->_lc = c;
@@ -193,19 +211,25 @@ auto Dmp<I>::dec(const C& c, const Word* m, Poly p) -> Poly {
 }
 
 template <class I>
-auto Dmp<I>::copy_dec(const C& c, const Word* m, Poly p) -> Poly {
-  const bool unit = is_one(c);
+template <class Coef>
+auto Dmp<I>::shifted_copy(const Word* m, Poly p, Coef coef) -> Poly {
   Poly r = nullptr;
   Poly* tail = &r;
   for (; p != nullptr; p = p->_rest) {
     Poly t = new_term();
-    t->_lc = unit ? copy(p->_lc) : ::mult(c, p->_lc);
+    t->_lc = coef(p);
     Ord::add(m, deg(p), deg(t));
     *tail = t;
     tail = &t->_rest;
   }
   *tail = nullptr;
   return r;
+}
+
+template <class I>
+auto Dmp<I>::copy_dec(const C& c, const Word* m, Poly p) -> Poly {
+  if (is_one(c)) return shifted_copy(m, p, [](Poly t) { return copy(t->_lc); });
+  return shifted_copy(m, p, [&c](Poly t) { return ::mult(c, t->_lc); });
 }
 
 // The sum over the terms t of b of c_t * m_t * a, a loop so that long
@@ -273,17 +297,7 @@ auto Dmp<I>::mul_dd(Poly a, Poly b) -> Poly {
 
 template <class I>
 auto Dmp<I>::rotate(const Word* m, Poly p) -> Poly {
-  Poly r = nullptr;
-  Poly* tail = &r;
-  for (; p != nullptr; p = p->_rest) {
-    Poly t = new_term();
-    t->_lc = D::from_int(1);
-    Ord::add(m, deg(p), deg(t));
-    *tail = t;
-    tail = &t->_rest;
-  }
-  *tail = nullptr;
-  return r;
+  return shifted_copy(m, p, [](Poly) { return D::from_int(1); });
 }
 
 template <class I>
@@ -350,22 +364,13 @@ auto Dmp<I>::hMonic_List(List l) -> List {
 template <class I>
 auto Dmp<I>::differentiate_d(Poly p, int k) -> Poly {
   check_variable(k, "differentiate_d");
-  Poly r = nullptr;
-  Poly* tail = &r;
-  while (p != nullptr) {
-    const unsigned d = Ord::extraire(deg(p), k);
-    if (d == 0) {
-      p = kill_term(p);
-      continue;
-    }
-    mult_d(p->_lc, D::from_int(static_cast<long>(d)));
-    Ord::ranger(deg(p), d - 1, k);
-    *tail = p;
-    tail = &p->_rest;
-    p = p->_rest;
-  }
-  *tail = nullptr;
-  return r;
+  return filter_d(p, [k](Poly t) {
+    const unsigned d = Ord::extraire(deg(t), k);
+    if (d == 0) return false;
+    mult_d(t->_lc, D::from_int(static_cast<long>(d)));
+    Ord::ranger(deg(t), d - 1, k);
+    return true;
+  });
 }
 
 template <class I>
@@ -401,10 +406,15 @@ auto Dmp<I>::normalize_d(Poly p) -> Poly {
 }
 
 template <class I>
-auto Dmp<I>::eval_var_one_d(Poly p, int k) -> Poly {
-  check_variable(k, "eval_var_one");
+auto Dmp<I>::zero_variable_d(Poly p, int k, const char* who) -> Poly {
+  check_variable(k, who);
   for (Poly t = p; t != nullptr; t = t->_rest) Ord::ranger(deg(t), 0, k);
   return normalize_d(p);
+}
+
+template <class I>
+auto Dmp<I>::eval_var_one_d(Poly p, int k) -> Poly {
+  return zero_variable_d(p, k, "eval_var_one");
 }
 
 template <class I>
@@ -446,36 +456,37 @@ bool Dmp<I>::eq(Poly a, Poly b) {
   return a == nullptr && b == nullptr;
 }
 
+namespace tov_dmp_detail {
+// The largest f(cell) over a chain, `none` for an empty one.
+template <class Cell, class T, class F>
+T largest(Cell* c, T none, F f) {
+  T best = none;
+  for (; c != nullptr; c = c->_rest) {
+    const T v = f(c);
+    if (v > best) best = v;
+  }
+  return best;
+}
+}  // namespace tov_dmp_detail
+
 template <class I>
 int Dmp<I>::coef_size(Poly p) {
-  int s = 0;
-  for (; p != nullptr; p = p->_rest)
-    if (size(p->_lc) > s) s = size(p->_lc);
-  return s;
+  return tov_dmp_detail::largest(p, 0, [](Poly t) { return size(t->_lc); });
 }
 
 template <class I>
 double Dmp<I>::coef_log(Poly p) {
-  double s = 0.0;
-  for (; p != nullptr; p = p->_rest)
-    if (estime_log(p->_lc) > s) s = estime_log(p->_lc);
-  return s;
+  return tov_dmp_detail::largest(p, 0.0, [](Poly t) { return estime_log(t->_lc); });
 }
 
 template <class I>
 int Dmp<I>::coef_size(List l) {
-  int s = 0;
-  for (; l != nullptr; l = l->_rest)
-    if (coef_size(l->_first) > s) s = coef_size(l->_first);
-  return s;
+  return tov_dmp_detail::largest(l, 0, [](List c) { return coef_size(c->_first); });
 }
 
 template <class I>
 double Dmp<I>::coef_log(List l) {
-  double s = 0.0;
-  for (; l != nullptr; l = l->_rest)
-    if (coef_log(l->_first) > s) s = coef_log(l->_first);
-  return s;
+  return tov_dmp_detail::largest(l, 0.0, [](List c) { return coef_log(c->_first); });
 }
 
 template <class I>
@@ -544,6 +555,13 @@ bool terms(Poly p, Add& add) {
     if (!add(&p->_lc)) return false;
   return true;
 }
+// The same over every polynomial of a list.
+template <class List, class Add>
+bool list_terms(List l, Add& add) {
+  for (; l != nullptr; l = l->_rest)
+    if (!terms(l->_first, add)) return false;
+  return true;
+}
 }  // namespace tov_dmp_detail
 
 template <class I>
@@ -583,19 +601,13 @@ void Dmp<I>::glisser(Poly p, Boolean verif) {
 template <class I>
 void Dmp<I>::glisser_List(List l) {
   const std::string who = std::string("glisser_") + I::list_name + "(" + I::list_name + " l)";
-  gather_and_slide(who.c_str(), true, FALSE, [&](auto add) {
-    for (List c = l; c != nullptr; c = c->_rest)
-      if (!tov_dmp_detail::terms(c->_first, add)) return;
-  });
+  gather_and_slide(who.c_str(), true, FALSE, [&](auto add) { tov_dmp_detail::list_terms(l, add); });
 }
 
 template <class I>
 void Dmp<I>::glisser_List(List l, Boolean verif) {
   const std::string who = std::string("glisser_") + I::list_name + "(" + I::list_name + " l,Boolean verif)";
-  gather_and_slide(who.c_str(), false, verif, [&](auto add) {
-    for (List c = l; c != nullptr; c = c->_rest)
-      if (!tov_dmp_detail::terms(c->_first, add)) return;
-  });
+  gather_and_slide(who.c_str(), false, verif, [&](auto add) { tov_dmp_detail::list_terms(l, add); });
 }
 
 template <class I>
@@ -603,8 +615,7 @@ void Dmp<I>::glisser_List_List(LList l) {
   const std::string who = std::string("glisser_List_") + I::list_name + "(List_" + I::list_name + " l)";
   gather_and_slide(who.c_str(), true, FALSE, [&](auto add) {
     for (LList o = l; o != nullptr; o = o->_rest)
-      for (List c = o->_first; c != nullptr; c = c->_rest)
-        if (!tov_dmp_detail::terms(c->_first, add)) return;
+      if (!tov_dmp_detail::list_terms(o->_first, add)) return;
   });
 }
 
