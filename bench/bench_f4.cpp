@@ -214,6 +214,8 @@ BENCHMARK_CAPTURE(BM_F4, katsura7, "katsura7", false)->Arg(1)->Arg(8)->Arg(32)->
 BENCHMARK_CAPTURE(BM_F4, cyclic6, "cyclic6", false)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_F4, katsura7_replay, "katsura7", true)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LinearAlgebra, katsura7_deg6, "katsura7", 6)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_F4, katsura9, "katsura9", false)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_F4, katsura9_replay, "katsura9", true)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(1);
 #else
 // The prime-field build: one prime, so the batch argument is 1.
 BENCHMARK_CAPTURE(BM_F4, katsura8, "katsura8", false)->Arg(1)->Unit(benchmark::kMillisecond);
