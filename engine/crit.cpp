@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "list_sort.h"
 #include "messages.h"
 
 namespace quarn {
@@ -48,54 +49,12 @@ int comp_Crit(const Crit* a, const Crit* b) {
 
 Crit* trier_Crit(Crit* l, Crit_cmp cmp) {
   if (!l || !l->next) return l;
-  Crit* z = z_Crit;
-  Crit* last = l;
-  while (last->next) last = last->next;
-  last->next = z;
   Crit* head = new_Crit();
-  head->next = l;
-  for (std::size_t r = 1;; r *= 2) {
-    Crit* todo = head->next;
-    Crit* tail = head;
-    std::size_t runs = 0;
-    while (todo != z) {
-      Crit* a = todo;
-      Crit* t = a;
-      for (std::size_t i = 1; i < r && t->next != z; i++) t = t->next;
-      Crit* b = t->next;
-      t->next = z;
-      t = b;
-      for (std::size_t i = 1; i < r && t != z && t->next != z; i++) t = t->next;
-      if (t != z) {
-        todo = t->next;
-        t->next = z;
-      } else {
-        todo = z;
-      }
-      // Take from the first run while it compares strictly smaller.
-      while (a != z || b != z) {
-        Crit* take;
-        if (b == z || (a != z && cmp(a, b) < 0)) {
-          take = a;
-          a = a->next;
-        } else {
-          take = b;
-          b = b->next;
-        }
-        tail->next = take;
-        tail = take;
-      }
-      tail->next = z;
-      runs++;
-    }
-    if (runs <= 1) break;
-  }
-  Crit* first = head->next;
+  // The first run's pair goes first while it compares strictly smaller, so
+  // among equal pairs those of the second run come first.
+  Crit* first = bottom_up_sort(l, z_Crit, head, [&](const Crit* a, const Crit* b) { return cmp(a, b) >= 0; });
   head->lcm = head->cofactor_f = head->cofactor_g = nullptr;
   pool_push(pool_Crit, head);
-  Crit* t = first;
-  while (t->next != z) t = t->next;
-  t->next = nullptr;
   return first;
 }
 

@@ -1,6 +1,7 @@
 // Exponent vectors, their order, and the engine object pools.
 #include "expos.h"
 
+#include "list_sort.h"
 #include "messages.h"
 #include "zones.h"
 
@@ -212,54 +213,12 @@ List_Expos* append_List_Expos(List_Expos* a, List_Expos* b) {
 List_Expos* trier_boolean_List_Expos(List_Expos* l, Expos_before before) {
   if (!l || !l->next) return l;
   if (!z_List_Expos) init_Objet_List_Expos();
-  List_Expos* z = z_List_Expos;
-  List_Expos* last = l;
-  while (last->next) last = last->next;
-  last->next = z;
   List_Expos* head = Quarn_new_List_Expos();
-  head->next = l;
-  for (std::size_t r = 1;; r *= 2) {
-    List_Expos* todo = head->next;
-    List_Expos* tail = head;
-    std::size_t runs = 0;
-    while (todo != z) {
-      // Cut two runs of r cells.
-      List_Expos* a = todo;
-      List_Expos* t = a;
-      for (std::size_t i = 1; i < r && t->next != z; i++) t = t->next;
-      List_Expos* b = t->next;
-      t->next = z;
-      t = b;
-      for (std::size_t i = 1; i < r && t != z && t->next != z; i++) t = t->next;
-      if (t != z) {
-        todo = t->next;
-        t->next = z;
-      } else {
-        todo = z;
-      }
-      // Merge: an element of the second run goes first only when before() holds.
-      while (a != z || b != z) {
-        List_Expos* take;
-        if (b == z || (a != z && !before(b->value, a->value))) {
-          take = a;
-          a = a->next;
-        } else {
-          take = b;
-          b = b->next;
-        }
-        tail->next = take;
-        tail = take;
-      }
-      tail->next = z;
-      runs++;
-    }
-    if (runs <= 1) break;
-  }
-  List_Expos* first = head->next;
+  // The next element of the second run goes first only when before(second,
+  // first) holds: equal elements keep their order.
+  List_Expos* first = bottom_up_sort(l, z_List_Expos, head,
+                                     [&](const List_Expos* a, const List_Expos* b) { return before(b->value, a->value) != 0; });
   kill_List_Expos(head);
-  List_Expos* t = first;
-  while (t->next != z) t = t->next;
-  t->next = nullptr;
   return first;
 }
 

@@ -103,6 +103,22 @@ TeskObj Session::int32_array(const std::vector<int32_t>& data, int rows, int col
   return RTableCreate(kernel_, &s, data.empty() ? nullptr : const_cast<int32_t*>(data.data()), nullptr);
 }
 
+// The compute entry with the options' arguments; the time, the term count of
+// the first result and the number of results come back in three names.
+RunResult Session::compute(const RunOptions& opt) {
+  TeskObj tname = TeskNewName(kernel_, "t"), fname = TeskNewName(kernel_, "first"),
+          nname = TeskNewName(kernel_, "nb");
+  TeskObj r = call("quarn_gbasis_compute",
+                   {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
+                    integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(0), integer(opt.elim)});
+  RunResult res;
+  res.max_terms = TeskToInteger32(kernel_, r);
+  res.time = TeskToFloat64(kernel_, TeskNameValue(kernel_, tname));
+  res.first = name_value(kernel_, fname);
+  res.count = name_value(kernel_, nname);
+  return res;
+}
+
 RunResult Session::run(const System& sys, const RunOptions& opt) {
   return sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
 }
@@ -127,16 +143,7 @@ RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
     call("quarn_send_poly", {integer((long)cs), integer(n), integer(nt), int32_array(E, (int)E.size(), 0),
                              int32_array(Q, (int)Q.size(), 0)});
   }
-  TeskObj tname = TeskNewName(kernel_, "t"), fname = TeskNewName(kernel_, "first"),
-          nname = TeskNewName(kernel_, "nb");
-  TeskObj r = call("quarn_gbasis_compute",
-                   {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
-                    integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(0), integer(opt.elim)});
-  RunResult res;
-  res.max_terms = TeskToInteger32(kernel_, r);
-  res.time = TeskToFloat64(kernel_, TeskNameValue(kernel_, tname));
-  res.first = name_value(kernel_, fname);
-  res.count = name_value(kernel_, nname);
+  RunResult res = compute(opt);
   long nt = res.first;
   for (long i = 0; i < res.count; i++) {
     TeskObj next = TeskNewName(kernel_, "next");
@@ -219,16 +226,7 @@ RunResult Session::run_prime_field(const System& sys, const RunOptions& opt) {
     call_plain([&] { rc = send(n, (int)q.size(), E.data(), C.data()); });
     if (rc < 0) throw HostError("quarn_send_poly refused a polynomial (code " + std::to_string(rc) + ")");
   }
-  TeskObj tname = TeskNewName(kernel_, "t"), fname = TeskNewName(kernel_, "first"),
-          nname = TeskNewName(kernel_, "nb");
-  TeskObj r = call("quarn_gbasis_compute",
-                   {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
-                    integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(0), integer(opt.elim)});
-  RunResult res;
-  res.max_terms = TeskToInteger32(kernel_, r);
-  res.time = TeskToFloat64(kernel_, TeskNameValue(kernel_, tname));
-  res.first = name_value(kernel_, fname);
-  res.count = name_value(kernel_, nname);
+  RunResult res = compute(opt);
   int nt = (int)res.first;
   for (long i = 0; i < res.count; i++) {
     std::vector<int> E((std::size_t)nt * n + 1), C((std::size_t)nt + 1);

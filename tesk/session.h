@@ -58,6 +58,7 @@ class Session {
   TeskObj int32_array(const std::vector<int32_t>& data, int rows, int cols);
 
  private:
+  RunResult compute(const RunOptions& opt);
   RunResult run_integers(const System& sys, const RunOptions& opt);
   RunResult run_prime_field(const System& sys, const RunOptions& opt);
   std::string plugin_display(const std::vector<std::string>& vars);

@@ -2,11 +2,11 @@
 // results exported in the host's limb form.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "api.h"
 #include "dpol_int.h"
 #include "messages.h"
+#include "term_merge.h"
 #include "zones.h"
 
 namespace quarn {
@@ -33,43 +33,16 @@ void swap_cells(void* ctx, UI32 a, UI32 b) {
   std::swap(cells(p)[a], cells(p)[b]);
 }
 
-// Drops terms with a zero coefficient and merges terms with equal monomials,
-// so that no later step meets a repeated column or has to invert zero.
-// Entries address the exponents while the polynomial is being filled.
 void merge_terms(Dpol_INT p) {
-  UI32 n = p->nb_terms, m = 0;
-  for (UI32 i = 0; i < n; i++) {
-    if (!p->monos[i]) QUARN(Fatal)("full_sort_poly2: term %u has no exponents\n", i);
-    if (mpz_sgn(&cells(p)[i]) == 0) continue;
-    p->monos[m] = p->monos[i];
-    cells(p)[m] = cells(p)[i];
-    m++;
-  }
-  // Sort by the exponents themselves, then add up equal neighbours.
-  std::vector<UI32> order(m);
-  for (UI32 i = 0; i < m; i++) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](UI32 a, UI32 b) { return comp5_Expos(p->monos[a], p->monos[b]) > 0; });
-  std::vector<Expos> monos(m);
-  std::vector<INT> vals(m);
-  for (UI32 i = 0; i < m; i++) {
-    monos[i] = p->monos[order[i]];
-    vals[i] = cells(p)[order[i]];
-  }
-  UI32 k = 0;
-  swap_zone3();
-  for (UI32 i = 0; i < m; i++) {
-    if (k && eq_Expos(monos[i], p->monos[k - 1])) {
-      mpz_add(&cells(p)[k - 1], &cells(p)[k - 1], &vals[i]);
-      if (mpz_sgn(&cells(p)[k - 1]) == 0) k--;
-      continue;
-    }
-    p->monos[k] = monos[i];
-    cells(p)[k] = vals[i];
-    k++;
-  }
-  swap_zone3();
-  p->nb_terms = k;
+  // The sums of integers live with the coefficients, in zone 3.
+  p->nb_terms = merge_equal_terms(
+      p->monos, cells(p), p->nb_terms, [](const INT& c) { return mpz_sgn(&c) == 0; },
+      [](INT& dst, const INT& src) {
+        swap_zone3();
+        mpz_add(&dst, &dst, &src);
+        swap_zone3();
+        return mpz_sgn(&dst) == 0;
+      });
 }
 
 }  // namespace

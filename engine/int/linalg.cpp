@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "column_stream.h"
+#include "linalg_common.h"
 #include "linalg_kernels.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
@@ -31,8 +32,7 @@ void context(UI32 k) {
 namespace {
 
 bool first_call = true;
-UI64 percent_counter = 0;
-UI64 progress_counter = 0;
+ElimProgress progress;
 
 // Places a row's coefficients for the current prime on the accumulators.
 void expand_row(Acc* acc, Matrix_Row* row) {
@@ -141,28 +141,18 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   UI32 np = QUARN(vectorize);
-  // Decreasing first column; equal first columns by increasing creation number.
-  std::stable_sort(M, M + r, [](const Matrix_Row* a, const Matrix_Row* b) {
-    if (a->first_col != b->first_col) return a->first_col > b->first_col;
-    return a->number < b->number;
-  });
+  sort_rows_for_elimination(M, r);
   if (first_call) {
     first_call = false;
     context(0);
     simul_string_index = 0;
     QUARN(Stderr)("COMPACT_NEW_LINES=%d BACKWARD=%d\n", 0, 1);
   }
-  I32* P = zalloc<I32>(N + 1);
-  for (UI32 c = 0; c <= N; c++) P[c] = -1;
+  I32* P = reducer_pivot_table(M, r, N);
   Matrix_Row** rows = zalloc<Matrix_Row*>(t ? t : 1);
   UI32 nrows = 0;
   Acc* line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N ? N : 1)));
-  for (UI32 i = r; i-- > 0;)
-    if (!M[i]->origin_flag) P[M[i]->first_col] = (I32)i;
-  if (progress_stream_open()) {
-    std::fprintf(QUARN(xwindow_bus), "Mat %ux%u\n", r, N);
-    std::fflush(QUARN(xwindow_bus));
-  }
+  progress.matrix(r, N);
   context(0);
   if (QUARN(stop_immediately)) {
     QUARN(restore_GC_state)(&mark);
@@ -173,13 +163,7 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   for (UI32 i = 0; go_on && i < r; i++) {
     Matrix_Row* row = M[i];
     if (!row->origin_flag) continue;
-    if (progress_stream_open() && (++progress_counter % 10) == 0) {
-      std::fprintf(QUARN(xwindow_bus), "%.3f\n", t ? 100.0 * done / t : 100.0);
-      std::fflush(QUARN(xwindow_bus));
-    }
-    if (want_state_percent && (++percent_counter % 64) == 0)
-      QUARN(Stderr)("%.1f%%/", t ? 100.0 * done / t : 100.0);
-    done++;
+    progress.row(done++, t);
     Matrix_Row kept = *row;
     Acc* a = reduction(P, row, M, (I32)i, line);
     if (!a) {
@@ -224,10 +208,7 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
       return 0;
     }
   }
-  if (progress_stream_open()) {
-    std::fputs("ok\n", QUARN(xwindow_bus));
-    std::fflush(QUARN(xwindow_bus));
-  }
+  progress.forward_done();
 
   // Backward phase: every new row reduced by the new rows to its right.
   std::stable_sort(rows, rows + nrows,

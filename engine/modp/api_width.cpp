@@ -2,10 +2,10 @@
 // polynomials with the one residue of the build's prime.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "api.h"
 #include "messages.h"
+#include "term_merge.h"
 #include "zones.h"
 
 namespace quarn {
@@ -18,43 +18,18 @@ void swap_residues(void* ctx, UI32 a, UI32 b) {
   std::swap(coefs(p)[0][a], coefs(p)[0][b]);
 }
 
-// Drops zero residues and merges terms with equal monomials (residues added
-// modulo the prime), so that no later step meets a repeated column or has
-// to invert zero.  Entries address the exponents while p is being filled.
+// Residues at or above the prime are reduced first; the sums are taken
+// modulo the prime.
 void merge_terms(Dpol p) {
-  UI32 n = p->nb_terms, m = 0;
-  UI32 pr = QUARN(Primes) ? QUARN(Primes)[0] : 0;
+  UI32 pr = QUARN(Primes)[0];
   Dom* r = coefs(p)[0];
-  for (UI32 i = 0; i < n; i++) {
-    if (!p->monos[i]) QUARN(Fatal)("full_sort_poly2: term %u has no exponents\n", i);
-    if (pr && r[i] % pr == 0) continue;
-    p->monos[m] = p->monos[i];
-    r[m] = pr ? (Dom)(r[i] % pr) : r[i];
-    m++;
-  }
-  std::vector<UI32> order(m);
-  for (UI32 i = 0; i < m; i++) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](UI32 a, UI32 b) { return comp5_Expos(p->monos[a], p->monos[b]) > 0; });
-  std::vector<Expos> monos(m);
-  std::vector<Dom> vals(m);
-  for (UI32 i = 0; i < m; i++) {
-    monos[i] = p->monos[order[i]];
-    vals[i] = r[order[i]];
-  }
-  UI32 k = 0;
-  for (UI32 i = 0; i < m; i++) {
-    if (k && eq_Expos(monos[i], p->monos[k - 1])) {
-      UI32 s = ((UI32)r[k - 1] + vals[i]) % pr;
-      r[k - 1] = (Dom)s;
-      if (!s) k--;
-      continue;
-    }
-    p->monos[k] = monos[i];
-    r[k] = vals[i];
-    k++;
-  }
-  p->nb_terms = k;
+  for (UI32 i = 0; i < p->nb_terms; i++) r[i] = (Dom)(r[i] % pr);
+  p->nb_terms = merge_equal_terms(
+      p->monos, r, p->nb_terms, [](Dom c) { return c == 0; },
+      [pr](Dom& dst, Dom src) {
+        dst = (Dom)(((UI32)dst + src) % pr);
+        return dst == 0;
+      });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "api.h"
 #include "column_stream.h"
+#include "linalg_common.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
 #include "messages.h"
@@ -26,8 +27,7 @@ namespace {
 UI32 prime = 0;
 UI32 context_vectorize = 0;
 bool banner_written = false;
-UI64 percent_counter = 0;
-UI64 progress_counter = 0;
+ElimProgress progress;
 
 inline UI32 red(UI64 v) { return (UI32)(v % prime); }
 
@@ -220,11 +220,8 @@ Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k) {
 UI32 linear_solve(Matrix_Row** rows, UI32 nrows, UI32 ncols, UI32 n_new, Dpol* out, const HashTable* T) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
-  std::stable_sort(rows, rows + nrows, [](const Matrix_Row* a, const Matrix_Row* b) {
-    if (a->first_col != b->first_col) return a->first_col > b->first_col;
-    return a->number < b->number;
-  });
-  I32* pivots = zalloc<I32>(ncols + 1);
+  sort_rows_for_elimination(rows, nrows);
+  I32* pivots = reducer_pivot_table(rows, nrows, ncols);
   Matrix_Row** list = zalloc<Matrix_Row*>(n_new ? n_new : 1);
   UI64* acc = static_cast<UI64*>(QUARN(alloc64)(sizeof(UI64) * (ncols ? ncols : 1)));
   if (!banner_written) {
@@ -232,13 +229,7 @@ UI32 linear_solve(Matrix_Row** rows, UI32 nrows, UI32 ncols, UI32 n_new, Dpol* o
     QUARN(Stderr)("COMPACT_NEW_LINES=%d BACKWARD=%d\n", 1, 1);
   }
   global_dim_M = ncols;
-  for (UI32 c = 0; c <= ncols; c++) pivots[c] = -1;
-  for (UI32 i = nrows; i-- > 0;)
-    if (!rows[i]->origin_flag) pivots[rows[i]->first_col] = (I32)i;
-  if (progress_stream_open()) {
-    std::fprintf(QUARN(xwindow_bus), "Mat %ux%u\n", nrows, ncols);
-    std::fflush(QUARN(xwindow_bus));
-  }
+  progress.matrix(nrows, ncols);
   context(0);
   if (QUARN(stop_immediately)) {
     QUARN(restore_GC_state)(&mark);
@@ -250,13 +241,7 @@ UI32 linear_solve(Matrix_Row** rows, UI32 nrows, UI32 ncols, UI32 n_new, Dpol* o
   for (UI32 i = 0; i < nrows && processing; i++) {
     Matrix_Row* row = rows[i];
     if (!row->origin_flag) continue;
-    double percent = n_new ? 100.0 * done / n_new : 100.0;
-    if (progress_stream_open() && (++progress_counter % 10) == 0) {
-      std::fprintf(QUARN(xwindow_bus), "%.3f\n", percent);
-      std::fflush(QUARN(xwindow_bus));
-    }
-    if (want_state_percent && (++percent_counter % 64) == 0) QUARN(Stderr)("%.1f%%/", percent);
-    done++;
+    progress.row(done++, n_new);
     UI64* a = reduction(pivots, row, rows, (I32)i, acc);
     if (a) {
       zero_run = 0;
@@ -275,10 +260,7 @@ UI32 linear_solve(Matrix_Row** rows, UI32 nrows, UI32 ncols, UI32 n_new, Dpol* o
       return 0;
     }
   }
-  if (progress_stream_open()) {
-    std::fputs("ok\n", QUARN(xwindow_bus));
-    std::fflush(QUARN(xwindow_bus));
-  }
+  progress.forward_done();
   if (count) {
     std::stable_sort(list, list + count, [](const Matrix_Row* a, const Matrix_Row* b) {
       if (a->first_col != b->first_col) return a->first_col < b->first_col;

@@ -4,24 +4,13 @@
 #include <csignal>
 #include <fstream>
 
+#include "host_support.h"
 #include "tesk/session.h"
 
 namespace {
 
-tesk::System read_system(const std::string& name) {
-  std::ifstream in(std::string(QUARN_TEST_DATA) + "/" + name);
-  return tesk::read_system(in, 32767);
-}
-
-std::vector<tesk::Poly> read_basis(const std::string& name, const std::vector<std::string>& vars) {
-  std::ifstream in(std::string(QUARN_TEST_DATA) + "/" + name);
-  std::vector<tesk::Poly> out;
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line))
-    if (!line.empty()) out.push_back(tesk::parse_poly(line, vars, ++n, 1 << 20));
-  return out;
-}
+using host_test::read_basis;
+using host_test::read_system;
 
 using Send = int (*)(int, int, const int*, const int*);
 using Receive = int (*)(int, int, int, int*, int*, int*);
