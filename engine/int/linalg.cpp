@@ -191,13 +191,18 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
           if (row->width != w || row->first_col != first)
             QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
         }
-        for (UI32 x = 0; x < w; x++) dense[x] = (Dom)reduce_acc(a[x]);
+        // Every accumulator of the reduced row already holds a residue.
+        for (UI32 x = 0; x < w; x++) dense[x] = (Dom)a[x];
         row->dense = 1;
         row_coefs(row)[k] = dense;
         if (!(want_ignore_cste && w == 1) && dense[0] != 1) {
           if (dense[0] == 0) QUARN(Fatal)("non inversible pour p=%lu!\n", (unsigned long)ctx.p);
           UI32 inv = inv_Dom(dense[0], ctx.p);
-          for (UI32 x = 0; x < w; x++) dense[x] = (Dom)((UI64)dense[x] * inv % ctx.p);
+          for (UI32 x = 0; x < w; x++)
+            if (dense[x]) {
+              UI64 prod = (UI64)dense[x] * inv;
+              dense[x] = gmp_normal2((UI32)(prod >> 32), (UI32)prod, ctx.p, ctx.inv);
+            }
         }
       }
       context(0);
