@@ -34,9 +34,11 @@ namespace {
 bool first_call = true;
 ElimProgress progress;
 
-// Places a row's coefficients for the current prime on the accumulators.
+// Places a row's coefficients for the current prime on the accumulators,
+// which are zero over the row's width: the line is cleared once per matrix,
+// and every row leaves it zero again (a vanishing row reduces each of its
+// columns to 0; the values of a new row are cleared as they are copied).
 void expand_row(Acc* acc, Matrix_Row* row) {
-  std::memset(acc, 0, sizeof(Acc) * row->width);
   const Dom* c = row_coefs(row)[ctx.k];
   if (row->dense) {
     for (UI32 t = 0; t < row->width; t++) acc[t] = c[t];
@@ -152,6 +154,7 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   Matrix_Row** rows = zalloc<Matrix_Row*>(t ? t : 1);
   UI32 nrows = 0;
   Acc* line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N ? N : 1)));
+  std::memset(line, 0, sizeof(Acc) * (N ? N : 1));
   progress.matrix(r, N);
   context(0);
   if (QUARN(stop_immediately)) {
@@ -192,7 +195,10 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
             QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
         }
         // Every accumulator of the reduced row already holds a residue.
-        for (UI32 x = 0; x < w; x++) dense[x] = (Dom)a[x];
+        for (UI32 x = 0; x < w; x++) {
+          dense[x] = (Dom)a[x];
+          a[x] = 0;
+        }
         row->dense = 1;
         row_coefs(row)[k] = dense;
         if (!(want_ignore_cste && w == 1) && dense[0] != 1) {
