@@ -233,8 +233,9 @@ QUARN_ENTRY TeskObj quarn_receive_poly(TeskKernel k, TeskObj args) {
     QUARN(exit)();
     host_error1("cannot export poly: code=%-1", ToTeskInteger(k, code));
   }
-  if (i < global_nb - 1) TeskAssign(k, TeskArg(args, 5), ToTeskInteger(k, base[i + 1]->nb_terms));
   QUARN(exit)();
+  // Host calls that may raise come after the zone bracket is closed.
+  if (i < global_nb - 1) TeskAssign(k, TeskArg(args, 5), ToTeskInteger(k, base[i + 1]->nb_terms));
   TeskRTableSettings s;
   RTableGetDefaults(k, &s);
   s.data_type = TESK_RTABLE_INTEGER32;
