@@ -541,7 +541,8 @@ Hilb_Poly start_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int&
   dim = q != nullptr ? nvars() - count : 0;
   long long sum = 0;
   for (Hilb_Poly c = q; c != nullptr; c = c->_rest) sum += c->coef;
-  if (sum < INT32_MIN || sum > INT32_MAX) Fatal("Hilbert series: degree %lld of the ideal does not fit in 32 bits\n", sum);
+  if (sum < INT32_MIN || sum > INT32_MAX)
+    Fatal("Hilbert series: degree %lld of the ideal does not fit in 32 bits\n", sum);
   deg = static_cast<int>(sum);
   if (talk) {
     Output("\n%d horizontal splits of staircase were done\n", pourf_h);
@@ -745,7 +746,8 @@ Hilb_Poly in_Hilb_Poly(BUS& b) {
   Hilb_Poly r = nullptr;
   Hilb_Poly tail = nullptr;
   for (;; b >> m) {
-    if (m != MSG_TOV_SUP && m != MSG_TOV_LAST_SUP) Fatal("in_Hilb_Poly: unexpected code %d on the channel\n", static_cast<int>(m));
+    if (m != MSG_TOV_SUP && m != MSG_TOV_LAST_SUP)
+      Fatal("in_Hilb_Poly: unexpected code %d on the channel\n", static_cast<int>(m));
     const UI32 e = b.read_word();
     if (e > MAX_DEGREE) Fatal("in_Hilb_Poly: degree %u does not fit in 16 bits\n", e);
     int c = 0;

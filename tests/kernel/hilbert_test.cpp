@@ -285,7 +285,8 @@ TEST_F(Hilbert_Test, SeriesCountsTheStandardMonomials) {
     }
     std::shuffle(gens.begin(), gens.end(), rng);
 
-    SCOPED_TRACE(::testing::Message() << "round " << round << ", " << n << " variables, " << gens.size() << " generators");
+    SCOPED_TRACE(::testing::Message() << "round " << round << ", " << n << " variables, " << gens.size()
+                                      << " generators");
     set_vars(n);
     Result r = run(gens);
     pivots += pourf_h;
@@ -363,7 +364,8 @@ TEST_F(Hilbert_Test, StaircaseHelpers) {
 
   // Sorting by degree, then dropping what an earlier generator divides; a
   // unit in front leaves the unit ideal.
-  staircase t = stairs({{3, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {2, 2, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}});
+  staircase t =
+      stairs({{3, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {2, 2, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}});
   trier_escalier(t);
   std::vector<unsigned> degrees;
   for (cogen* c = t; c != nullptr; c = c->_rest) degrees.push_back(static_cast<unsigned>(degree_cogen(c)));
@@ -469,7 +471,9 @@ TEST_F(Hilbert_Test, PrintedForm) {
 
 TEST_F(Hilbert_Test, OverflowsAreFatal) {
   set_vars(3);
-  EXPECT_EQ(fatal_of([&] { run({{30000, 0, 0}, {0, 30000, 0}, {0, 0, 30000}}); }),
+  EXPECT_EQ(fatal_of([&] {
+              run({{30000, 0, 0}, {0, 30000, 0}, {0, 0, 30000}});
+            }),
             "Hilbert series: degree 90000 does not fit in 16 bits\n");
   // (1 - T)^40 has coefficients beyond 32 bits.
   set_vars(40);
@@ -483,9 +487,13 @@ TEST_F(Hilbert_Test, OverflowsAreFatal) {
   EXPECT_EQ(message.rfind("Hilbert series: coefficient ", 0), 0u) << message;
   EXPECT_NE(message.find(" does not fit in 32 bits\n"), std::string::npos) << message;
   init_Objet_Hilb_Poly();
-  EXPECT_EQ(fatal_of([] { simple_mul_Hilb_Poly_d(numerator({{0, 1 << 30}}), 0, 2); }),
+  EXPECT_EQ(fatal_of([] {
+              simple_mul_Hilb_Poly_d(numerator({{0, 1 << 30}}), 0, 2);
+            }),
             "Hilbert series: coefficient 2147483648 does not fit in 32 bits\n");
-  EXPECT_EQ(fatal_of([] { simple_mul_Hilb_Poly_d(numerator({{65000, 1}}), 536, 1); }),
+  EXPECT_EQ(fatal_of([] {
+              simple_mul_Hilb_Poly_d(numerator({{65000, 1}}), 536, 1);
+            }),
             "Hilbert series: degree 65536 does not fit in 16 bits\n");
 }
 
