@@ -70,7 +70,7 @@ Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 constexpr int STREAM_TEXT = 5000;  // more than one buffer
 
-// The spec examples and the other primitives, written in one go.
+// The documented examples and the other primitives, written in one go.
 void write_sample(BUS& bus) {
   bus << -1;
   bus.out_Atome("ab");
