@@ -6,12 +6,7 @@
 
 #include "dpol_int.h"
 
-struct sQUARN_Comp_Desc {
-  quarn::I32 _compute;
-  quarn::I32 _nb;
-  quarn::I32 _force_elim;
-};
-typedef struct sQUARN_Comp_Desc* QUARN_Comp_Desc;
+#include "comp_desc.h"
 
 namespace quarn {
 inline namespace QUARN_NS {

@@ -1,7 +1,9 @@
 // Rational reconstruction and lifting to integer polynomials.
 #include "lifting.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "api.h"
 #include "dpol.h"
@@ -106,6 +108,22 @@ void clear_denominators(LiftRecord* rec, UI32 n, INT* dest, INT* den_out) {
 
 LiftRecord* records(UI32 n) { return zalloc<LiftRecord>(n ? n : 1); }
 
+// The residues of coefficient j, one per prime of the batch, in a buffer
+// of the module that grows with the batch.
+const UI32* gather_residues(Dom* const* arrays, UI32 j) {
+  static UI32* buf = nullptr;
+  static UI32 cap = 0;
+  UI32 need = std::max(QUARN(maxi_vectorize), valid_number_of_primes);
+  if (need > cap) {
+    UI32* b = static_cast<UI32*>(std::realloc(buf, sizeof(UI32) * need));
+    if (!b) QUARN(Fatal)("Pas assez de memoire pour %u residus\n", need);
+    buf = b;
+    cap = need;
+  }
+  VIDENT(buf, arrays, j);
+  return buf;
+}
+
 }  // namespace
 
 UpgradeBound upgrade_bound(const INT& M) {
@@ -148,9 +166,7 @@ int QUARN(try_lift_one_INT)(const UI32* residues, LiftRecord* rec) {
 }
 
 int QUARN(try_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec) {
-  UI32 r[4096];
-  UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
-  VIDENT(res, arrays, j);
+  const UI32* res = gather_residues(arrays, j);
   return QUARN(try_lift_one_INT)(res, rec);
 }
 
@@ -161,9 +177,7 @@ int primpart_keep(INT* den_out, INT* dest, INT* X_out, Dom* const* arrays, UI32 
   // giving up early, the terms after a failure are only combined.
   for (UI32 i = n; i-- > 0;) {
     if (failed && give_up_early) {
-      UI32 r[4096];
-      UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
-      VIDENT(res, arrays, i);
+      const UI32* res = gather_residues(arrays, i);
       rec[i].X = Chinese_INT(res, chinese_cstes, valid_number_of_primes);
       continue;
     }
@@ -206,9 +220,7 @@ int QUARN(try_upgrade_lift_one_INT)(const UI32* residues, LiftRecord* rec, const
 
 int QUARN(try_upgrade_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec, const INT& X_old, const INT& M,
                                     const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only) {
-  UI32 r[4096];
-  UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
-  VIDENT(res, arrays, j);
+  const UI32* res = gather_residues(arrays, j);
   return QUARN(try_upgrade_lift_one_INT)(res, rec, X_old, M, bound, c1, c2, combine_only);
 }
 
@@ -250,9 +262,7 @@ int QUARN(lift_one_INT)(const UI32* residues, INT out[2]) {
 
 int QUARN(lift_row_INT)(Dom* const* arrays, UI32 j, INT out[2], int mode) {
   if (mode != 1) return 1;
-  UI32 r[4096];
-  UI32* res = valid_number_of_primes <= 4096 ? r : zalloc<UI32>(valid_number_of_primes);
-  VIDENT(res, arrays, j);
+  const UI32* res = gather_residues(arrays, j);
   return QUARN(lift_one_INT)(res, out);
 }
 

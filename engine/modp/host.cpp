@@ -9,11 +9,7 @@
 #include "messages.h"
 #include "symbolic.h"
 
-struct sQUARN_Comp_Desc {
-  quarn::I32 _compute;
-  quarn::I32 _nb;
-  quarn::I32 _force_elim;
-};
+#include "comp_desc.h"
 
 using namespace quarn;
 
