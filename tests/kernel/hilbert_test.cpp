@@ -4,6 +4,8 @@
 // the overflow errors and the reuse of the pools.
 #include "src/hilbert.h"
 
+#include "channel_pair.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -527,32 +529,11 @@ TEST_F(Hilbert_Test, PoolBlocksAreReused) {
 // ---------------------------------------------------------------------------
 // Channel.
 
-class Hilbert_Channel_Test : public Hilbert_Test {
+class Hilbert_Channel_Test : public Channel_Pair<Hilbert_Test> {
  protected:
-  void SetUp() override {
-    Hilbert_Test::SetUp();
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fd_), 0);
-    writer_ = new BUS(fd_[0]);
-    reader_ = new BUS(fd_[1]);
-  }
-  void TearDown() override {
-    delete writer_;
-    delete reader_;
-    close(fd_[0]);
-    close(fd_[1]);
-    Hilbert_Test::TearDown();
-  }
   // The words the writer has sent, read raw from the other end.
   std::vector<UI32> sent() {
-    writer_->flush();
-    std::vector<unsigned char> bytes;
-    unsigned char buf[4096];
-    pollfd p = {fd_[1], POLLIN, 0};
-    while (poll(&p, 1, 50) > 0) {
-      const ssize_t n = read(fd_[1], buf, sizeof buf);
-      if (n <= 0) break;
-      bytes.insert(bytes.end(), buf, buf + n);
-    }
+    std::vector<unsigned char> bytes = sent_bytes();
     std::vector<UI32> words;
     for (size_t i = 0; i + 3 < bytes.size(); i += 4)
       words.push_back(UI32{bytes[i]} << 24 | UI32{bytes[i + 1]} << 16 | UI32{bytes[i + 2]} << 8 | bytes[i + 3]);
@@ -562,10 +543,6 @@ class Hilbert_Channel_Test : public Hilbert_Test {
     for (UI32 w : words) writer_->ecrirei(&w, 4);
     writer_->flush();
   }
-
-  int fd_[2] = {-1, -1};
-  BUS* writer_ = nullptr;
-  BUS* reader_ = nullptr;
 };
 
 TEST_F(Hilbert_Channel_Test, Words) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "admin/bus.h"
+#include "channel_pair.h"
 #include "poly_support.h"
 
 namespace {
@@ -30,34 +31,9 @@ struct Wire {
   }
 };
 
-class Channel_Test : public Poly_Test {
+class Channel_Test : public Channel_Pair<Poly_Test> {
  protected:
-  void SetUp() override {
-    Poly_Test::SetUp();
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fd_), 0);
-    writer_ = new BUS(fd_[0]);
-    reader_ = new BUS(fd_[1]);
-  }
-  void TearDown() override {
-    delete writer_;
-    delete reader_;
-    close(fd_[0]);
-    close(fd_[1]);
-    Poly_Test::TearDown();
-  }
-  // The bytes the writer has sent, read raw from the other end.
-  std::vector<unsigned char> sent() {
-    writer_->flush();
-    std::vector<unsigned char> bytes;
-    unsigned char buf[4096];
-    pollfd p = {fd_[1], POLLIN, 0};
-    while (poll(&p, 1, 50) > 0) {
-      const ssize_t n = read(fd_[1], buf, sizeof buf);
-      if (n <= 0) break;
-      bytes.insert(bytes.end(), buf, buf + n);
-    }
-    return bytes;
-  }
+  std::vector<unsigned char> sent() { return sent_bytes(); }
   void send(const Wire& wire) {
     writer_->ecrirec(wire.bytes.data(), static_cast<int>(wire.bytes.size()));
     writer_->flush();
@@ -67,10 +43,6 @@ class Channel_Test : public Poly_Test {
     *reader_ >> m;
     return read_DMP__BigDexp__VGF(*reader_, m);
   }
-
-  int fd_[2] = {-1, -1};
-  BUS* writer_ = nullptr;
-  BUS* reader_ = nullptr;
 };
 
 TEST_F(Channel_Test, ProtocolFormRoundTrips) {
