@@ -33,6 +33,11 @@ I32 integer_arg(TeskObj args, int i);
 // A host array of 32-bit integers with room for at least `need` elements.
 I32* int32_array_arg(TeskObj args, int i, std::size_t need, const char* what);
 std::size_t rtable_elements(TeskObj v);
+// The end of a compute entry: the time, the term count of the first result
+// and the number of results assigned to the names of arguments 1 to 3, the
+// results kept in the table; -2 after an interrupt (the flag is cleared),
+// else the largest term count.  Called outside the zone bracket.
+TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count);
 // The "x1" .. "xN" variable names, kept for the life of the process.
 const char* const* variable_names(UI32 n);
 

@@ -171,12 +171,6 @@ UI32 take_inputs() {
   return n;
 }
 
-void assign_results(TeskKernel k, TeskObj args, double time, UI32 first, UI32 count) {
-  TeskAssign(k, TeskArg(args, 1), ToTeskFloat(k, time));
-  TeskAssign(k, TeskArg(args, 2), ToTeskInteger(k, first));
-  TeskAssign(k, TeskArg(args, 3), ToTeskInteger(k, count));
-}
-
 }  // namespace
 
 QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
@@ -193,16 +187,8 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
   double time = 0;
   UI32 count = QUARN(groebner)(work_inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas,
                                a.restrict_, &desc);
-  UI32 max = 0;
-  UI32 first = QUARN(nb_terms_maxi)(base, count, &max);
   QUARN(exit)();
-  global_nb = (I32)count;
-  assign_results(k, args, time, first, count);
-  if (QUARN(stop_immediately)) {
-    QUARN(stop_immediately) = 0;
-    return ToTeskInteger(k, -2);
-  }
-  return ToTeskInteger(k, max);
+  return finish_compute(k, args, time, count);
 }
 
 QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {

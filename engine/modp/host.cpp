@@ -123,17 +123,7 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
   sQUARN_Comp_Desc desc{1, nbnf, elim};
   double time = 0;
   UI32 count = QUARN(groebner)(work_inputs, n, reinterpret_cast<Dpol*>(base), 1, 0, &time, bk, pas, restrict_, &desc);
-  UI32 max = 0;
-  UI32 first = QUARN(nb_terms_maxi)(base, count, &max);
-  global_nb = (I32)count;
-  TeskAssign(k, TeskArg(args, 1), ToTeskFloat(k, time));
-  TeskAssign(k, TeskArg(args, 2), ToTeskInteger(k, first));
-  TeskAssign(k, TeskArg(args, 3), ToTeskInteger(k, count));
-  if (QUARN(stop_immediately)) {
-    QUARN(stop_immediately) = 0;
-    return ToTeskInteger(k, -2);
-  }
-  return ToTeskInteger(k, max);
+  return finish_compute(k, args, time, count);
 }
 
 QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
