@@ -10,7 +10,7 @@
 
 #include "api.h"
 #include "crit.h"
-#include "engine/primes32.h"
+#include "platform/primes32.h"
 #include "f4.h"
 #include "host_common.h"
 #include "linalg_settings.h"

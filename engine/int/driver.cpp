@@ -16,7 +16,7 @@
 #include "api.h"
 #include "chinese.h"
 #include "crit.h"
-#include "engine/primes32.h"
+#include "platform/primes32.h"
 #include "f4.h"
 #include "lifting.h"
 #include "linalg_settings.h"

@@ -4,7 +4,7 @@
 #include "harness.h"
 #include "lifting.h"
 #include "residues.h"
-#include "engine/primes32.h"
+#include "platform/primes32.h"
 
 using namespace quarn_test;
 

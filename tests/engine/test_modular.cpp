@@ -3,7 +3,7 @@
 // reduction trace.
 #include <random>
 
-#include "engine/primes32.h"
+#include "platform/primes32.h"
 #include "f4.h"
 #include "harness.h"
 #include "linalg_kernels.h"

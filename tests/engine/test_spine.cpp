@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/primes32.h"
+#include "platform/primes32.h"
 #include "harness.h"
 #include "integers.h"
 #include "residues.h"

@@ -1,5 +1,5 @@
 // Monomial blocks of the staircase and their lists.
-#include "src/bloc.h"
+#include "src/kernel/bloc.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kernel_support.h"
-#include "src/coef_heap.h"
-#include "src/vgf.h"
+#include "src/kernel/coef_heap.h"
+#include "src/kernel/vgf.h"
 
 namespace {
 

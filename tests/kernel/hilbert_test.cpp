@@ -2,7 +2,7 @@
 // against hand-computed examples and against a brute-force count of the
 // standard monomials, the splitting helpers, the text and channel forms,
 // the overflow errors and the reuse of the pools.
-#include "src/hilbert.h"
+#include "src/kernel/hilbert.h"
 
 #include "channel_pair.h"
 

@@ -3,7 +3,7 @@
 
 #include "admin/bus.h"
 #include "admin/printers.h"
-#include "src/list.h"
+#include "src/kernel/list.h"
 
 // Lists of ints: each element prints, hashes and writes itself.
 struct Int_List_Traits {

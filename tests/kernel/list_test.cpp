@@ -7,7 +7,7 @@
 
 #include "kernel_support.h"
 #include "list_fixtures.h"
-#include "src/cells_DMP__BigDexp__VGF.h"
+#include "src/kernel/cells_DMP__BigDexp__VGF.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "admin/bus.h"
 #include "kernel_support.h"
-#include "src/QFVGF.h"
+#include "src/kernel/QFVGF.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "admin/files.h"
 #include "kernel_support.h"
-#include "src/BigDexp.h"
-#include "src/BigLexp.h"
+#include "src/kernel/BigDexp.h"
+#include "src/kernel/BigLexp.h"
 
 namespace {
 

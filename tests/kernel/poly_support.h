@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kernel_support.h"
-#include "src/DMP__BigDexp__VGF.h"
-#include "src/DMP__BigLexp__VGF.h"
+#include "src/kernel/DMP__BigDexp__VGF.h"
+#include "src/kernel/DMP__BigLexp__VGF.h"
 
 // A polynomial of instance X from an expanded sum of terms; variables are
 // x0, x1, ...; coefficients are integers.

@@ -1,5 +1,5 @@
 // Object pools: chaining, refills, cell sizes, sorts and their tie rules.
-#include "src/pool.h"
+#include "src/kernel/pool.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel_support.h"
-#include "src/cells_DMP__BigDexp__VGF.h"
+#include "src/kernel/cells_DMP__BigDexp__VGF.h"
 
 namespace {
 

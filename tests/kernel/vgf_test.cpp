@@ -1,5 +1,5 @@
 // The multi-modular coefficients against 64-bit reference arithmetic.
-#include "src/vgf.h"
+#include "src/kernel/vgf.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "admin/string_or_file.h"
-#include "engine/primes32.h"
+#include "platform/primes32.h"
 #include "kernel_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "admin/bus.h"
 #include "kernel_support.h"
 #include "list_fixtures.h"
-#include "src/BigDexp.h"
-#include "src/vgf.h"
+#include "src/kernel/BigDexp.h"
+#include "src/kernel/vgf.h"
 
 namespace {
 

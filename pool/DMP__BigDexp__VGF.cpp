@@ -1,7 +1,0 @@
-// The polynomials in the degree order over the multi-modular coefficients:
-// term cells, statistics records and every polynomial operation.
-#include "src/DMP__BigDexp__VGF.h"
-
-#include "src/dmp_impl.h"
-
-TOV_DMP_UNIT(BigDexp, VGF)

@@ -1,8 +1,0 @@
-// The polynomials in the lexicographic order over the multi-modular
-// coefficients: term cells, statistics records and every polynomial
-// operation.
-#include "src/DMP__BigLexp__VGF.h"
-
-#include "src/dmp_impl.h"
-
-TOV_DMP_UNIT(BigLexp, VGF)

@@ -1,4 +1,0 @@
-// The list cells of List_DMP__BigDexp__VGF.
-#include "src/cells_DMP__BigDexp__VGF.h"
-
-template class Object_Pool<List_Pool_Traits<List_DMP__BigDexp__VGF_Traits>>;

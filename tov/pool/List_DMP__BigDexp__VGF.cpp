@@ -1,0 +1,4 @@
+// The list cells of List_DMP__BigDexp__VGF.
+#include "src/kernel/cells_DMP__BigDexp__VGF.h"
+
+template class Object_Pool<List_Pool_Traits<List_DMP__BigDexp__VGF_Traits>>;

@@ -1,0 +1,36 @@
+// The degree reverse lexicographic order: 16-bit exponents, two per word,
+// with the total degree in halfword 1 (the high half of word 0).  Word 0
+// holds the degree and x(n-1), word k >= 1 holds x(n-2k) (high half) and
+// x(n-2k-1) (low half), so that comparing the words after the degrees
+// compares x(n-1) first, then x(n-2), ..., the smaller exponent winning.
+#pragma once
+
+#include "src/kernel/monomial_order.h"
+
+TOV_ORDER_GLOBALS(BigDexp);
+
+struct BigDexp_Layout {
+  TOV_ORDER_STATE(BigDexp)
+  static constexpr bool has_degree = true;
+  static int words_for(int n) { return n == 0 ? 0 : (n >> 1) + 1; }
+  static int phys(int n, int j) { return (n - j) ^ 1; }
+};
+
+extern template class Monomial_Order<BigDexp_Layout>;
+
+TOV_ORDER_FUNCTIONS(BigDexp, BigDexp_Layout)
+
+// The monomial printers of the degree order, the order of the server's
+// computations, on the three-line and the library printers.
+inline Basic_Print operator<<(Basic_Print pr, int* e) {
+  BigDexp_Order::zpretty(pr, e);
+  return pr;
+}
+inline Lib_Print operator<<(Lib_Print pr, int* e) {
+  BigDexp_Order::lib_text(pr._file, e);
+  return pr;
+}
+
+// The name of variable j of the degree order (`buf`: 16 bytes).
+inline const char* affiche_variable(int j, char* buf) { return BigDexp_Order::variable_name(j, buf); }
+inline UI32 Hash_variable(int j) { return BigDexp_Order::Hash_variable(j); }

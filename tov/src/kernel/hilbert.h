@@ -1,0 +1,188 @@
+// Hilbert series of R/I, R the ring of the n variables of the degree order
+// and I a monomial ideal: the numerator N(T) of the series over (1 - T)^n,
+// reduced by dividing by (1 - T) while the division is exact, which gives
+// Q(T) over (1 - T)^d, the dimension d and the degree Q(1).
+//
+// The monomial ideal is a `staircase`, a chain of `cogen` generators whose
+// exponents sit one variable per halfword (variable i in halfword i, as
+// unsigned 16-bit numbers below 32768), so that the word-wise operations of
+// the degree order (copy, null, eq, is_sub) apply to them unchanged.  The
+// numerator is a `Hilb_Poly`, a chain of `univarpoly` terms: a head cell
+// (degree 0, coefficient 0, no term) followed by the terms in strictly
+// increasing degree with nonzero coefficients; the zero numerator is the
+// null pointer.  Degrees are 16-bit and coefficients 32-bit: a value that
+// does not fit is a fatal error.
+//
+// The numerator is computed by a recursive splitting of the ideal (product
+// splits of independent parts, then pivot splits N(I) = N(I + p) +
+// T^deg(p) N(I : p)); the recursion consumes its staircase and needs a
+// minimal generating set.
+//
+// Both pools hand out all of their blocks again at every initialisation:
+// the numerators and generators of a computation stay valid until the next
+// computation starts (`start_Hilbert`), never longer.
+#pragma once
+
+#include "admin/bus.h"
+#include "src/kernel/BigDexp.h"
+#include "src/kernel/DMP__BigDexp__VGF.h"
+#include "src/kernel/pool.h"
+#include "src/kernel/recycled_pool.h"
+
+// ---------------------------------------------------------------------------
+// Numerators.
+
+struct univarpoly {
+  UI16 degre;  // exponent of T
+  I32 coef;
+  univarpoly* _rest;
+
+  univarpoly() = default;
+  univarpoly(const univarpoly&) = default;
+  // Copies the term (degree and coefficient); the cell keeps its link.
+  univarpoly& operator=(const univarpoly& t) {
+    degre = t.degre;
+    coef = t.coef;
+    return *this;
+  }
+};
+using Hilb_Poly = univarpoly*;
+
+struct Hilb_Poly_Pool_Traits : Pool_Traits_Base {
+  using Cell = univarpoly;
+  static constexpr const char* name = "Hilb_Poly";
+  static Cell*& link(Cell* c) { return c->_rest; }
+};
+TOV_RECYCLED_POOL(Hilb_Poly_Pool_Traits)
+extern template class Object_Pool<Hilb_Poly_Pool_Traits>;
+TOV_POOL_FUNCTIONS(Hilb_Poly, Hilb_Poly_Pool_Traits)
+
+// ---------------------------------------------------------------------------
+// Monomial ideals.
+
+struct cogen {
+  UI16 degre;  // not maintained: degrees are computed on demand
+  cogen* _rest;
+  // The exponent words, inline after the cell (the degree order's count).
+  Base_Type_BigDexp* val() { return reinterpret_cast<Base_Type_BigDexp*>(this + 1); }
+  const Base_Type_BigDexp* val() const { return reinterpret_cast<const Base_Type_BigDexp*>(this + 1); }
+};
+using staircase = cogen*;
+using tab_poly = cogen**;
+
+struct staircase_Pool_Traits : Pool_Traits_Base {
+  using Cell = cogen;
+  static constexpr Pool_Regime regime = Pool_Regime::Variable;
+  static constexpr const char* name = "staircase";
+  static Cell*& link(Cell* c) { return c->_rest; }
+  static int words() { return internal_nb_dbl_block_BigDexp; }
+};
+TOV_RECYCLED_POOL(staircase_Pool_Traits)
+extern template class Object_Pool<staircase_Pool_Traits>;
+TOV_POOL_FUNCTIONS(staircase, staircase_Pool_Traits)
+
+// A generator from the pool with all exponents 0 (its link is left as the
+// pool made it).
+cogen* new_staircase_qmr();
+
+inline unsigned extraire_exp(const cogen* g, int i) { return BigDexp_Order::half(g->val(), i); }
+// Exponents above 32767 are a fatal error (the divisibility test needs the
+// top bit of each halfword).
+void ranger_exp(cogen* g, unsigned e, int i);
+int degree_cogen(const cogen* g);
+
+// The choice of a pivot variable: the variable, how many generators that
+// are not pure powers contain it, how many variables reach that number.
+struct VAR {
+  I32 ind = 0;
+  I32 nb = 0;
+  I32 count = 0;
+  VAR() = default;
+  VAR(const VAR& v) = default;
+};
+
+// ---------------------------------------------------------------------------
+// Process-wide state of the last computation.
+
+extern I32 count;         // exact divisions by (1 - T) of the last reduction
+extern I32 pourf_h;       // pivot splits of the last computation
+extern I32 pourf_v;       // product splits of the last computation
+extern I32 verboselevel;  // nonzero (and not quiet): timings and split counts
+
+// ---------------------------------------------------------------------------
+// Drivers.
+
+// The unreduced numerator N of the leading monomials of l; red := the
+// reduced numerator Q (possibly N itself), dim := the dimension, deg := the
+// degree.  Starts a new computation: earlier numerators become invalid.
+Hilb_Poly start_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int& deg);
+Hilb_Poly compute_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int& deg);
+// Dimension and degree only; an empty list sets nothing.
+void hilbertFunction(List_DMP__BigDexp__VGF l, int& dim, int& deg);
+
+// One generator per nonzero polynomial of l, in list order, from its leading
+// monomial.
+staircase create_stairs(List_DMP__BigDexp__VGF l);
+// The numerator of R/(s); consumes s, which must be minimal.
+Hilb_Poly Hilbert(staircase s);
+
+// ---------------------------------------------------------------------------
+// Numerator arithmetic.
+
+// Divides by (1 - T) while exact, at most n times, adding each exact
+// division to `count`; p itself when the first division fails.
+Hilb_Poly Hilb_reduc(Hilb_Poly p);
+// p / (1 - T) as a new numerator when exact, null otherwise.
+Hilb_Poly div_Hilb_Poly(Hilb_Poly p);
+// The largest degree of p's cells, -1 for the zero numerator.
+int degre_Hilbert(Hilb_Poly p);
+// Entry k of out := the coefficient of T^k for k = 0 .. degree, when the
+// degree is below cap (as unsigned numbers); returns the degree.  Otherwise
+// reports the array as too small and returns -1, out untouched.
+int coerce_Hilbert(I32* out, unsigned cap, Hilb_Poly p);
+// p as text through Output.
+void affiche_Hilbert(Hilb_Poly p);
+// Dimension, degree and p on the channel.
+void out_Hilb_Poly(BUS& b, Hilb_Poly p, int dim, int deg);
+// What out_Hilb_Poly writes, multiplied back by (1 - T)^(n - dim): the
+// unreduced numerator.
+Hilb_Poly in_Hilb_Poly(BUS& b);
+
+// a := a + b; b's cells go back to the pool.
+Hilb_Poly add_Hilb_Poly_dd(Hilb_Poly a, Hilb_Poly b);
+// a := c T^e a in place.
+Hilb_Poly simple_mul_Hilb_Poly_d(Hilb_Poly a, UI16 e, int c);
+// A new product; a and b go back to the pool.
+Hilb_Poly mul_Hilb_Poly_dd(Hilb_Poly a, Hilb_Poly b);
+Hilb_Poly duplicate_Hilb_Poly(Hilb_Poly a);
+// Unlinks and frees the terms of coefficient 0 (null when none is left).
+Hilb_Poly eliminate_zeros(Hilb_Poly a);
+
+// ---------------------------------------------------------------------------
+// Staircase helpers.
+
+// The variable of which g is a power (e := the exponent), or -1 (also for
+// the unit monomial).
+int is_pure_power(const cogen* g, int& e);
+// r := gcd(a, b) or lcm(a, b) over the n variables; returns r (which may be
+// a or b).
+cogen* inf_exp(const cogen* a, const cogen* b, cogen* r);
+cogen* sup_exp(const cogen* a, const cogen* b, cogen* r);
+// A new generator, the gcd of all generators of s.
+cogen* gcd_esc(staircase s);
+// g / gcd(g, p) as a new generator, or g itself when the gcd is 1.
+cogen* soustract(cogen* g, const cogen* p);
+// cnt[v] := the number of generators that are not pure powers with a
+// nonzero exponent in v; the first variable of the largest count.
+VAR exam_var(staircase s, int* cnt);
+// Copies of the generators that are not pure powers and contain the pivot
+// variable; with more than two tied variables the pivot moves to the median
+// one.
+staircase choose_monomials(staircase s, const int* cnt, VAR* v);
+// 1 when every one of the n exponents is nonzero.
+int all_variables_are_here(const Base_Type_BigDexp* e);
+// Drops the generators divisible by an earlier one; a unit monomial in
+// front leaves the unit ideal {1}.
+staircase minimiser(staircase s);
+// Sorts s by increasing total degree.
+void trier_escalier(staircase& s);

@@ -1,0 +1,462 @@
+// The out-of-line operations of the monomial orders, compiled once per
+// member by its instantiation unit under pool/.
+#pragma once
+
+#include <cstring>
+
+#include "admin/bus.h"
+#include "admin/files.h"
+#include "src/kernel/monomial_order.h"
+
+template <class L>
+void Monomial_Order<L>::init() {
+  if (init_done) return;
+  init_done = true;
+  set_nb_var(4, 0, 0);
+  if constexpr (L::has_degree) {
+    // The degree slot written through the halfword view must be seen by
+    // the word view.
+    Word e1[TOV_MONOMIAL_WORDS], e2[TOV_MONOMIAL_WORDS];
+    null(e1);
+    null(e2);
+    set_half(e2, 1, 1);
+    if ((u(e1[0]) >> 16) == (u(e2[0]) >> 16))
+      Fatal("Bad Optimiser !! (try to compile without OPTIM\nand please send a bug report)\n");
+  }
+  for (int j = L::extra_nb_vars(); j < TOV_NB_NAMES; ++j) L::names()[j] = nullptr;
+}
+
+template <class L>
+void Monomial_Order<L>::set_nb_var(int count, int, int) {
+  if (count < 0 || L::words_for(count) > TOV_MONOMIAL_WORDS || count > TOV_NB_NAMES)
+    Fatal("Cannot handle %d variables: a monomial holds at most %d words\n", count, TOV_MONOMIAL_WORDS);
+  L::nb_var() = count;
+  L::nb_block() = L::words_for(count);
+  L::nb_dbl_block() = L::nb_block();
+  L::nb_variables() = count;
+  L::export_nb_var() = count;
+}
+
+template <class L>
+void Monomial_Order<L>::ranger(Word* e, unsigned d, int j) {
+  if (d > TOV_MAX_EXPONENT) Fatal("Exponent %u of variable %d is too large (at most %u)\n", d, j + 1, TOV_MAX_EXPONENT);
+  if constexpr (L::has_degree) {
+    const unsigned degree = degree_slot(e) - extraire(e, j) + d;
+    if (degree > TOV_MAX_EXPONENT) Fatal("Total degree %u is too large (at most %u)\n", degree, TOV_MAX_EXPONENT);
+    set_half(e, 1, degree);
+  }
+  set_half(e, phys_index(j), d);
+}
+
+template <class L>
+bool Monomial_Order<L>::is_eliminated(const Word* e, int k) {
+  for (int j = 0; j < k && j < n(); ++j)
+    if (extraire(e, j) != 0) return false;
+  return true;
+}
+
+template <class L>
+int Monomial_Order<L>::mainVariable(const Word* e) {
+  for (int j = 0; j < n(); ++j)
+    if (extraire(e, j) != 0) return j + 1;
+  return -1;
+}
+
+template <class L>
+int Monomial_Order<L>::mainVariable(const Word* e, unsigned& d) {
+  if constexpr (L::has_degree) {
+    Fatal("Pas fait mainVariable_%s !\n", L::name);
+  } else {
+    for (int j = 0; j < n(); ++j)
+      if ((d = extraire(e, j)) != 0) return j + 1;
+    d = 0;
+    return -1;
+  }
+}
+
+template <class L>
+int Monomial_Order<L>::mainDegree(const Word*) {
+  Fatal("Pas fait mainDegree_%s\n", L::name);
+}
+
+template <class L>
+bool Monomial_Order<L>::is_sym_orbit(const Word* e) {
+  for (int j = 1; j < n(); ++j)
+    if (extraire(e, j) > extraire(e, j - 1)) return false;
+  return true;
+}
+
+template <class L>
+void Monomial_Order<L>::permut(Word* e, const int* perm) {
+  unsigned old[TOV_NB_NAMES];
+  for (int j = 0; j < n(); ++j) old[j] = extraire(e, j);
+  // Built from zero, so that no partial state exceeds the final degree.
+  Word r[TOV_MONOMIAL_WORDS];
+  null(r);
+  for (int j = 0; j < n(); ++j) ranger(r, old[j], perm[j]);
+  copy(e, r);
+}
+
+template <class L>
+void Monomial_Order<L>::mirror(Word* e) {
+  if constexpr (L::has_degree) {
+    Fatal("Cas non traite dans mirror !\n");
+  } else {
+    for (int lo = 0, hi = halves() - 1; lo < hi; ++lo, --hi) {
+      const unsigned t = half(e, lo);
+      set_half(e, lo, half(e, hi));
+      set_half(e, hi, t);
+    }
+  }
+}
+
+template <class L>
+int Monomial_Order<L>::is_power(const Word* e, unsigned& d) {
+  int found = -1;
+  for (int j = 0; j < n(); ++j) {
+    const unsigned x = extraire(e, j);
+    if (x == 0) continue;
+    if (found >= 0) return -1;
+    found = j;
+    d = x;
+  }
+  return found;
+}
+
+template <class L>
+int Monomial_Order<L>::greater2(const Word* a, const Word* b) {
+  for (int j = 0; j < n(); ++j) {
+    const unsigned x = extraire(a, j), y = extraire(b, j);
+    if (x != y) return x < y ? 1 : -1;
+  }
+  return 0;
+}
+
+template <class L>
+int Monomial_Order<L>::lex_greater(const Word* a, const Word* b) {
+  for (int j = 0; j < n(); ++j) {
+    const unsigned x = extraire(a, j), y = extraire(b, j);
+    if (x != y) return x > y ? 1 : -1;
+  }
+  return 0;
+}
+
+template <class L>
+int Monomial_Order<L>::rev_greater(const Word* a, const Word* b) {
+  if constexpr (L::has_degree) {
+    const unsigned da = degree_slot(a), db = degree_slot(b);
+    if (da != db) return da > db ? 1 : -1;
+    for (int k = 0; k < words(); ++k)
+      if (a[k] != b[k]) return a[k] > b[k] ? 1 : -1;
+  } else {
+    for (int k = 0; k < words(); ++k)
+      if (a[k] != b[k]) return a[k] < b[k] ? 1 : -1;
+  }
+  return 0;
+}
+
+template <class L>
+bool Monomial_Order<L>::is_sub_intel(const Word* a, const Word* b) {
+  for (int h = halves() - 1; h >= 0; --h)
+    if (((half(a, h) - half(b, h)) & 0x8000u) != 0) return false;
+  return true;
+}
+
+template <class L>
+bool Monomial_Order<L>::is_sub_and_do(Word* a, const Word* b) {
+  for (int h = 0; h < halves(); ++h) {
+    const unsigned x = half(a, h), y = half(b, h);
+    if (x < y) return false;
+    set_half(a, h, x - y);
+  }
+  return true;
+}
+
+template <class L>
+bool Monomial_Order<L>::is_homog_sub(const Word* a, const Word* b) {
+  if (n() == 0) return is_sub(a, b);
+  Word c[TOV_MONOMIAL_WORDS];
+  copy(c, b);
+  ranger(c, 0, n() - 1);
+  return is_sub(a, c);
+}
+
+template <class L>
+void Monomial_Order<L>::lcm_gcd(const Word* a, const Word* b, Word* r, bool lcm) {
+  unsigned sum = 0;
+  for (int h = 0; h < halves(); ++h) {
+    if (L::has_degree && h == 1) continue;
+    const unsigned x = half(a, h), y = half(b, h);
+    const unsigned v = lcm ? (x > y ? x : y) : (x < y ? x : y);
+    set_half(r, h, v);
+    sum += v;
+  }
+  if constexpr (L::has_degree) set_half(r, 1, sum);
+}
+
+template <class L>
+void Monomial_Order<L>::zsup_verif(const Word* a, const Word* b, Word* r) {
+  zsup(a, b, r);
+  if constexpr (L::has_degree) {
+    unsigned sum = 0;
+    for (int j = 0; j < n(); ++j) sum += extraire(r, j);
+    if (sum > 65535 && !overflow_warned) {
+      overflow_warned = true;
+      Warning("Depassement du degre %d !", static_cast<int>(sum));
+    }
+  }
+}
+
+template <class L>
+void Monomial_Order<L>::zscal(unsigned factor, Word* e) {
+  for (int h = halves() - 1; h >= 0; --h) set_half(e, h, half(e, h) * factor);
+}
+
+template <class L>
+UI32 Monomial_Order<L>::Hash(const Word* e, UI32 h) {
+  for (int k = words() - 1; k >= 0; --k) h += u(e[k]) % TOV_HASH_MODULUS;
+  return h % TOV_HASH_MODULUS;
+}
+
+template <class L>
+UI32 Monomial_Order<L>::hash(const Word* e, UI32 m) {
+  if (halves() == 0) return 0;
+  UI32 h = half(e, halves() - 1);
+  for (int k = halves() - 2; k >= 0; --k) h = ((h << 16) + half(e, k)) % m;
+  return h;
+}
+
+template <class L>
+UI32 Monomial_Order<L>::hash(const Word* a, const Word* b, UI32 m) {
+  if (halves() == 0) return 0;
+  UI32 h = half(a, halves() - 1) + half(b, halves() - 1);
+  for (int k = halves() - 2; k >= 0; --k) h = ((h << 16) + half(a, k) + half(b, k)) % m;
+  return h;
+}
+
+template <class L>
+int Monomial_Order<L>::first_listed(bool header) {
+  if constexpr (L::has_degree) {
+    return 0;
+  } else {
+    if (header && want_intersect && want_quotient_display) return 0;
+    return want_elim && want_block > 0 ? want_block : 0;
+  }
+}
+
+template <class L>
+UI32 Monomial_Order<L>::Hash_domain(UI32 h) {
+  h %= TOV_HASH_MODULUS;
+  for (int j = first_listed(false); j < n(); ++j) h = (h + Hash_variable(j)) % TOV_HASH_MODULUS;
+  return h;
+}
+
+template <class L>
+const char* Monomial_Order<L>::variable_name(int j, char* buf) {
+  if (global_List_variables != nullptr) return global_List_variables[j];
+  if (j < TOV_NB_NAMES && L::names()[j] != nullptr) return L::names()[j];
+  if (n() > 9)
+    std::snprintf(buf, 16, "x%u", static_cast<unsigned>(j + 1));
+  else
+    std::snprintf(buf, 16, "%c", static_cast<char>('a' + j));
+  return buf;
+}
+
+template <class L>
+UI32 Monomial_Order<L>::Hash_variable(int j) {
+  char buf[16];
+  const char* name = variable_name(j, buf);
+  return Hash_String(name != nullptr ? name : "?");
+}
+
+template <class L>
+void Monomial_Order<L>::zpretty(Basic_Print pr, const Word* e) {
+  bool unit = true;
+  char buf[16];
+  for (int j = 0; j < n(); ++j) {
+    const unsigned d = extraire(e, j);
+    if (d == 0) continue;
+    unit = false;
+    pr = pr << variable_name(j, buf);
+    pr = d == 1 ? pr << " " : pr + static_cast<int>(d);
+  }
+  if (unit) pr << "1";
+}
+
+// The factors with a non-zero exponent, separated by `sep`, each exponent
+// other than 1 written with `power`.
+template <class L>
+void Monomial_Order<L>::factors_text(FILE* f, const Word* e, const char* sep, const char* power) {
+  bool first = true;
+  char buf[16];
+  for (int j = 0; j < n(); ++j) {
+    const unsigned d = extraire(e, j);
+    if (d == 0) continue;
+    if (!first) tov_print::put(f, sep);
+    first = false;
+    const char* name = variable_name(j, buf);
+    tov_print::put(f, name != nullptr ? name : "?");
+    if (d != 1) tov_print::format(f, power, d);
+  }
+}
+
+template <class L>
+void Monomial_Order<L>::fortran_text(FILE* f, const Word* e) {
+  factors_text(f, e, "*", "^%u");
+}
+
+template <class L>
+void Monomial_Order<L>::tex_text(FILE* f, const Word* e) {
+  factors_text(f, e, "\\,", "^{%u}");
+}
+
+template <class L>
+void Monomial_Order<L>::vardo_text(FILE* f, const Word* e) {
+  for (int j = 0; j < n(); ++j) {
+    const unsigned d = extraire(e, j);
+    if (d == 0) continue;
+    tov_print::format(f, "%c", static_cast<char>('a' + j));
+    if (d != 1) tov_print::format(f, "%u", d);
+  }
+}
+
+template <class L>
+void Monomial_Order<L>::out_vardo_txt(FILE* f) {
+  const auto ones = [&] {
+    for (int j = 0; j < n(); ++j) tov_print::put(f, j == 0 ? "1" : ", 1");
+  };
+  tov_print::format(f, "{\n %d,\n {C, {", n());
+  ones();
+  tov_print::put(f, "}},\n");
+  if constexpr (L::has_degree) {
+    tov_print::put(f, " {V, {");
+    ones();
+    tov_print::put(f, "}},\n");
+  }
+  tov_print::put(f, " {N, {");
+  for (int j = 0; j < n(); ++j) tov_print::format(f, j == 0 ? "%c" : ", %c", static_cast<char>('a' + j));
+  tov_print::put(f, "}}\n}\n");
+}
+
+template <class L>
+void Monomial_Order<L>::lib_text(FILE* f, const Word* e) {
+  for (int j = 0; j < n(); ++j) tov_print::format(f, "%u ", extraire(e, j));
+}
+
+template <class L>
+void Monomial_Order<L>::rawOutput(const Word* e) {
+  FILE* f = Fortran._file;
+  char buf[16];
+  tov_print::put(f, "<");
+  for (int j = 0; j < n(); ++j) {
+    const unsigned d = extraire(e, j);
+    if (d == 0) continue;
+    const char* name = variable_name(j, buf);
+    tov_print::format(f, "%s^%u", name != nullptr ? name : "?", d);
+  }
+  tov_print::put(f, ">");
+}
+
+template <class L>
+void Monomial_Order<L>::zprint(const Word* e) {
+  Basic_Print pr = Pretty;
+  if constexpr (L::has_degree) pr = pr << "(d=" << degree_slot(e) << ")";
+  pr = pr << "[";
+  for (int j = n() - 1; j >= 0; --j) {
+    pr = pr << extraire(e, j);
+    if (j > 0) pr = pr << ",";
+  }
+  pr << "]";
+}
+
+template <class L>
+void Monomial_Order<L>::afficherName() {
+  Output("%s(%d)", L::name, n() - 2 * L::extra_nb_vars());
+}
+
+// Calls f(name, is_first) for the names of variables from..n-1, skipping
+// "?" and "@".
+template <class L>
+template <class F>
+void Monomial_Order<L>::for_listed_names(int from, F f) {
+  char buf[16];
+  bool first = true;
+  for (int j = from; j < n(); ++j) {
+    const char* name = variable_name(j, buf);
+    if (name == nullptr) name = "?";
+    if (std::strcmp(name, "?") == 0 || std::strcmp(name, "@") == 0) continue;
+    f(name, first);
+    first = false;
+  }
+}
+
+template <class L>
+void Monomial_Order<L>::afficherHeader(Boolean) {
+  Output("#vars [");
+  for_listed_names(first_listed(true), [](const char* name, bool first) { Output(first ? "%s" : ",%s", name); });
+  Output("]\n\n");
+}
+
+template <class L>
+void Monomial_Order<L>::info() {
+  Stderr("#vars [");
+  for_listed_names(first_listed(true), [](const char* name, bool first) { Stderr(first ? "%s" : ",%s", name); });
+  Stderr("]\n\n");
+}
+
+template <class L>
+void Monomial_Order<L>::display_list_of_vars() {
+  for_listed_names(first_listed(false), [](const char* name, bool first) { Output(first ? "%s" : ",%s", name); });
+}
+
+template <class L>
+void Monomial_Order<L>::assign_list_of_vars() {
+  for_listed_names(first_listed(false), [](const char* name, bool) { Output("%s:=Var(%s);\n", name, name); });
+}
+
+template <class L>
+void Monomial_Order<L>::out_memory(UI16* buf, const Word* e) {
+  for (int j = 0; j < n(); ++j) buf[j] = static_cast<UI16>(extraire(e, j));
+}
+
+template <class L>
+void Monomial_Order<L>::parse_memory(const UI16* buf, Word* e) {
+  null(e);
+  for (int j = 0; j < n(); ++j) ranger(e, buf[j], j);
+}
+
+template <class L>
+void Monomial_Order<L>::out(BUS& bus, const Word* e) {
+  UI16 buf[TOV_NB_NAMES];
+  out_memory(buf, e);
+  bus.ecrires(buf, 2 * n());
+}
+
+template <class L>
+void Monomial_Order<L>::out_protocol(BUS& bus, const Word* e, Boolean drop_last) {
+  UI16 buf[TOV_NB_NAMES];
+  out_memory(buf, e);
+  bus << MSG_TOV_DIRPCAT;
+  const int count = drop_last && n() > 0 ? n() - 1 : n();
+  bus.ecrires(buf, 2 * count);
+}
+
+template <class L>
+void Monomial_Order<L>::out_domain_protocol(BUS& bus) {
+  const UI32 count = static_cast<UI32>(n());
+  bus << MSG_TOV_set_nb_var;
+  bus.ecrirei(&count, 4);
+}
+
+// One name per variable; a variable without a name of its own is sent
+// under the name the printers give it.
+template <class L>
+void Monomial_Order<L>::out_liste(BUS& bus) {
+  out_domain_protocol(bus);
+  bus << MSG_TOV_RMT_LIST_VARIABLES;
+  char buf[16];
+  for (int j = 0; j < n(); ++j) {
+    const char* name = variable_name(j, buf);
+    bus.out_Atome(name != nullptr ? name : "?");
+  }
+}
