@@ -23,11 +23,13 @@
 // computation starts (`start_Hilbert`), never longer.
 #pragma once
 
-#include "admin/bus.h"
+#include "admin/tov_types.h"
 #include "src/kernel/BigDexp.h"
 #include "src/kernel/DMP__BigDexp__VGF.h"
 #include "src/kernel/pool.h"
 #include "src/kernel/recycled_pool.h"
+
+class BUS;
 
 // ---------------------------------------------------------------------------
 // Numerators.
