@@ -89,6 +89,29 @@ TEST_F(Host, ThePrimeThatDividesALeadingCoefficientIsSkipped) {
             (std::vector<std::string>{"4294967291*x+1", "y^2-4294967291"}));
 }
 
+// One large polynomial is its own reduced basis: the later passes must find
+// the shape the first pass lifted, whatever the first batch.
+TEST_F(Host, APrincipalIdealOfOneLargePolynomial) {
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  tesk::Poly f;  // 160 terms, all monomials of degree up to 16 and seven of degree 17
+  for (int d = 0, k = 1; d <= 17; d++)
+    for (int i = 0; i <= d && f.size() < 160; i++) f.push_back({mpz_class(k++), {i, d - i}});
+  tesk::Poly g = f;  // and x*f beside it
+  for (auto& t : g) t.exps[0]++;
+  for (int batch : {1, 2, 8})
+    for (auto inputs : {std::vector<tesk::Poly>{f}, std::vector<tesk::Poly>{g, f}}) {
+      sys.polys = inputs;
+      tesk::RunOptions opt;
+      opt.batch = batch;
+      tesk::RunResult r = host.run(sys, opt);
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis({f}, sys.vars, 0))
+          << inputs.size() << " inputs, batch " << batch;
+    }
+  host.take_console();
+}
+
 TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
