@@ -124,6 +124,10 @@ TEST_F(Host, ArgumentErrors) {
             "exponents: the array holds 2 integers, 4 needed");
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({40000, 0}), array({1, 1})}),
             "exponent 40000 out of range 0..32767");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({20000, 20000}), array({1, 1})}),
+            "You should recompile with BIGNNI=1 (degree =40000)\n"
+            "This build computes up to degree 32767; this input has degree 40000.\n");
+  init(2, 0);
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(-1), array({}), array({})}),
             "the number of terms must not be negative, got -1");
   EXPECT_EQ(error_of("quarn_gbasis_compute", {I(1)}), "Incorrect number of arguments ! (C code)");

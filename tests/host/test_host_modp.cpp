@@ -171,7 +171,8 @@ TEST_F(HostModp, StepDegree128IsAHostErrorAndInterruptsGiveMinus2) {
     compute();
     ADD_FAILURE() << "no error";
   } catch (const tesk::HostError& e) {
-    EXPECT_STREQ(e.what(), "You should recompile with BIGNNI=1 (degree =128)\n");
+    EXPECT_STREQ(e.what(), "You should recompile with BIGNNI=1 (degree =128)\n"
+                           "This build computes up to degree 127; this step has degree 128.\n");
   }
   tesk::System sys = read_system("cyclic5_mod32003.in");
   init(sys.n1, sys.n2, 32003);
