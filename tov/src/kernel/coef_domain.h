@@ -15,6 +15,7 @@ struct Coef_Domain;
 template <>
 struct Coef_Domain<VGF> {
   static constexpr const char* name = "VGF";
+  static void init() { init_VGF(); }
   static VGF from_int(long n) { return cVGF(n); }
   static VGF pretend(UI32 u) { return pretend_VGF(u); }
   static VGF pretend_block(const UI32* words, unsigned k) { return pretend_block_VGF(words, k); }

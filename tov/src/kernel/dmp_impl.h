@@ -47,7 +47,7 @@ void Dmp<I>::init() {
   done = true;
   const char* text = std::getenv("TOV_MAX_COEF");
   max_coef = text != nullptr ? max_coef_from_text(text) : DEFAULT_MAX_COEF;
-  init_VGF();
+  D::init();
   Ord::init();
   Lists::init();
   List_Lists::init();
