@@ -1,6 +1,5 @@
 #include "admin/files.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 #include "admin/options.h"
 #include "admin/report.h"
 
@@ -78,22 +77,10 @@ void* internal_Tov_malloc(size_t n) {
 // ---------------------------------------------------------------------------
 // Files.
 
-bool is_gzip(const char* name) {
-  if (name == nullptr) return false;
-  size_t n = std::strlen(name);
-  return (n >= 3 && std::strcmp(name + n - 3, ".gz") == 0) ||
-         (n >= 2 && std::strcmp(name + n - 2, ".Z") == 0);
-}
+bool is_gzip(const char* name) { return is_gzip_name(name); }
 
-FILE* ropen_gzip(const char* name) {
-  // gzip would only report a missing file on its own error stream and give
-  // an empty stream; check first, so that the caller sees the failure.
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  close(fd);
-  const char* argv[] = {"gzip", "-cd", "--", name, nullptr};
-  return open_child_pipe(argv, 'r');
-}
+// A missing file is checked first, so that the caller sees the failure.
+FILE* ropen_gzip(const char* name) { return gzip_read_pipe(name, true); }
 
 FILE* ouvrir(const char* name, const char* mode) {
   if (name != nullptr && std::strcmp(name, "-") == 0) {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 #include "admin/options.h"
 
 namespace {
