@@ -70,11 +70,20 @@ void glisser_expos_Dpols(DpolHead* const* P, UI32 k) {
     }
   }
   UI32 copies = 0;
+  const UI32 words = nb_of_blocks_of_variables + 1;
   auto walk = [&](std::vector<Expos*>& L, bool by_allocation) {
     if (by_allocation)
       std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
     else
       std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return *a < *b; });
+    // The pool packs its objects sz_Expos apart, while a zone copy takes
+    // sz_Expos rounded up to 8 bytes: copies made upward over the released
+    // blocks can pass the sources not yet read.  Those are read out first.
+    std::vector<UI32> released;
+    if (by_allocation)
+      for (std::size_t i = 0; i < L.size(); i++)
+        if (i == 0 || *L[i] != *L[i - 1]) released.insert(released.end(), *L[i], *L[i] + words);
+    const UI32* source = released.data();
     Expos prev_old = nullptr, prev_new = nullptr;
     for (Expos* entry : L) {
       if (prev_old && *entry == prev_old) {
@@ -82,7 +91,13 @@ void glisser_expos_Dpols(DpolHead* const* P, UI32 k) {
         continue;
       }
       prev_old = *entry;
-      in_place_copy_Expos(entry);
+      if (by_allocation) {
+        *entry = new_heap_Expos();
+        std::memcpy(*entry, source, 4 * words);
+        source += words;
+      } else {
+        in_place_copy_Expos(entry);
+      }
       prev_new = *entry;
       copies++;
     }

@@ -193,7 +193,10 @@ UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
 
   while (P && !QUARN(stop_immediately)) {
     UI32 d = P->degree;
-    if (d > kMaxDegree) QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n", d);
+    if (d > kMaxDegree)
+      QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                   "This build computes up to degree %u; this step has degree %u.\n",
+                   d, kMaxDegree, d);
     if (!(QUARN(want_very_quiet) && !want_pipe2)) QUARN(Infos)("[%u]", d);
     s.rows = R + nR;
     s.r = 0;

@@ -4,8 +4,10 @@
 // storing of a statistics record in a header cell's coefficient slot.
 #pragma once
 
-#include "admin/bus.h"
+#include "admin/tov_types.h"
 #include "src/kernel/vgf.h"
+
+class BUS;
 
 template <class C>
 struct Coef_Domain;

@@ -21,13 +21,16 @@
 
 #include <cstddef>
 
-#include "admin/bus.h"
 #include "admin/printers.h"
+#include "admin/tov_types.h"
+#include "protocol/messages.h"
 #include "src/kernel/coef_domain.h"
 #include "src/kernel/list.h"
 #include "src/kernel/monomial_order.h"
 #include "src/kernel/pool.h"
 #include "src/kernel/term_cell.h"
+
+class BUS;
 
 template <class I>
 class Dmp {

@@ -27,11 +27,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "admin/bus.h"
+#include "admin/tov_types.h"
 #include "src/kernel/monomial_order.h"
 #include "src/kernel/pool.h"
 #include "src/kernel/recycled_pool.h"
 #include "src/kernel/term_cell.h"
+
+class BUS;
 
 // ---------------------------------------------------------------------------
 // Numerators.
