@@ -31,7 +31,7 @@ struct Coef_Domain<VGF> {
   // m is the count word already read.
   static void read(BUS& bus, VGF& c, int m) { LIRE_VGF(bus, c, m); }
   // What follows a coefficient's tag: the count and the residues.
-  static void read_tagged(BUS& bus, VGF& c) { read(bus, c, static_cast<int>(bus.read_word())); }
+  static void read_tagged(BUS& bus, VGF& c);
 
   static void compact(unsigned n, VGF** handles, Boolean verif) { compacteur_glissant(n, handles, verif); }
   static void compact_second_heap(unsigned n, VGF** handles) { compacteur_glissant_zone2(n, handles); }
