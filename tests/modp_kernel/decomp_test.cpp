@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <set>
@@ -66,8 +67,8 @@ class Decomp_Test : public Modp_Test {
     }
     return count == Ord::n();
   }
-  // A random system with the field equations, so that its ideal is
-  // radical and zero-dimensional.
+  // A random system with, for each variable, a product of distinct linear
+  // factors in it, so that its ideal is radical and zero-dimensional.
   static std::vector<Poly> random_system(std::mt19937& rng, int equations) {
     const int n = Ord::n();
     const long p = MAGIC;
@@ -75,10 +76,15 @@ class Decomp_Test : public Modp_Test {
     std::uniform_int_distribution<long> co(1, p - 1);
     std::vector<Poly> F;
     for (int j = 0; j < n; ++j) {
-      Exps e(static_cast<size_t>(n), 0), one(static_cast<size_t>(n), 0);
-      e[j] = static_cast<unsigned>(p);
+      std::vector<long> roots(static_cast<size_t>(p));
+      for (long a = 0; a < p; ++a) roots[static_cast<size_t>(a)] = a;
+      std::shuffle(roots.begin(), roots.end(), rng);
+      Exps one(static_cast<size_t>(n), 0), unit(static_cast<size_t>(n), 0);
       one[j] = 1;
-      F.push_back(poly({{1, e}, {-1, one}}));
+      Poly f = poly({{1, unit}});
+      for (int k = 0; k < 2 + static_cast<int>(rng() % 3); ++k)
+        f = mul_DMP__DRLDRL__GFC_dd(f, poly({{1, one}, {-roots[static_cast<size_t>(k)], unit}}));
+      F.push_back(f);
     }
     for (int k = 0; k < equations; ++k) {
       std::vector<Term> t;
@@ -105,7 +111,7 @@ TEST_F(Decomp_Test, ComponentsCoverTheZeroSetByBruteForce) {
     set_module_GFC(r.p);
     ring(r.n, r.b);
     int checked = 0, split = 0;
-    for (int it = 0; it < 40; ++it) {
+    for (int it = 0; it < 150; ++it) {
       List G = small_gb::basis(random_system(rng, 1 + it % 2));
       // The second block must already hold a triangular set.
       List A = nullptr, B = nullptr;
@@ -128,7 +134,7 @@ TEST_F(Decomp_Test, ComponentsCoverTheZeroSetByBruteForce) {
       if (count > 1) ++split;
       EXPECT_EQ(covered, zeros(G)) << "p=" << r.p << " n=" << r.n << " b=" << r.b << " it=" << it;
     }
-    EXPECT_GT(checked, 5) << r.p << " " << r.n << " " << r.b;
+    EXPECT_GT(checked, 20) << r.p << " " << r.n << " " << r.b;
     EXPECT_GT(split, 0) << "no input split: " << r.p << " " << r.n << " " << r.b;
   }
 }
