@@ -321,7 +321,8 @@ void QUARN(glisser_INT2)(INT* a, INT* b) {
 // Record pointers by increasing limb address (kept for callers that want
 // the plain address order).
 void sort_Adresses(INT** p, UI32 n) {
-  stable_sort_array(p, n, [](const INT* a, const INT* b) { return (std::uintptr_t)a->_mp_d < (std::uintptr_t)b->_mp_d; });
+  stable_sort_array(p, n,
+                    [](const INT* a, const INT* b) { return (std::uintptr_t)a->_mp_d < (std::uintptr_t)b->_mp_d; });
 }
 
 void QUARN(glisser_INT4)(INT* a, INT* b, INT* c, INT* d) {
