@@ -31,6 +31,7 @@ inline namespace QUARN_NS {
 
 UI32 offset_primes = 0;
 int debug_quarn = 0;
+void (*pass_results_hook)(Dpol* results, UI32* count, UI32 rel) = nullptr;
 
 namespace {
 
@@ -286,6 +287,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
         ps.nres = restriction(results, ps.nres);
         var_second_block = keep;
       }
+      if (pass_results_hook) pass_results_hook(results, &ps.nres, rel);
     }
     QUARN(restore_GC_state)(&mark1);
     QUARN(Stderr)("restore Z1 ");

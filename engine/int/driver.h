@@ -32,6 +32,12 @@ constexpr UI32 kMaxRestarts = 3;
 
 void internal_reset_coeffs(UI32 k);
 
+// For tests only (null otherwise): sees the results of every pass after its
+// computation and before they are compared or lifted, with the number of
+// passes since the last first pass (0 for a first pass), and may change
+// them, so that a pass can be made to disagree.
+extern void (*pass_results_hook)(Dpol* results, UI32* count, UI32 rel);
+
 }  // namespace QUARN_NS
 }  // namespace quarn
 
