@@ -6,24 +6,11 @@
 
 #include "dpol_int.h"
 
-#include "comp_desc.h"
+#include "groebner_call.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
 
-enum ComputeKind : I32 {
-  QUARN_COMPUTE_GBASIS = 1,
-  QUARN_COMPUTE_RRFORM = 2,
-  QUARN_COMPUTE_RRFORM_SQFR = 3,
-  QUARN_COMPUTE_MINPOLY = 4,
-  QUARN_COMPUTE_MINPOLY_SQFR = 5,
-  QUARN_COMPUTE_GBASIS_NF = 6,
-  QUARN_COMPUTE_GBASIS_NF_RECOMPUTE = 7,
-  QUARN_COMPUTE_RADICAL_STRATEG1 = 8,
-  QUARN_COMPUTE_RADICAL_STRATEG2 = 9,
-  QUARN_COMPUTE_NOP = 10,
-};
-const char* compute_kind_name(I32 kind);
 
 extern UI32 offset_primes;
 extern int debug_quarn;
