@@ -2,7 +2,7 @@
 #include "dpol.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdlib>
 #ifdef __x86_64__
 #include <x86intrin.h>
 #endif
@@ -59,37 +59,66 @@ UI32 renormalize_input(Expos* e, UI32 n) {
   return D;
 }
 
+namespace {
+
+// The entries a slide copies, in a buffer that grows as needed and is kept
+// for the next slide: a fatal error in the copy leaves through longjmp, so
+// the frame owns nothing.
+Expos** slide_entries(std::size_t n) {
+  static Expos** buffer = nullptr;
+  static std::size_t room = 0;
+  if (n > room) {
+    void* grown = std::realloc(buffer, n * sizeof(Expos*));
+    if (!grown) QUARN(Fatal)("Pas assez de memoire pour recopier %zu exposants\n", n);
+    buffer = static_cast<Expos**>(grown);
+    room = n;
+  }
+  return buffer;
+}
+
+// Copies the exponent vectors the entries L[0..n) address, once each: in
+// allocation order for those whose block was released (slide_before), by
+// address for the others.
+UI32 slide_entries_down(Expos** L, std::size_t n, bool by_allocation) {
+  if (by_allocation)
+    std::stable_sort(L, L + n, [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
+  else
+    std::stable_sort(L, L + n, [](Expos* a, Expos* b) { return *a < *b; });
+  UI32 copies = 0;
+  Expos prev_old = nullptr, prev_new = nullptr;
+  for (std::size_t i = 0; i < n; i++) {
+    Expos* entry = L[i];
+    if (prev_old && *entry == prev_old) {
+      *entry = prev_new;
+      continue;
+    }
+    prev_old = *entry;
+    in_place_copy_Expos(entry);
+    prev_new = *entry;
+    copies++;
+  }
+  return copies;
+}
+
+}  // namespace
+
 void glisser_expos_Dpols(DpolHead* const* P, UI32 k) {
-  std::vector<Expos*> F, B;
-  UI32 N = 0;
+  std::size_t N = 0, released = 0;
   for (UI32 i = 0; i < k; i++) {
     N += P[i]->nb_terms;
+    for (UI32 t = 0; t < P[i]->nb_terms; t++) released += slide_key(P[i]->monos[t]).released;
+  }
+  // Released entries first, the others after them, each in table order.
+  Expos** L = slide_entries(N ? N : 1);
+  std::size_t nf = 0, nb = released;
+  for (UI32 i = 0; i < k; i++)
     for (UI32 t = 0; t < P[i]->nb_terms; t++) {
       Expos* entry = &P[i]->monos[t];
-      (slide_key(*entry).released ? F : B).push_back(entry);
+      L[slide_key(*entry).released ? nf++ : nb++] = entry;
     }
-  }
-  UI32 copies = 0;
-  auto walk = [&](std::vector<Expos*>& L, bool by_allocation) {
-    if (by_allocation)
-      std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
-    else
-      std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return *a < *b; });
-    Expos prev_old = nullptr, prev_new = nullptr;
-    for (Expos* entry : L) {
-      if (prev_old && *entry == prev_old) {
-        *entry = prev_new;
-        continue;
-      }
-      prev_old = *entry;
-      in_place_copy_Expos(entry);
-      prev_new = *entry;
-      copies++;
-    }
-  };
-  walk(F, true);
-  walk(B, false);
-  QUARN(Stderr)("Recopie %.2f pour %u/%u exposants\n", N ? 100.0 * copies / N : 0.0, copies, N);
+  UI32 copies = slide_entries_down(L, released, true);
+  copies += slide_entries_down(L + released, N - released, false);
+  QUARN(Stderr)("Recopie %.2f pour %u/%u exposants\n", N ? 100.0 * copies / N : 0.0, copies, (UI32)N);
 }
 
 UI32 length_proba(const UI32* v, UI32 n) {
