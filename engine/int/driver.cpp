@@ -24,6 +24,7 @@
 #include "residues.h"
 #include "symbolic.h"
 #include "trace.h"
+#include "universal.h"
 #include "zones.h"
 
 namespace quarn {
@@ -205,9 +206,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
     record("flush");
   }
   I32 kind = D->_compute;
-  if (kind >= QUARN_COMPUTE_RRFORM && kind <= QUARN_COMPUTE_RADICAL_STRATEG2)
-    QUARN(Fatal)("%s needs the server library, which this build does not include yet\n", compute_kind_name(kind));
-  if (kind != QUARN_COMPUTE_GBASIS && kind != QUARN_COMPUTE_NOP) {
+  if (kind < QUARN_COMPUTE_GBASIS || kind > QUARN_COMPUTE_NOP) {
     *t = QUARN(cpu)() - t0;
     return 0;
   }
@@ -273,9 +272,11 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
         want_eliminated = D->_force_elim != 0;
         ps.nres = gbasis(conv, n, results, &ts);
         want_eliminated = 0;
-      } else {
+      } else if (kind == QUARN_COMPUTE_NOP) {
         for (UI32 i = 0; i < n; i++) results[i] = conv[i];
         ps.nres = n;
+      } else {
+        ps.nres = compute_library_kind(D, conv, n, results, &ts);
       }
       alloc1 = total_allocated;
       *t += ts;
