@@ -242,8 +242,13 @@ TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
   r = host.run(sys, opt);
   EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0),
             tesk::normalised_basis(read_basis("katsura3.gb", sys.vars), sys.vars, 0));
-  opt.mode = "QUARN_COMPUTE_RRFORM";
-  EXPECT_THROW(host.run(sys, opt), tesk::HostError);
+  // The kinds that go through the server library give their results: the
+  // minimal polynomial of the last variable here.
+  opt.mode = "QUARN_COMPUTE_MINPOLY";
+  r = host.run(sys, opt);
+  ASSERT_EQ(r.basis.size(), 1u);
+  EXPECT_EQ(tesk::format_poly(r.basis[0], sys.vars),
+            "128304*x3^8-93312*x3^7+15552*x3^6+3144*x3^5-1120*x3^4+36*x3^3+15*x3^2-x3");
 }
 
 TEST_F(Host, AnInterruptGivesMinus2AndTheNextComputationIsNormal) {
