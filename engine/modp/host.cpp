@@ -73,7 +73,9 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
       int e = exps[(std::size_t)i * n + j];
       if (e < 0) return -1;
       if ((UI32)e > kMaxExponent) {
-        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", (UI32)e);
+        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                      "This build takes exponents up to %u; this input has an exponent %u.\n",
+                      (UI32)e, kMaxExponent, (UI32)e);
         return -1;
       }
       d += (UI32)e;
@@ -85,7 +87,9 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
     }
   }
   if (D > kMaxDegree) {
-    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", D);
+    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                  "This build computes up to degree %u; this input has degree %u.\n",
+                  D, kMaxDegree, D);
     return -1;
   }
   Dpol q = QUARN(creat_poly)(nonzero);

@@ -13,6 +13,7 @@
 #include "admin/string_or_file.h"
 #include "platform/primes32.h"
 #include "platform/word_inverse.h"
+#include "src/kernel/coef_domain.h"
 
 unsigned size_of_vectors = 1;
 const Rep_VGF* const Default_Primes32 = quarn_primes32_table + (kQuarnPrimes32Count - NB_DEFAULT_PRIMES32);
@@ -363,3 +364,5 @@ void LIRE_VGF(BUS& bus, VGF& a, int m) {
   bus.lirei(a._rep, 4 * m);
   for (int i = 0; i < m; ++i) a._rep[i] = reduce_input(a._rep[i], static_cast<unsigned>(i));
 }
+
+void Coef_Domain<VGF>::read_tagged(BUS& bus, VGF& c) { LIRE_VGF(bus, c, static_cast<int>(bus.read_word())); }
