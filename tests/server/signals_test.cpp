@@ -115,6 +115,7 @@ TEST(Signals_Test, Banner) {
 TEST(Signals_Test, PagerStartsWithoutAShell) {
   if (access("/usr/bin/less", X_OK) != 0 && access("/usr/bin/more", X_OK) != 0 && access("/bin/more", X_OK) != 0)
     GTEST_SKIP() << "no pager on this machine";
+  if (isatty(1)) GTEST_SKIP() << "the pager would wait for a reader at this terminal";
   FILE* pager = more_pipe();
   ASSERT_NE(pager, nullptr);
   EXPECT_EQ(open_pipe, pager);
