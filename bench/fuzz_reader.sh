@@ -26,6 +26,7 @@ log=$build/fuzz.log
 # detection would report every input, and one process would grow without
 # bound, so the fuzzer runs in fork mode: short-lived children, restarted
 # when their memory passes the limit.
+cd "$build"  # fork mode writes its logs in the working directory
 ASAN_OPTIONS=detect_leaks=0 "$build/bin/reader_fuzz" "$build/corpus" "$root/tests/server/fuzz_corpus" \
   -fork="$jobs" -max_total_time="$seconds" -artifact_prefix="$build/crashes/" \
   -rss_limit_mb=2048 -max_len=200000 -timeout=20 >"$log" 2>&1 || status=$?
@@ -34,5 +35,17 @@ grep -E "ERROR|SUMMARY|DONE" "$log" | sort | uniq -c || true
 runs=$(grep -o '^#[0-9]*' "$log" | tr -d '#' | sort -n | tail -1)
 grep '^#[0-9]*:' "$log" | tail -1 || true
 echo "artifacts: $(ls "$build/crashes" | wc -l) in $build/crashes"
+# A child that passes the memory limit leaves the input it was running as an
+# oom- artifact, mostly because of what earlier inputs left.  Each is run
+# alone: one that still passes the limit is a fault of its own.
+genuine=0
+for f in "$build"/crashes/oom-*; do
+  [ -e "$f" ] || continue
+  ASAN_OPTIONS=detect_leaks=0 "$build/bin/reader_fuzz" -rss_limit_mb=2048 "$f" >/dev/null 2>&1 || {
+    echo "out of memory alone: $f"
+    genuine=$((genuine + 1))
+  }
+done
+echo "inputs out of memory when run alone: $genuine"
 echo "inputs run: $runs"
 exit "${status:-0}"

@@ -145,6 +145,9 @@ TEST_F(Options_Test, VersionEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        // The fixture's memory stream stays reachable for the leak checker.
+        static FILE* kept = log_output;
+        (void)kept;
         log_output = stderr;
         run({"-version"});
       },

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,25 @@ TEST_F(Reader_Test, ReadCommandNeedsTheCommandLoop) {
   std::fclose(std::fopen(path.c_str(), "w"));
   const std::string text = "#vars [x]\n#list\n#read " + path + "\n";
   EXPECT_NE(fatal_of([&] { read_text(text); }).find("no command loop"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's seed inputs: whatever they hold, reading them ends in
+// a list or in a fatal error, never in a crash.
+TEST_F(Reader_Test, FuzzSeedsReadWithoutCrashing) {
+  const std::filesystem::path dir = std::filesystem::path(QUARN_FUZZ_CORPUS);
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    reset_reader();
+    set_VGF(1);
+    const std::string text = slurp(entry.path().string());
+    fatal_of([&] { read_text(text); });
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/kernel/kept_blocks.h"
 #include "src/server/help_texts.h"
 #include "src/server/reader.h"
 #include "src/server/server_state.h"
@@ -85,6 +86,7 @@ char* copy_text(const char* s) {
   const size_t n = std::strlen(s) + 1;
   char* c = static_cast<char*>(Tov_malloc(n));
   if (c == nullptr) Fatal("Not enough memory for %s\n", s);
+  tov_keep_block(c);
   std::memcpy(c, s, n);
   return c;
 }
@@ -378,7 +380,6 @@ void flags(int& argc, char**& argv) {
 void memory_state(const char*) {}
 
 void test_memory(int k, unsigned n) {
-  // The blocks are never given back: the allocator keeps nothing to free.
   constexpr unsigned MAX_BLOCKS = 100000;
   const size_t size = static_cast<size_t>(k) * 4096;
   unsigned held = 0;
@@ -389,6 +390,7 @@ void test_memory(int k, unsigned n) {
     }
     char* b = static_cast<char*>(Tov_malloc(size));
     if (b == nullptr) break;
+    tov_keep_block(b);
     b[0] = 'a';
     b[size - 1] = 'z';
     ++held;

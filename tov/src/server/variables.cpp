@@ -6,6 +6,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/kernel/kept_blocks.h"
 #include "src/server/reader.h"
 
 Block_Variables internal_id_vars[2];
@@ -18,6 +19,7 @@ char* copy_name(const char* v) {
   const size_t n = std::strlen(v) + 1;
   char* s = static_cast<char*>(Tov_malloc(n));
   if (s == nullptr) Fatal("Not enough memory for the variable %s\n", v);
+  tov_keep_block(s);
   std::memcpy(s, v, n);
   return s;
 }

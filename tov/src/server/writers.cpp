@@ -6,6 +6,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/kernel/kept_blocks.h"
 #include "src/server/reader.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
@@ -196,6 +197,7 @@ char* extract_key(const char* s) {
   const size_t n = dot != nullptr ? static_cast<size_t>(dot - s) : std::strlen(s);
   char* key = static_cast<char*>(Tov_malloc(n + 1));
   if (key == nullptr) Fatal("Not enough memory for the key of %s\n", s);
+  tov_keep_block(key);
   std::memcpy(key, s, n);
   key[n] = '\0';
   return key;
