@@ -195,6 +195,35 @@ TEST_F(Writers_Test, Scripts) {
   EXPECT_NE(k.find("x:=Var(x);\ny:=Var(y);\ntime GR:=GeometricSolve([x+y]);\nDegreeGR(GR);\n"), std::string::npos) << k;
 }
 
+TEST_F(Writers_Test, HilbertLines) {
+  read_text("#vars [x0,x1]\n#list\n[]");
+  Hilb_Poly red = nullptr;
+  int dim = -1, deg = -1;
+  Hilb_Poly num = start_Hilbert(list_of({P("x0^2"), P("x1^2")}), red, dim, deg);
+  ASSERT_EQ(dim, 0);
+  ASSERT_EQ(deg, 4);
+  log();
+  affiche_Hilbert(num);
+  const std::string n = log();
+  affiche_Hilbert(red);
+  const std::string r = log();
+
+  want_quiet = FALSE;
+  hilbert_report(num, red, dim, deg);
+  EXPECT_EQ(log(), "\n" + n + "\n" + r + "\nDim : 0\n\nDeg : 4\n");
+  want_quiet = TRUE;
+  hilbert_report(num, red, dim, deg);
+  EXPECT_EQ(log(), "#C Dimension 0   Degree 4\n");
+  want_hilbert_poly = TRUE;
+  hilbert_report(num, red, dim, deg);
+  want_hilbert_poly = FALSE;
+  EXPECT_EQ(log(), "#C Hilbert " + r + "\n#C Dimension 0   Degree 4\n");
+  end_of_math = ":";
+  hilbert_result(num, red, dim, deg);
+  end_of_math = "";
+  EXPECT_EQ(log(), "\n[" + n + "," + r + ",0,4]:\n");
+}
+
 TEST_F(Writers_Test, Statistics) {
   display_stats(nullptr);
   EXPECT_EQ(log(),
