@@ -95,6 +95,7 @@ TEST(Signals_Test, InterruptAndStatus) {
               }),
               ::testing::ExitedWithCode(0),
               "\\[nothing yet\\]Info sur le serveur: .*\n  coef=VGF, ordre=BigDexp, methode=SUCRE\n"
+              "Groebner package ok\n.*"  // the package chain, down to the coefficients
               "   aucune autre info disponible \\(USR1 pour essayer d'interompre\\)\n$");
 }
 

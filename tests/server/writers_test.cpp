@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "admin/printers.h"
 #include "server_support.h"
 #include "src/server/signals.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/server/writers.h"
 
 namespace {
@@ -35,6 +38,28 @@ class Writers_Test : public Server_Test {
     Output("\n");
     want_pipe = FALSE;
     return log();
+  }
+  // Exits with 0 when a SIGUSR1 sent before a computation stops it and is
+  // cleared by it.
+  [[noreturn]] void interrupted_computation() {
+    static FILE* kept = log_output;  // stays reachable for the leak checker
+    (void)kept;
+    trap_signals();
+    init_SUCRE__DMP__BigDexp__VGF();
+    read_text("#vars [x0,x1,x2]\n#list\n[]");
+    const auto cyclic3 = [] { return list_of({P("x0+x1+x2"), P("x0*x1+x1*x2+x2*x0"), P("x0*x1*x2-1")}); };
+    raise(SIGUSR1);
+    raise(SIGUSR1);
+    List stopped = Groebner_SUCRE__DMP__BigDexp__VGF_d(cyclic3(), 0, 0);
+    const bool cleared = !want_interupt;
+    List full = Groebner_SUCRE__DMP__BigDexp__VGF_d(cyclic3(), 0, 0);
+    // The full basis holds x2^3-1; the computation stopped at once does not.
+    const auto holds = [](List l) {
+      for (Poly p : elements(l))
+        if (eq_DMP__BigDexp__VGF(p, P("x2^3-1"))) return true;
+      return false;
+    };
+    _exit(cleared && holds(full) && !holds(stopped) ? 0 : 1);
   }
   FILE* saved_fortran_ = nullptr;
 };
@@ -222,6 +247,13 @@ TEST_F(Writers_Test, HilbertLines) {
   hilbert_result(num, red, dim, deg);
   end_of_math = "";
   EXPECT_EQ(log(), "\n[" + n + "," + r + ",0,4]:\n");
+}
+
+// A SIGUSR1 between computations stays pending: the next computation stops
+// at its first check and clears the request.
+TEST_F(Writers_Test, InterruptRequestWaitsForTheNextComputation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(interrupted_computation(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Writers_Test, Statistics) {

@@ -8,7 +8,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
-#include "src/server/driver_calls.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/server/reader.h"
 #include "src/server/server_state.h"
 

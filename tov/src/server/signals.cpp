@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
-#include "src/server/driver_calls.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 
 FILE* open_pipe;
 
