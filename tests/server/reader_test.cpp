@@ -119,6 +119,7 @@ TEST_F(Reader_Test, ErrorsOfTheInput) {
       {"#modulo <7>\n#list\n", "outside the range of the coefficients"},
       {"#modulo <4294967291 99999999999>\n#list\n", "too large"},
       {"#modulo 99999999999\n#list\n", "too large"},
+      {"#vars [x^30000]\n#coeffring modulo 4294967295\n#list\n", "too large"},
       {"#modulo <4294967291 x>\n#list\n", "Unexpected character |x|"},
   };
   for (const Error_Case& c : cases) {

@@ -29,8 +29,8 @@ void install_modulo(unsigned ind, unsigned ex, const unsigned long* tab) {
     set_module_VGF(ind);
     return;
   }
-  std::vector<Rep_VGF> primes(tab, tab + ex);
-  set_modules_VGF(primes.data(), ex);
+  std::vector<Rep_VGF> primes(tab, tab + (ex < MAX_PRIME_LIST ? ex : MAX_PRIME_LIST));
+  set_modules_VGF(primes.data(), static_cast<unsigned>(primes.size()));
 }
 
 // The last variable of block 0 moves to the front.

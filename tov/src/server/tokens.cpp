@@ -86,10 +86,9 @@ unsigned read_power(String_or_File& sof) {
 constexpr unsigned long SMALLEST_PRIME = 1ul << 31;
 constexpr unsigned long LARGEST_WORD = 0xFFFFFFFFul;
 
-unsigned long read_prime(String_or_File& sof) {
-  const unsigned long p = read_decimal(sof, LARGEST_WORD, "#modulo");
-  return p;
-}
+// 2^32 - 1 is no prime, and as an index it would read as the mark of a
+// prime list.
+unsigned long read_prime(String_or_File& sof) { return read_decimal(sof, LARGEST_WORD - 1, "#modulo"); }
 
 // "<" p1 p2 ... ">": the primes go to tab while it has room.
 void read_prime_list(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned long* tab) {
