@@ -9,11 +9,13 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "small_groebner.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 
 namespace {
@@ -215,6 +217,41 @@ TEST_F(Decomp_Test, ComponentFilesTakeTheNumberLiterally) {
   EXPECT_FALSE(again.good());
   for (unsigned i = 1; i < 2 * after_first; ++i) std::remove((std::string(dir) + "/c%s_" + std::to_string(i) + ".txt").c_str());
   rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The library's Groebner driver on this instance gives the reduced basis
+// that the plain computation gives.
+TEST_F(Decomp_Test, LibraryBasesAgreeWithThePlainComputation) {
+  std::mt19937 rng(5);
+  init_SUCRE__DMP__DRLDRL__GFC();
+  const Boolean saved = want_reduct;
+  want_reduct = TRUE;
+  for (auto [n, b] : std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {3, 2}}) {
+    set_module_GFC(11);
+    set_SUCRE__DMP__DRLDRL__GFC(n, b);
+    for (int it = 0; it < 20; ++it) {
+      const std::vector<Poly> F = random_system(rng, 1 + it % 2);
+      List expected = small_gb::basis(F);
+      List input = nullptr;
+      for (Poly f : F) input = cons_List_DMP__DRLDRL__GFC(copy_DMP__DRLDRL__GFC(f), input);
+      List got = Groebner_SUCRE__DMP__DRLDRL__GFC_d(input, 0, 0);
+      std::multiset<std::vector<std::pair<long, Exps>>> a, e;
+      const auto key = [](Poly p) {
+        std::vector<std::pair<long, Exps>> k;
+        for (const Term& t : terms(hMonic_DMP__DRLDRL__GFC(copy_DMP__DRLDRL__GFC(p)))) k.push_back({t.c, t.e});
+        return k;
+      };
+      for (List c = got; c != nullptr; c = c->_rest) a.insert(key(c->_first));
+      for (List c = expected; c != nullptr; c = c->_rest) e.insert(key(c->_first));
+      EXPECT_FALSE(e.empty());
+      EXPECT_EQ(a, e) << n << " " << b << " " << it;
+    }
+  }
+  want_reduct = saved;
 }
 
 }  // namespace
