@@ -255,3 +255,103 @@ TEST_F(Decomp_Test, LibraryBasesAgreeWithThePlainComputation) {
 }
 
 }  // namespace
+
+namespace {
+
+class Two_Steps_Test : public Decomp_Test {
+ protected:
+  void TearDown() override {
+    want_graph = nullptr;
+    graph_cmd = nullptr;
+    want_avoid_first_gbasis = FALSE;
+    want_decomp_immediate_save = FALSE;
+    want_hilbert = FALSE;
+    Decomp_Test::TearDown();
+  }
+  List split_system() {
+    set_module_GFC(7);
+    ring(2, 1);
+    return small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+  }
+  static std::string slurp(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(Two_Steps_Test, GenericPositionPathIsReportedClearly) {
+  const std::string text =
+      "Pas fait mainVariable_DRLDRL ! (the decomposition in generic position needs the main variable with its "
+      "degree, which the DRLDRL order does not provide)\n";
+  List G = split_system();
+  EXPECT_EQ(fatal_of([&] { extract_useful_part(G); }), text);
+  EXPECT_EQ(fatal_of([&] { decomp_univ_prime(G, nullptr); }), text);
+  EXPECT_EQ(fatal_of([&] { decomp_2steps(G, 0); }), text);
+  EXPECT_EQ(extract_useless_part(nullptr), nullptr);
+  List_List_DMP__DRLDRL__GFC one = decomp2_univ_prime(nullptr, 0, 2);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->_first, nullptr);
+  EXPECT_EQ(one->_rest, nullptr);
+}
+
+TEST_F(Two_Steps_Test, PatternsAndGraphLinesPerComponent) {
+  List G = split_system();
+  char dir[] = "/tmp/lextriXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string graph = std::string(dir) + "/graph";
+  std::vector<char> graph_name(graph.begin(), graph.end());
+  graph_name.push_back('\0');
+  char label[] = "run";
+  // A pattern whose last "%" is not "%d" is refused; the minimal variant
+  // rewrites res%d to res1.%d for the first component.
+  char bad[] = "res%d%s";
+  want_cut = bad;
+  want_avoid_first_gbasis = TRUE;
+  EXPECT_EQ(fatal_of([&] { decomp_2steps_minimal(G, 0); }), "Invalid cut file: res%d%s");
+  const std::string pattern = std::string(dir) + "/res%d";
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  want_cut = text.data();
+  want_graph = graph_name.data();
+  graph_cmd = label;
+  want_hilbert = TRUE;
+  EXPECT_EQ(decomp_2steps_minimal(G, 0), nullptr);
+  // Two first-step components: the label and the pattern are left as
+  // those of the last one.
+  EXPECT_EQ(std::string(graph_cmd), "run/2");
+  EXPECT_EQ(std::string(want_cut), std::string(dir) + "/res2.%d");
+  // The first step keeps the whole input (k = 0 retains every polynomial):
+  // its degree is that of the ideal, the 7 points x1 = 0 and the point
+  // (1, 1).
+  const std::string lines = slurp(graph);
+  EXPECT_EQ(lines.rfind("component run 0,8 green\n", 0), 0u) << lines;
+  EXPECT_NE(lines.find("component run/1 0,"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("component run/2 0,"), std::string::npos) << lines;
+  std::remove(graph.c_str());
+  rmdir(dir);
+}
+
+TEST_F(Two_Steps_Test, ImmediateSaveWritesTheFirstStep) {
+  List G = split_system();
+  char dir[] = "/tmp/lextriXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string pattern = std::string(dir) + "/c%d";
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  want_cut = text.data();
+  global_index_cut = 1;
+  want_decomp_immediate_save = TRUE;
+  EXPECT_EQ(decomp_2steps(G, 0), nullptr);
+  EXPECT_GE(global_index_cut, 3u);
+  for (unsigned i = 1; i < global_index_cut; ++i) {
+    const std::string name = std::string(dir) + "/c" + std::to_string(i);
+    EXPECT_NE(slurp(name).find("#list"), std::string::npos) << name;
+    std::remove(name.c_str());
+  }
+  rmdir(dir);
+}
+
+}  // namespace
