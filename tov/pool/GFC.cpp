@@ -11,6 +11,7 @@
 #include "admin/files.h"
 #include "admin/report.h"
 #include "admin/string_or_file.h"
+#include "src/kernel/kept_blocks.h"
 
 I32 MAGIC = 0;
 GFC inv_tab_GFC[INV_TAB_SIZE_GFC];
@@ -167,6 +168,7 @@ char* coerce_Cste_String(const GFC& a) {
   const int n = std::snprintf(buf, sizeof buf, "%u", a._rep);
   char* r = static_cast<char*>(Tov_malloc(static_cast<size_t>(n) + 1));
   if (r == nullptr) Fatal("No room for the text of a coefficient\n");
+  tov_keep_block(r);
   std::memcpy(r, buf, static_cast<size_t>(n) + 1);
   return r;
 }

@@ -9,6 +9,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/kernel/kept_blocks.h"
 #include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 
@@ -50,10 +51,11 @@ List_List_DG append_components(List_List_DG a, List_List_DG b) {
   return a;
 }
 
-// A text that stays valid as an option value.
+// A text that stays valid as an option value, never given back.
 char* kept_text(const std::string& s) {
   char* r = static_cast<char*>(Tov_malloc(s.size() + 1));
   if (r == nullptr) Fatal("No room for a name of %u bytes\n", static_cast<unsigned>(s.size() + 1));
+  tov_keep_block(r);
   s.copy(r, s.size());
   r[s.size()] = '\0';
   return r;
