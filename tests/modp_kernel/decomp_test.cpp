@@ -355,3 +355,30 @@ TEST_F(Two_Steps_Test, ImmediateSaveWritesTheFirstStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// With want_rr a triangular component comes in its rational form (the
+// univariate polynomial first), built on a copy: the input keeps its
+// polynomials.
+TEST_F(Decomp_Test, RationalFormOfTriangularComponents) {
+  set_module_GFC(7);
+  ring(2, 1);
+  init_SUCRE__DMP__DRLDRL__GFC();
+  set_SUCRE__DMP__DRLDRL__GFC(2, 1);
+  const std::vector<Term> f = {{1, {0, 3}}, {-1, {0, 1}}, {1, {0, 0}}};
+  List G = small_gb::basis({poly({{1, {1, 0}}, {-1, {0, 2}}}), poly(f)});
+  std::vector<std::vector<Term>> before;
+  for (List c = G; c != nullptr; c = c->_rest) before.push_back(terms(c->_first));
+  want_rr = TRUE;
+  List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
+  want_rr = FALSE;
+  ASSERT_NE(comps, nullptr);
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(comps->_first), 2);
+  EXPECT_EQ(terms(comps->_first->_first), terms(poly(f)));
+  std::vector<std::vector<Term>> after;
+  for (List c = G; c != nullptr; c = c->_rest) after.push_back(terms(c->_first));
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
