@@ -41,7 +41,10 @@ TEST_F(Gfc_Test, InstallingThePrime) {
       {0, "The modulus 0 is not a prime !\n"},
       {-7, "The modulus -7 is not a prime !\n"},
   };
-  for (const auto& [p, text] : refused) EXPECT_EQ(fatal_of([p] { set_module_GFC(p); }), text);
+  for (const auto& c : refused) {
+    const long p = c.first;
+    EXPECT_EQ(fatal_of([p] { set_module_GFC(p); }), c.second);
+  }
   EXPECT_EQ(MAGIC, 7);
   EXPECT_EQ(fatal_of([] { inv(cGFC(0)); }), "Inverse of 0 modulo 7 !\n");
   EXPECT_EQ(fatal_of([] { quot(cGFC(3), cGFC(14)); }), "Inverse of 0 modulo 7 !\n");
