@@ -127,10 +127,11 @@ class Algo_Test : public Poly_Test {
     set_SUCRE__DMP__BigDexp__VGF(vars);
   }
 
-  // The polynomials of a text list, in order.
+  // The polynomials of a text list, in order; "0" is the zero polynomial.
   static List polys(std::initializer_list<const char*> texts) {
     List l = nullptr;
-    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) l = cons_List_DMP__BigDexp__VGF(P(*it), l);
+    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
+      l = cons_List_DMP__BigDexp__VGF(std::string(*it) == "0" ? nullptr : P(*it), l);
     return l;
   }
   // The monic forms of a list, as a set of texts.

@@ -315,8 +315,21 @@ void Sugar<A>::finish(Run& r) {
   r.F = nullptr;
 }
 
+// A fatal error inside a run (library mode throws) ends the run: the
+// history channels are closed and the package is idle again.
 template <class A>
-auto Sugar<A>::gbasis(List l, int redcrit, int info, BUS*) -> List {
+auto Sugar<A>::gbasis(List l, int redcrit, int info, BUS* bus) -> List {
+  try {
+    return run(l, redcrit, info, bus);
+  } catch (...) {
+    info_string = nullptr;
+    close_history();
+    throw;
+  }
+}
+
+template <class A>
+auto Sugar<A>::run(List l, int redcrit, int info, BUS*) -> List {
   Run r;
   r.start = delay();
   r.verbose = std::getenv("VERBOSE") != nullptr;
@@ -338,8 +351,9 @@ auto Sugar<A>::gbasis(List l, int redcrit, int info, BUS*) -> List {
   const char* exit0 = std::getenv("EXITDIM0");
   r.exit_dim0 = exit0 != nullptr && std::strcmp(exit0, "true") == 0;
   load_input(r, sorted);
+  const UI32 print = want_use_hist || want_save_hist ? fingerprint(sorted) : 0;
   Lists::Pool::give_back_all(sorted, false);
-  open_history();
+  open_history(print);
   r.D = sort_pairs(r.D);
   while (r.D != nullptr && !want_interupt) {
     Pair c = select_a_Critpair(r.D);
