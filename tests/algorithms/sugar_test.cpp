@@ -166,14 +166,11 @@ TEST_F(Sugar_Test, MinimalGeneratorsOnlyAndOptionPasses) {
   want_differentiate_output = 0;
   // "redcrit" twice counts 2, which the sugar algorithm treats as off.
   want_quiet = FALSE;
-  FILE* saved = Fortran._file;
-  Fortran.attach(log_output);
   log();
   call_Groeb_SUCRE__DMP__BigDexp__VGF_d(polys({"x0^2-x1", "x0*x1-1"}), "redcrit", "redcrit");
   EXPECT_EQ(log().find("reduced Critpair"), std::string::npos);
   call_Groeb_SUCRE__DMP__BigDexp__VGF_d(polys({"x0^2-x1", "x0*x1-1"}), "redcrit");
   EXPECT_NE(log().find(" reduced Critpair - Polynom : "), std::string::npos);
-  Fortran.attach(saved);
 }
 
 // History files live in the current directory: each test works in a
