@@ -279,20 +279,11 @@ auto Sugar<A>::eliminate(List G) -> List {
   if (want_block <= 0) {
     Warning("elimination asked for without a block of variables to eliminate: the basis is not filtered\n");
   } else {
-    List head = nullptr;
-    List* tail = &head;
-    while (G != nullptr) {
-      if (!X::is_eliminated(pol(G->_first), want_block)) {
-        kill_sugar(G->_first);
-        G = Lists::Pool::give_back(G, false);
-        continue;
-      }
-      *tail = G;
-      tail = &G->_rest;
-      G = G->_rest;
-    }
-    *tail = nullptr;
-    G = head;
+    G = unlink_if(G, [](List c) { return !X::is_eliminated(pol(c->_first), want_block); },
+                  [](List c) {
+                    kill_sugar(c->_first);
+                    Lists::Pool::give_back(c, false);
+                  });
   }
   if (!want_quiet) Output("\n-- Restricted to %u pols\n", static_cast<unsigned>(Lists::Pool::size(G)));
   return G;
