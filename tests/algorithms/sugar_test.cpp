@@ -87,6 +87,30 @@ TEST_F(Sugar_Test, ZerosConstantsAndCoprimeLeadingMonomials) {
   EXPECT_EQ(dim_of_basis_SUGAR__DMP__BigDexp__VGF, -1);
 }
 
+// New pairs with one lcm, the first with coprime leading monomials: it
+// drops the others one after the other, then goes itself; only the pair
+// with another lcm is left.
+TEST_F(Sugar_Test, PairsWithOneLcmAllGoWhenOneIsCoprime) {
+  const auto sugar_poly = [](const char* text) {
+    Poly f = link_one_DMP__BigDexp__VGF(P(text));
+    Sugar_Ops::set_sugar(f, totalDegree(Sugar_Ops::pol(f)));
+    return f;
+  };
+  Poly f = sugar_poly("x0");
+  Poly g[] = {sugar_poly("x1"), sugar_poly("x0*x1"), sugar_poly("x0*x1+x2"), sugar_poly("x0*x2^2")};
+  SCrit__BigDexp__VGF N = nullptr;
+  for (int i = 3; i >= 0; --i) {
+    SCrit__BigDexp__VGF c = Sugar_Ops::make_SCrit(g[i], f, 1);
+    c->_rest = N;
+    N = c;
+  }
+  ASSERT_TRUE(Sugar_Ops::critT(N));
+  SCrit__BigDexp__VGF kept = Sugar_Ops::critMTonD1(N);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->poli, g[3]);
+  EXPECT_EQ(kept->_rest, nullptr);
+}
+
 TEST_F(Sugar_Test, SugarOverflowWarnsOnce) {
   Sugar_Ops::deja_depasse_capacite = FALSE;
   Poly f = link_one_DMP__BigDexp__VGF(P("x0"));
@@ -171,6 +195,11 @@ TEST_F(Sugar_Test, MinimalGeneratorsOnlyAndOptionPasses) {
   EXPECT_EQ(log().find("reduced Critpair"), std::string::npos);
   call_Groeb_SUCRE__DMP__BigDexp__VGF_d(polys({"x0^2-x1", "x0*x1-1"}), "redcrit");
   EXPECT_NE(log().find(" reduced Critpair - Polynom : "), std::string::npos);
+  call_Groeb_SUCRE__DMP__BigDexp__VGF_d(polys({"x0^2-x1", "x0*x1-1"}), "info");
+  const std::string text = log();
+  EXPECT_NE(text.find("You choose option  -info- abbrev."), std::string::npos);
+  EXPECT_NE(text.find("[ci: x0^2,tci: 2,cj: x0*x1,tcj: 2,c:"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n--------------------- degree 3 ------------------\n"), std::string::npos);
 }
 
 // History files live in the current directory: each test works in a
