@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"

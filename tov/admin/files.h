@@ -7,14 +7,15 @@
 #include <string>
 
 #include "admin/tov_types.h"
+#include "platform/big_blocks.h"
 
 // The allocation function of the whole library; nothing it hands out is
 // given back.  With TOVBIGMEM set at the first call, requests are served
 // from blocks of BIG_BLOCK_SIZE bytes taken from the system.
 extern void* (*Tov_malloc)(size_t n);
 void* internal_Tov_malloc(size_t n);
-constexpr size_t BIG_BLOCK_SIZE = 102100000;
-constexpr unsigned MAX_BIG_BLOCKS = 1000;
+constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
+constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 
 // Opens a file for a stdio mode: "-" is standard input or output, a
 // compressed name (".gz", ".Z") opened for reading is read through gzip.

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"

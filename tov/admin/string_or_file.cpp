@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 #include "admin/report.h"
 
 String_or_File::String_or_File(const char* text)
