@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/child_pipe.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "platform/child_pipe.h"
 
 // ---------------------------------------------------------------------------
 // Byte order.  Machine byte i of a 32-bit value goes to wire position

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/child_pipe.h"
 #include "admin/report.h"
+#include "platform/child_pipe.h"
 
 String_or_File::String_or_File(const char* text)
     : _text(text != nullptr ? text : ""), _tag(text != nullptr ? TAG_STRING : TAG_VOID) {}

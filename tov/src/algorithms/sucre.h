@@ -9,9 +9,10 @@
 // the result's or are released.
 #pragma once
 
-#include "admin/bus.h"
 #include "src/algorithms/normal.h"
 #include "src/algorithms/sugar.h"
+
+class BUS;
 
 template <class A>
 class Sucre {

@@ -14,9 +14,12 @@
 // pool/.
 #pragma once
 
-#include "admin/bus.h"
 #include "src/algorithms/algo_instance.h"
 #include "src/kernel/dmp.h"
+
+class BUS;
+class RCBUS;
+class WCBUS;
 
 // How the last run ended.
 enum class Sugar_Stop {
