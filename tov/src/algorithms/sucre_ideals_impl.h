@@ -96,22 +96,13 @@ auto Sucre<A>::quotient_dd(List I, List J, BUS* bus) -> List {
   if (want_quotient_strict && Q != nullptr) {
     List B = Groebner_d(S_, 0, 0, bus);
     S_ = nullptr;
-    List head = nullptr;
-    List* tail = &head;
-    for (List c = Q; c != nullptr;) {
-      C a;
-      c->_first = N::GC_normalForm_d(c->_first, B, a);
-      List next = c->_rest;
-      if (c->_first == nullptr) {
-        Lists::Pool::give_back(c, false);
-      } else {
-        *tail = c;
-        tail = &c->_rest;
-      }
-      c = next;
-    }
-    *tail = nullptr;
-    Q = head;
+    Q = unlink_if(Q,
+                  [B](List c) {
+                    C a;
+                    c->_first = N::GC_normalForm_d(c->_first, B, a);
+                    return c->_first == nullptr;
+                  },
+                  [](List c) { Lists::Pool::give_back(c, false); });
     Lists::kill_all(B);
   }
   Lists::kill_all(S_);
