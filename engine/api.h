@@ -83,4 +83,7 @@ int processSize();
 }  // namespace QUARN_NS
 }  // namespace quarn
 
+// The build's own part of the API.
+#include "api_width.h"
+
 #endif

@@ -4,9 +4,8 @@
 #define QUARN_HOST_COMMON_H
 
 #include "dpol.h"
+#include "host_entries.h"
 #include "tesk/teskc.h"
-
-#define QUARN_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace quarn {
 inline namespace QUARN_NS {

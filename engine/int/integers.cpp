@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "integers_bracket.h"
 #include "messages.h"
 #include "zones.h"
 
