@@ -37,6 +37,12 @@ std::size_t rtable_elements(TeskObj v);
 // results kept in the table; -2 after an interrupt (the flag is cleared),
 // else the largest term count.  Called outside the zone bracket.
 TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count);
+// Hooks of the entries both builds share (host_entries.cpp): the init's
+// arguments past the variable counts checked, then the coefficients they
+// give installed; the computation kind of a mode name.
+void check_init_arguments(const I32* v);
+void install_coefficients(const I32* v);
+I32 compute_kind(const char* mode);
 // The "x1" .. "xN" variable names, kept for the life of the process.
 const char* const* variable_names(UI32 n);
 

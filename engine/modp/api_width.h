@@ -10,12 +10,7 @@
 namespace quarn {
 inline namespace QUARN_NS {
 using InputPoly = Dpol;  // what the host sends and receives
-
-// Hooks of the shared transfers (api.cpp): a new input of n terms, the
-// merge of its equal monomials, and the exchange of two coefficients.
 inline InputPoly new_input_poly(UI32 n) { return new_Dpol(n); }
-void merge_input_terms(InputPoly p);
-void swap_input_coefs(void* p, UI32 a, UI32 b);
 
 // Hooks of the integer build, empty here.
 void reset_simulation();

@@ -32,13 +32,6 @@ Matrix_Row* compact_result1(UI64* acc, Matrix_Row** rows, I32 index, UI32 ncols)
 void backward_global(Matrix_Row* row, Matrix_Row** later, UI32 count, UI32 ncols, UI64* acc);
 Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k);
 
-// The hooks of the shared reduction.
-void on_first_solve();
-LineEntry* new_line(UI32 N);
-Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, LineEntry* line);
-void backward_phase(Matrix_Row** rows, UI32 count, UI32 N, LineEntry* line);
-Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k);
-
 }  // namespace QUARN_NS
 }  // namespace quarn
 
