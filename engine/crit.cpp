@@ -1,6 +1,7 @@
 // Critical pairs and criteria.
 #include "crit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "list_sort.h"
@@ -224,14 +225,23 @@ int lex_lead(const Dpol a, const Dpol b) {
 }
 }  // namespace
 
+// The table stays sorted by decreasing leading exponents: the k new
+// polynomials are sorted among themselves and merged in from the end, so
+// that a step costs its own rows and the old entries below the largest new
+// one, not a sort of the whole table.  Among equal leading monomials the
+// newer polynomial comes first.
 void reductors(Dpol* R, UI32* n, Dpol* A, UI32 k, UI32 cap) {
   if (*n + k >= cap) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
-  for (UI32 i = 0; i < k; i++) R[*n + i] = A[i];
-  UI32 N = *n + k;
-  for (UI32 gap = N / 2; gap > 0; gap /= 2)
-    for (UI32 i = gap; i < N; i++)
-      for (UI32 j = i; j >= gap && lex_lead(R[j - gap], R[j]) < 0; j -= gap) std::swap(R[j], R[j - gap]);
-  *n = N;
+  std::vector<Dpol> fresh(A, A + k);
+  std::stable_sort(fresh.begin(), fresh.end(), [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
+  UI32 i = *n, j = k, out = *n + k;
+  while (j > 0) {
+    if (i > 0 && lex_lead(R[i - 1], fresh[j - 1]) <= 0)
+      R[--out] = R[--i];
+    else
+      R[--out] = fresh[--j];
+  }
+  *n += k;
 }
 
 int is_reducible(Dpol p, Dpol* Q, UI32 k) {

@@ -112,6 +112,28 @@ TEST_F(Host, APrincipalIdealOfOneLargePolynomial) {
   host.take_console();
 }
 
+// x^a*y^766+1, x*y-2: with N = a - 766 = 2h, x^N = -2^-766 and y = 2/x, so
+// the basis is x*y-2, 2^(h+766)*x^h+y^h and y^(h+1)+2^(h+767)*x^(h-1).  Many
+// steps of small matrices, with a reducer table that grows at every step.
+TEST_F(Host, TheDegreeFamilyAtA8000) {
+  const int a = 8000, h = (a - 766) / 2;
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  sys.polys = {{{1, {a, 766}}, {1, {0, 0}}}, {{1, {1, 1}}, {-2, {0, 0}}}};
+  auto pow2 = [](int e) {
+    mpz_class z;
+    mpz_ui_pow_ui(z.get_mpz_t(), 2, e);
+    return z;
+  };
+  std::vector<tesk::Poly> expected = {{{1, {1, 1}}, {-2, {0, 0}}},
+                                      {{pow2(h + 766), {h, 0}}, {1, {0, h}}},
+                                      {{1, {0, h + 1}}, {pow2(h + 767), {h - 1, 0}}}};
+  tesk::RunResult r = host.run(sys, tesk::RunOptions{});
+  EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(expected, sys.vars, 0));
+  host.take_console();
+}
+
 TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
