@@ -43,8 +43,14 @@ int reconstruct(const INT& M, const INT& Y, const Bound& bound, INT* num, INT* d
   mpz_mod(r1, &Y, &M);
   mpz_set_ui(t0, 0);
   mpz_set_ui(t1, 1);
+  // GMP takes the temporaries of a large division from the zone, where
+  // nothing is given back: they go with a release at every step (the
+  // seven values above have room enough never to move).
+  GC_State step;
+  QUARN(save_GC_state)(&step);
   if (!(bound.fits(*r1) && bound.fits(*t1))) {
     do {
+      QUARN(restore_GC_state)(&step);
       if (mpz_sgn(r1) == 0) {
         // The value shares a large factor with the modulus: it cannot be
         // reconstructed from these primes yet.
