@@ -2,10 +2,13 @@
 // library, called through its entry points, results read back.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "host_support.h"
@@ -177,6 +180,44 @@ TEST(HostFresh, SendingBeforeAnyInitIsAnError) {
         std::exit(msg == "quarn_gbasis_init must be called before polynomials are sent" ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Huge coefficients in a child process under a limit of 512 MB of address
+// space: one of 100,000 digits (whose lifting took 1.5 GB) is lifted; one of
+// 400,000 digits needs more primes than the table holds (a basis
+// coefficient of about 1,330,000 bits), which is said, in bounded memory.
+TEST(HostFresh, HugeCoefficientsUnderAMemoryLimit) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto digits = [](std::size_t n) {
+    std::mt19937 gen(21);
+    std::string s(1, '1');
+    while (s.size() < n) s += (char)('0' + gen() % 10);
+    return s;
+  };
+  auto run = [&](std::size_t n) {
+    rlimit lim{512ul << 20, 512ul << 20};
+    setrlimit(RLIMIT_AS, &lim);
+    tesk::System sys;
+    sys.vars = {"x", "y"};
+    sys.n1 = 2;
+    mpz_class c(digits(n));
+    sys.polys = {{{1, {2, 0}}, {-c, {0, 1}}}, {{1, {0, 2}}, {1, {1, 0}}, {1, {0, 0}}}};
+    tesk::Session host{QUARN_PLUGIN_INT};
+    try {
+      tesk::RunResult r = host.run(sys, tesk::RunOptions{});
+      std::exit(tesk::normalised_basis(r.basis, sys.vars, 0) == tesk::normalised_basis(sys.polys, sys.vars, 0) ? 0
+                                                                                                             : 2);
+    } catch (const tesk::HostError& e) {
+      std::fputs(e.what(), stderr);
+      std::exit(1);
+    }
+  };
+  EXPECT_EXIT(run(100000), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run(400000), ::testing::ExitedWithCode(1),
+              "This build lifts with the 40000 primes of its table \\(a modulus of about 1280000 bits\\)");
 }
 
 TEST_F(Host, ReceiveLayoutAndNext) {
