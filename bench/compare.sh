@@ -1,47 +1,95 @@
 #!/bin/sh
-# Whole-computation comparison of tesk-run (through the plug-in, as the host
-# computes) against Singular's std on classic systems over the rationals or
-# modulo a prime.  Installs Singular (Debian package singular) if missing;
-# never run by the tests or CI.
+# Whole-computation comparison of our driver tesk-run against giac's gbasis
+# and Singular's std, on the same systems in one run, one core each: wall
+# seconds and peak resident memory of every process (from /usr/bin/time),
+# and the ratios ours / peer (below 1 means ours is faster or smaller).
+# Never run by the tests or CI.
 #
-# usage: bench/compare.sh [FIELD] [SYSTEM ...]    e.g. bench/compare.sh 0 katsura7 cyclic6
+# usage: bench/compare.sh [CASE ...]
+#   a case is SYSTEM or SYSTEM/FIELD, e.g. katsura9 cyclic7/65521
+#   default: the cases of the speed issue (over Q and modulo 65521)
+# environment: QUARN_RUN=path of tesk-run (default: a Release build in
+#   build-bench), PEERS="giac singular" (the peers to run), REPEAT=n (best
+#   of n runs for each process, default 1)
 set -e
 cd "$(dirname "$0")/.."
-field=${1:-0}
-[ $# -gt 0 ] && shift
-systems=${*:-"katsura7 katsura8 cyclic6 noon5"}
-if ! command -v Singular >/dev/null 2>&1; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get install -y -q singular >/dev/null
+cases=${*:-"katsura9 katsura10 cyclic7 noon6 katsura9/65521 katsura10/65521 katsura11/65521 cyclic7/65521 cyclic8/65521"}
+peers=${PEERS:-"giac singular"}
+repeat=${REPEAT:-1}
+timer=/usr/bin/time
+[ -x "$timer" ] || { echo "compare.sh: /usr/bin/time is needed (Debian package time)" >&2; exit 1; }
+for p in $peers; do
+  case $p in
+    giac) command -v giac >/dev/null 2>&1 || { echo "compare.sh: giac not found (Debian package xcas)" >&2; exit 1; } ;;
+    singular) command -v Singular >/dev/null 2>&1 || { echo "compare.sh: Singular not found (Debian package singular)" >&2; exit 1; } ;;
+    *) echo "compare.sh: unknown peer $p" >&2; exit 1 ;;
+  esac
+done
+run=${QUARN_RUN:-}
+if [ -z "$run" ]; then
+  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF >/dev/null
+  cmake --build build-bench -j4 >/dev/null
+  run=build-bench/bin/tesk-run
 fi
-./scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '%-12s %10s %10s %8s\n' system quarn singular ratio
-for s in $systems; do
+
+# measure OUT CMD...: runs CMD (stdin from $stdin) $repeat times under
+# /usr/bin/time and writes "seconds kilobytes" of the fastest run to OUT.
+measure() {
+  out=$1; shift
+  best=""
+  i=0
+  while [ "$i" -lt "$repeat" ]; do
+    if ! $timer -f "%e %M" -o "$work/t" "$@" <"$stdin" >"$work/o" 2>&1; then
+      echo "compare.sh: failed: $*" >&2
+      tail -5 "$work/o" >&2
+      echo "- -" >"$out"
+      return 0
+    fi
+    cur=$(tail -1 "$work/t")
+    if [ -z "$best" ] || [ "$(echo "$cur $best" | awk '{print ($1 < $3)}')" = 1 ]; then best=$cur; fi
+    i=$((i + 1))
+  done
+  echo "$best" >"$out"
+}
+
+ratio() { echo "$1 $2" | awk '{ if ($1 == "-" || $2 == "-" || $2 == 0) print "-"; else printf "%.2f", $1 / $2 }'; }
+mb() { echo "$1" | awk '{ if ($1 == "-") print "-"; else printf "%.0f", $1 / 1024 }'; }
+
+printf '%-16s | %8s %6s' case ours MB
+for p in $peers; do printf ' | %8s %6s %6s %6s' "$p" MB t-ratio m-ratio; done
+printf '\n'
+for c in $cases; do
+  s=${c%%/*}
+  field=0
+  case $c in */*) field=${c#*/} ;; esac
   kind=$(echo "$s" | sed 's/[0-9]*$//')
   n=$(echo "$s" | sed 's/^[a-z]*//')
-  python3 bench/gen_systems.py "$kind" "$n" "$field" > "$work/$s.in"
+  python3 bench/gen_systems.py "$kind" "$n" "$field" >"$work/$s.in"
   vars=$(sed -n 's/^vars //p' "$work/$s.in")
   polys=$(tail -n +4 "$work/$s.in" | paste -sd, -)
-  cat > "$work/$s.sing" <<SING
-system("--ticks-per-sec",1000);
-ring r=$field,($vars),dp;
-ideal i=$polys;
-option(redSB);
-int t0=rtimer;
-ideal g=std(i);
-int t1=rtimer;
-t1-t0;
-quit;
-SING
-  t0=$(date +%s.%N)
-  build-bench/bin/tesk-run "$work/$s.in" >/dev/null 2>&1
-  t1=$(date +%s.%N)
-  q=$(python3 -c "print(f'{$t1-$t0:.3f}')")
-  sg=$(Singular -q "$work/$s.sing" | tail -1)
-  sg=$(python3 -c "print(f'{$sg/1000:.3f}')")
-  ratio=$(python3 -c "print(f'{$sg/max($q,1e-3):.2f}')")
-  printf '%-12s %10s %10s %8s\n' "$s" "$q" "$sg" "$ratio"
+  stdin=/dev/null
+  measure "$work/ours" "$run" "$work/$s.in"
+  read -r qt qm <"$work/ours"
+  printf '%-16s | %8s %6s' "$c" "$qt" "$(mb "$qm")"
+  for p in $peers; do
+    if [ "$p" = giac ]; then
+      mod=""
+      [ "$field" != 0 ] && mod=" % $field"
+      echo "threads:=1; G:=gbasis([$polys]$mod,[$vars],revlex); size(G);" >"$work/$s.giac"
+      stdin="$work/$s.giac"
+      measure "$work/peer" giac
+    else
+      printf 'ring r=%s,(%s),dp;\nideal i=%s;\noption(redSB);\nideal g=std(i);\nsize(g);\nquit;\n' \
+        "$field" "$vars" "$polys" >"$work/$s.sing"
+      stdin=/dev/null
+      measure "$work/peer" Singular -q "$work/$s.sing"
+    fi
+    read -r pt pm <"$work/peer"
+    printf ' | %8s %6s %6s %6s' "$pt" "$(mb "$pm")" "$(ratio "$qt" "$pt")" "$(ratio "$qm" "$pm")"
+  done
+  printf '\n'
 done
-echo "(seconds of one run each; ratio = singular / quarn, above 1 means quarn is faster)"
+echo "(wall seconds and peak resident MB of the whole process, best of $repeat;"
+echo " t-ratio and m-ratio = ours / peer: below 1 means ours is faster or smaller)"
