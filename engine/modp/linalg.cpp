@@ -10,6 +10,7 @@
 #include "api.h"
 #include "column_stream.h"
 #include "linalg_common.h"
+#include "linalg_kernels16.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
 #include "messages.h"
@@ -25,16 +26,18 @@ UI32 global_dim_M = 0;
 namespace {
 
 UI32 prime = 0;
+Reducer16 reducer;
 UI32 context_vectorize = 0;
 bool banner_written = false;
 ElimProgress progress;
 
-inline UI32 red(UI64 v) { return (UI32)(v % prime); }
+inline UI32 red(UI64 v) { return reducer(v); }
 
 }  // namespace
 
 void context(UI32 i) {
   prime = QUARN(Primes)[i];
+  reducer.set(prime);
   context_vectorize = i;
 }
 
@@ -49,7 +52,7 @@ void decompress_lzw(UI64* acc, Matrix_Row* row) {
 
 // Adds m * r for every term after the first, along the stream from acc.
 void QUARN(lzw_basic_step_lin_d_2)(UI64* acc, UI32 m, const UI8* stream, const Dom* residues, UI32 ncodes) {
-  walk_stream(stream, ncodes, [&](UI32 off, UI32 i) { acc[off] += (UI64)(m * (UI32)residues[i]); });
+  stream_axpy16(acc, m, stream, residues, ncodes);
 }
 
 void basic_lin(UI64* acc, UI32 m, const Dom* residues, UI32 k) {
@@ -61,7 +64,7 @@ UI32 distrib_basic_step_d_1(UI64* acc, UI32 width, UI32 p) {
   acc[0] = 0;
   for (UI32 t = 1; t < width; t++) {
     if (!acc[t]) continue;
-    acc[t] %= p;
+    acc[t] = p == prime ? red(acc[t]) : acc[t] % p;
     if (acc[t]) return t;
   }
   return 0;
@@ -129,11 +132,11 @@ UI64* reduction(I32* pivots, Matrix_Row* row, Matrix_Row** rows, I32 index, UI64
 UI32 size_compact_row(Dom** residues, UI32* cols, UI64* acc, UI32 width, bool reduce = false) {
   UI32 nz = 0;
   for (UI32 t = 0; t < width; t++) {
-    UI64 v = reduce ? acc[t] % prime : acc[t];
+    UI64 v = reduce ? red(acc[t]) : acc[t];
     if ((Dom)v) cols[nz++] = t;
   }
   Dom* r = zalloc<Dom>(nz ? nz : 1);
-  for (UI32 i = 0; i < nz; i++) r[i] = (Dom)(reduce ? acc[cols[i]] % prime : acc[cols[i]]);
+  for (UI32 i = 0; i < nz; i++) r[i] = (Dom)(reduce ? red(acc[cols[i]]) : acc[cols[i]]);
   *residues = r;
   return nz;
 }
