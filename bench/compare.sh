@@ -10,12 +10,14 @@
 #   default: the cases of the speed issue (over Q and modulo 65521)
 # environment: QUARN_RUN=path of tesk-run (default: a Release build in
 #   build-bench), PEERS="giac singular" (the peers to run), REPEAT=n (best
-#   of n runs for each process, default 1)
+#   of n runs for each process, default 1), LIMIT=seconds (a process still
+#   running then is stopped and shown as ">LIMIT", default 900)
 set -e
 cd "$(dirname "$0")/.."
 cases=${*:-"katsura9 katsura10 cyclic7 noon6 katsura9/65521 katsura10/65521 katsura11/65521 cyclic7/65521 cyclic8/65521"}
 peers=${PEERS:-"giac singular"}
 repeat=${REPEAT:-1}
+limit=${LIMIT:-900}
 timer=/usr/bin/time
 [ -x "$timer" ] || { echo "compare.sh: /usr/bin/time is needed (Debian package time)" >&2; exit 1; }
 for p in $peers; do
@@ -41,7 +43,11 @@ measure() {
   best=""
   i=0
   while [ "$i" -lt "$repeat" ]; do
-    if ! $timer -f "%e %M" -o "$work/t" "$@" <"$stdin" >"$work/o" 2>&1; then
+    if ! timeout "$limit" $timer -f "%e %M" -o "$work/t" "$@" <"$stdin" >"$work/o" 2>&1; then
+      if [ ! -s "$work/t" ] || grep -q "signal" "$work/t"; then
+        echo ">$limit -" >"$out"
+        return 0
+      fi
       echo "compare.sh: failed: $*" >&2
       tail -5 "$work/o" >&2
       echo "- -" >"$out"
@@ -54,7 +60,10 @@ measure() {
   echo "$best" >"$out"
 }
 
-ratio() { echo "$1 $2" | awk '{ if ($1 == "-" || $2 == "-" || $2 == 0) print "-"; else printf "%.2f", $1 / $2 }'; }
+ratio() {
+  echo "$1 $2" | awk '{ if ($1 ~ /^[->]/) print "-"; else if ($2 ~ /^>/) printf "<%.2f", $1 / substr($2, 2);
+                        else if ($2 == "-" || $2 == 0) print "-"; else printf "%.2f", $1 / $2 }'
+}
 mb() { echo "$1" | awk '{ if ($1 == "-") print "-"; else printf "%.0f", $1 / 1024 }'; }
 
 printf '%-16s | %8s %6s' case ours MB
