@@ -163,7 +163,7 @@ namespace {
 
 // Re-encodes a row from the nonzero entries of acc over `width` positions.
 void recompact(Matrix_Row* row, UI64* acc, UI32 width, UI32 ncols, bool reduce, bool normalise) {
-  UI32* cols = zalloc<UI32>(width ? width : 1);
+  UI32* cols = column_scratch(width ? width : 1);
   Dom* r;
   UI32 nz = size_compact_row(&r, cols, acc, width, reduce);
   if (normalise && !(nz == 1 && want_no_renorm_cste)) monic_d(r, nz);

@@ -6,6 +6,10 @@
 
 #include <immintrin.h>
 
+#include <cstdlib>
+
+#include "messages.h"
+
 namespace quarn {
 inline namespace QUARN_NS {
 
@@ -78,6 +82,19 @@ void stream_axpy16_scalar(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI
 __attribute__((target("avx2"))) void stream_axpy16_avx2(UI64* acc, UI32 m, const UI8* stream, const Dom* r,
                                                          UI32 ncodes) {
   stream_axpy16_body<RunAvx2>(acc, m, stream, r, ncodes);
+}
+
+UI32* column_scratch(UI32 n) {
+  static UI32* buf = nullptr;
+  static UI32 cap = 0;
+  if (n > cap) {
+    UI32 want = n > 2 * cap ? n : 2 * cap;
+    void* p = std::realloc(buf, sizeof(UI32) * want);
+    if (!p) QUARN(Fatal)("Not enough memory for %u column positions\n", want);
+    buf = static_cast<UI32*>(p);
+    cap = want;
+  }
+  return buf;
 }
 
 bool have_avx2() {

@@ -39,6 +39,11 @@ bool have_avx2();
 // same sums.
 extern StreamAxpy16 stream_axpy16;
 
+// Room for n column positions, reused by every row compaction of the
+// process (the positions are needed only until the row is re-encoded, so
+// they are not left behind in the zone, one full width per row).
+UI32* column_scratch(UI32 n);
+
 }  // namespace QUARN_NS
 }  // namespace quarn
 
