@@ -1,7 +1,8 @@
 #!/bin/sh
 # Whole-computation comparison of our driver tesk-run against giac's gbasis
 # and Singular's std, on the same systems in one run, one core each: wall
-# seconds and peak resident memory of every process (from /usr/bin/time),
+# seconds, processor seconds (user + system, steadier than wall on a busy
+# machine) and peak resident memory of every process (from /usr/bin/time),
 # and the ratios ours / peer (below 1 means ours is faster or smaller).
 # Never run by the tests or CI.
 #
@@ -37,24 +38,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # measure OUT CMD...: runs CMD (stdin from $stdin) $repeat times under
-# /usr/bin/time and writes "seconds kilobytes" of the fastest run to OUT.
+# /usr/bin/time and writes "wall cpu kilobytes" of the fastest run to OUT.
 measure() {
   out=$1; shift
   best=""
   i=0
   while [ "$i" -lt "$repeat" ]; do
-    if ! timeout "$limit" $timer -f "%e %M" -o "$work/t" "$@" <"$stdin" >"$work/o" 2>&1; then
+    if ! timeout "$limit" $timer -f "%e %U %S %M" -o "$work/t" "$@" <"$stdin" >"$work/o" 2>&1; then
       if [ ! -s "$work/t" ] || grep -q "signal" "$work/t"; then
-        echo ">$limit -" >"$out"
+        echo ">$limit - -" >"$out"
         return 0
       fi
       echo "compare.sh: failed: $*" >&2
       tail -5 "$work/o" >&2
-      echo "- -" >"$out"
+      echo "- - -" >"$out"
       return 0
     fi
-    cur=$(tail -1 "$work/t")
-    if [ -z "$best" ] || [ "$(echo "$cur $best" | awk '{print ($1 < $3)}')" = 1 ]; then best=$cur; fi
+    cur=$(tail -1 "$work/t" | awk '{ printf "%s %.2f %s", $1, $2 + $3, $4 }')
+    if [ -z "$best" ] || [ "$(echo "$cur $best" | awk '{print ($2 < $5)}')" = 1 ]; then best=$cur; fi
     i=$((i + 1))
   done
   echo "$best" >"$out"
@@ -66,8 +67,8 @@ ratio() {
 }
 mb() { echo "$1" | awk '{ if ($1 == "-") print "-"; else printf "%.0f", $1 / 1024 }'; }
 
-printf '%-16s | %8s %6s' case ours MB
-for p in $peers; do printf ' | %8s %6s %6s %6s' "$p" MB t-ratio m-ratio; done
+printf '%-16s | %8s %7s %5s' case ours cpu MB
+for p in $peers; do printf ' | %8s %7s %5s %7s %7s %7s' "$p" cpu MB t-ratio c-ratio m-ratio; done
 printf '\n'
 for c in $cases; do
   s=${c%%/*}
@@ -80,8 +81,8 @@ for c in $cases; do
   polys=$(tail -n +4 "$work/$s.in" | paste -sd, -)
   stdin=/dev/null
   measure "$work/ours" "$run" "$work/$s.in"
-  read -r qt qm <"$work/ours"
-  printf '%-16s | %8s %6s' "$c" "$qt" "$(mb "$qm")"
+  read -r qt qc qm <"$work/ours"
+  printf '%-16s | %8s %7s %5s' "$c" "$qt" "$qc" "$(mb "$qm")"
   for p in $peers; do
     if [ "$p" = giac ]; then
       mod=""
@@ -95,10 +96,12 @@ for c in $cases; do
       stdin=/dev/null
       measure "$work/peer" Singular -q "$work/$s.sing"
     fi
-    read -r pt pm <"$work/peer"
-    printf ' | %8s %6s %6s %6s' "$pt" "$(mb "$pm")" "$(ratio "$qt" "$pt")" "$(ratio "$qm" "$pm")"
+    read -r pt pc pm <"$work/peer"
+    printf ' | %8s %7s %5s %7s %7s %7s' "$pt" "$pc" "$(mb "$pm")" "$(ratio "$qt" "$pt")" "$(ratio "$qc" "$pc")" \
+      "$(ratio "$qm" "$pm")"
   done
   printf '\n'
 done
-echo "(wall seconds and peak resident MB of the whole process, best of $repeat;"
-echo " t-ratio and m-ratio = ours / peer: below 1 means ours is faster or smaller)"
+echo "(wall seconds, processor seconds and peak resident MB of the whole process, the run of least"
+echo " processor time of $repeat; t-, c- and m-ratio = ours / peer in wall time, processor time and"
+echo " memory: below 1 means ours is faster or smaller)"
