@@ -53,6 +53,16 @@ TEST(PrimeField, ReferenceBasesModuloSmallPrimes) {
   }
 }
 
+TEST(PrimeField, ScalarKernelsGiveTheSameBases) {
+  tesk::System sys = read_data("katsura6.in");
+  auto chosen = basis_mod(sys, 65521);
+  StreamAxpy16 kept = stream_axpy16;
+  stream_axpy16 = stream_axpy16_scalar;
+  auto scalar = basis_mod(sys, 65521);
+  stream_axpy16 = kept;
+  EXPECT_EQ(scalar, chosen);
+}
+
 TEST(PrimeField, StepDegreesAbove127AreTheDegreeError) {
   tesk::System sys;
   sys.vars = {"x", "y"};

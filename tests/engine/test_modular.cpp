@@ -62,6 +62,21 @@ TEST(ModularBases, EveryPrimeOfABatchGivesTheReferenceModuloIt) {
   }
 }
 
+// The kernel variant chosen for the processor and the scalar one give the
+// same bases.
+TEST(ModularBases, ScalarKernelsGiveTheSameBases) {
+  std::vector<UI32> primes = top_primes(4);
+  for (const char* name : {"katsura6", "cyclic5"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto chosen = modular_bases(sys, primes, kTraceRecord);
+    DenseAxpy kept = dense_axpy;
+    dense_axpy = axpy_scalar;
+    auto scalar = modular_bases(sys, primes, kTraceRecord);
+    dense_axpy = kept;
+    EXPECT_EQ(scalar, chosen) << name;
+  }
+}
+
 TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
   for (const char* name : {"katsura5", "cyclic5", "noon3"}) {
     tesk::System sys = read_data(std::string(name) + ".in");
