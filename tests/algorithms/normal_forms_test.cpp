@@ -74,8 +74,8 @@ TEST_F(Normal_Test, CofactorIdentityOnRandomInputs) {
     for (Poly t = r; t != nullptr; t = t->_rest)
       EXPECT_EQ(reducible__BigDexp__VGF(monom_DMP__BigDexp__VGF(Degree_DMP__BigDexp__VGF(t), cVGF(1)), G), nullptr);
     Poly lhs = mult_DMP__BigDexp__VGF_dd(Coerce_from_VGF_DMP__BigDexp__VGF_d(copy(a)), copy_DMP__BigDexp__VGF(p));
-    Poly rest = add_DMP__BigDexp__VGF_dd(
-        lhs, neg_DMP__BigDexp__VGF_d(add_DMP__BigDexp__VGF_dd(mult_DMP__BigDexp__VGF(q, g1), copy_DMP__BigDexp__VGF(r))));
+    Poly rest = add_DMP__BigDexp__VGF_dd(lhs, neg_DMP__BigDexp__VGF_d(add_DMP__BigDexp__VGF_dd(
+                                                  mult_DMP__BigDexp__VGF(q, g1), copy_DMP__BigDexp__VGF(r))));
     if (G->_rest == nullptr) {
       EXPECT_EQ(rest, nullptr) << "round " << round;
     } else if (rest != nullptr) {
@@ -132,8 +132,11 @@ TEST_F(Normal_Test, RationalUnivariateForm) {
   ASSERT_EQ(GSL_form(l), TRUE);
   ASSERT_EQ(size_List_DMP__BigDexp__VGF(l), 2);
   EXPECT_POLY_EQ(l->_first, P("x1^2-x1-1"));
-  EXPECT_POLY_EQ(l->_rest->_first, add_DMP__BigDexp__VGF_dd(P("x0^2"), scal_DMP__BigDexp__VGF(inv(cVGF(2)), P("x1+2"))));
-  EXPECT_EQ(fatal_of([] { GSL_unform(polys({"x0^2+x1", "x1^2-x1-1"})); }),
+  EXPECT_POLY_EQ(l->_rest->_first,
+                 add_DMP__BigDexp__VGF_dd(P("x0^2"), scal_DMP__BigDexp__VGF(inv(cVGF(2)), P("x1+2"))));
+  EXPECT_EQ(fatal_of([] {
+              GSL_unform(polys({"x0^2+x1", "x1^2-x1-1"}));
+            }),
             "inverse_decomp_step1_DMP__BigDexp__VGF not done\n");
 }
 
@@ -173,7 +176,8 @@ TEST_F(Matrix_Test, RowsHoldAndLazyRowsAgree) {
   unsigned n2 = 0;
   LList lazy = construct_Matrix(G, nullptr, n2);
   ASSERT_EQ(n2, n);
-  for (LList a = rows, b = lazy; a != nullptr; a = a->_rest, b = b->_rest) EXPECT_EQ(texts(a->_first), texts(b->_first));
+  for (LList a = rows, b = lazy; a != nullptr; a = a->_rest, b = b->_rest)
+    EXPECT_EQ(texts(a->_first), texts(b->_first));
 }
 
 TEST_F(Matrix_Test, ProductInTheIdealGivesAZeroRow) {

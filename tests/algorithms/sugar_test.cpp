@@ -48,14 +48,15 @@ TEST_F(Sugar_Test, ProgressTextAndBasisOfASmallSystem) {
 // Every case over the rationals in tests/data, modulo two of the server's
 // primes, against the reduced basis computed by another system.
 TEST_F(Sugar_Test, ReferenceCasesModuloTheServerPrimes) {
-  for (const char* name : {"katsura3", "cyclic4", "katsura4", "katsura5", "cyclic5", "eco5", "noon3", "rand3_big",
-                           "unit", "katsura6"}) {
+  for (const char* name :
+       {"katsura3", "cyclic4", "katsura4", "katsura5", "cyclic5", "eco5", "noon3", "rand3_big", "unit", "katsura6"}) {
     const Reference_Case c = read_case(name);
     ASSERT_EQ(c.field, 0) << name;
     ASSERT_EQ(c.block2, 0) << name;
     use(2, static_cast<int>(c.vars.size()));
     List in = nullptr;
-    for (auto it = c.input.rbegin(); it != c.input.rend(); ++it) in = cons_List_DMP__BigDexp__VGF(parse_named(*it, c.vars), in);
+    for (auto it = c.input.rbegin(); it != c.input.rend(); ++it)
+      in = cons_List_DMP__BigDexp__VGF(parse_named(*it, c.vars), in);
     List ref = nullptr;
     for (const std::string& s : c.basis) ref = cons_List_DMP__BigDexp__VGF(parse_named(s, c.vars), ref);
     List r = GC_groebner__BigDexp__VGF_d(in);
@@ -330,6 +331,5 @@ TEST_F(History_Test, RecordsThatCannotComeFromTheirPairAreRefused) {
               std::string("History file tov.Rhistory does not fit this computation: record 1 ") + why + "\n");
   }
 }
-
 
 }  // namespace

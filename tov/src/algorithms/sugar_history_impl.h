@@ -113,8 +113,8 @@ auto Sugar<A>::normalForm(Pair c, List F) -> Poly {
 template <class A>
 UI32 Sugar<A>::fingerprint(List sorted) {
   UI32 h = Lists::hash(sorted, static_cast<UI32>(Ord::n()));
-  const int options[] = {want_sugar_strag, want_dGroebner, want_dGroebner_min, want_qhomogene, want_cste,
-                         want_compute_nb_sol};
+  const int options[] = {want_sugar_strag, want_dGroebner, want_dGroebner_min,
+                         want_qhomogene,   want_cste,      want_compute_nb_sol};
   for (int v : options) h = (h * 31u + static_cast<UI32>(v)) % TOV_HASH_MODULUS;
   const char* exit0 = std::getenv("EXITDIM0");
   h = (h * 31u + (exit0 != nullptr && std::strcmp(exit0, "true") == 0 ? 1u : 0u)) % TOV_HASH_MODULUS;
