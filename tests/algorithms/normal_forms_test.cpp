@@ -28,6 +28,30 @@ TEST_F(Normal_Test, ReducedPolynomialIsItsOwnNormalFormAndTheBasisStays) {
   EXPECT_EQ(reducible__BigDexp__VGF(P("x0*x1"), G), nullptr);
 }
 
+// The kept variants leave on the heap only the result and the multiplier
+// (or the cofactor): the temporaries of the reduction are released.
+TEST_F(Normal_Test, KeptVariantsReleaseTheirTemporaries) {
+  use(2, 3);
+  List G = polys({"x0^2-x1*x2-3", "x1^3-x0-x2+1"});
+  for (int round = 0; round < 3; ++round) {
+    Poly p = random_poly(12, 9);
+    VGF a;
+    Poly plain = normalForm__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p), G, a);
+    const unsigned char* before = tov_bignum_heap.tas;
+    Poly kept = GC_normalForm__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p), G, a);
+    const long used = static_cast<long>(tov_bignum_heap.tas - before);
+    const long room = static_cast<long>((size_DMP__BigDexp__VGF(p) + size_DMP__BigDexp__VGF(kept) + 1) * 4 * 2);
+    EXPECT_LE(used, room) << "round " << round;
+    EXPECT_POLY_EQ(kept, plain);
+    Poly q = nullptr;
+    before = tov_bignum_heap.tas;
+    Poly r = GC_byNormalForm__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p), G, a, q);
+    EXPECT_LE(
+        static_cast<long>(tov_bignum_heap.tas - before),
+        static_cast<long>((size_DMP__BigDexp__VGF(p) + size_DMP__BigDexp__VGF(r) + size_DMP__BigDexp__VGF(q) + 1) * 8));
+  }
+}
+
 TEST_F(Normal_Test, NonMonicBasisIsRefused) {
   List G = polys({"2*x0-1"});
   VGF a;
