@@ -251,6 +251,12 @@ TEST_F(History_Test, HistoryOfAnotherSystemIsRefused) {
   want_use_hist = TRUE;
   const std::string text = fatal_of([] { GC_groebner__BigDexp__VGF_d(cyclic_List_DMP__BigDexp__VGF(4, FALSE)); });
   EXPECT_EQ(text, "History file tov.Rhistory was recorded for another input or other options\n");
+  // The same input over other primes, or with another degree window.
+  use(2, 4);
+  EXPECT_EQ(fatal_of([] { GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(4, FALSE)); }), text);
+  use(1, 4);
+  want_dGroebner = 5;
+  EXPECT_EQ(fatal_of([] { GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(4, FALSE)); }), text);
   EXPECT_EQ(Sugar_Ops::info_string, nullptr);
   EXPECT_EQ(Sugar_Ops::hist_read, nullptr);
 }
