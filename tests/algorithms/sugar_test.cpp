@@ -158,6 +158,20 @@ TEST_F(Sugar_Test, DegreeWindowTruncatesAndSaysSo) {
   EXPECT_EQ(last_stop_SUGAR__DMP__BigDexp__VGF, Sugar_Stop::Complete);
 }
 
+// An interrupt stops the run: the partial basis goes through the driver's
+// passes, the run says it was interrupted, and the flag is cleared.
+TEST_F(Sugar_Test, InterruptStopsTheRunAndIsCleared) {
+  want_interupt = TRUE;
+  log();
+  List r = GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(3, FALSE));
+  EXPECT_EQ(want_interupt, FALSE);
+  EXPECT_EQ(last_stop_SUGAR__DMP__BigDexp__VGF, Sugar_Stop::Interrupted);
+  EXPECT_EQ(Sugar_Ops::spol_computed, 0u);
+  // G holds the linear input alone: its leading monomial x0 divides the others'.
+  EXPECT_EQ(texts(r), texts(polys({"x0+2*x1+2*x2-1"})));
+  EXPECT_NE(log().find("\nInterupt: end of gbasis computation ("), std::string::npos);
+}
+
 TEST_F(Sugar_Test, EliminationFilter) {
   want_elim = TRUE;
   want_block = 1;
