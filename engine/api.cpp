@@ -261,3 +261,32 @@ int QUARN(export_poly)(unsigned n, unsigned nt, I32* E, I32* R, Dpol p) {
   }
   return 1;
 }
+
+// The transfers of an input polynomial that both builds share: created in
+// zone 3 with its monomials unset, then closed (equal monomials merged,
+// degrees checked, homogenised, terms sorted).
+QUARN_EXPORT InputPoly QUARN(creat_poly)(unsigned n) {
+  if (libmode_record) {
+    record("  prev=QUARN(creat_poly)(%u);\n", n);
+    record("  base[global_nb++]=prev;\n");
+  }
+  swap_zone3();
+  InputPoly p = new_input_poly(n);
+  swap_zone3();
+  for (UI32 i = 0; i < n; i++) p->monos[i] = nullptr;
+  return p;
+}
+
+QUARN_EXPORT void QUARN(full_sort_poly2)(InputPoly p) {
+  if (libmode_record) record("  QUARN(full_sort_poly2)(prev);\n");
+  merge_input_terms(p);
+  UI32 n = p->nb_terms, D = 0;
+  for (UI32 i = 0; i < n; i++) D = std::max(D, TotalDegree(p->monos[i]));
+  if (D > kMaxDegree)
+    QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                 "This build computes up to degree %u; this input has degree %u.\n",
+                 D, kMaxDegree, D);
+  renormalize_input(p->monos, n);
+  for (UI32 i = 0; i < n; i++) p->monos[i] -= 1;
+  sort_terms_desc(p->monos, n, swap_input_coefs, p);
+}

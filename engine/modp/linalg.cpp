@@ -11,7 +11,7 @@
 #include "column_stream.h"
 #include "linalg_common.h"
 #include "linalg_settings.h"
-#include "linalg_width.h"
+#include "linear_solve.h"
 #include "matrix_rows.h"
 #include "messages.h"
 #include "residues.h"

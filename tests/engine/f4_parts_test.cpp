@@ -9,13 +9,6 @@
 
 using namespace quarn_test;
 
-QUARN_EXPORT quarn::Dpol_INT QUARN(creat_poly)(unsigned n);
-QUARN_EXPORT void QUARN(set_coeff_raw)(quarn::Dpol_INT p, unsigned i, const quarn::I32* u, unsigned cs);
-QUARN_EXPORT void QUARN(full_sort_poly2)(quarn::Dpol_INT p);
-QUARN_EXPORT int QUARN(export_poly_INT)(unsigned n, unsigned nt, quarn::I32* E, quarn::I32* start, quarn::I32* end,
-                                        quarn::Dpol_INT p, unsigned* Lout);
-QUARN_EXPORT void QUARN(reset_coeffs)(unsigned k);
-
 namespace {
 
 std::vector<UI8> encode(std::vector<UI32> cols, UI32* codes = nullptr) {

@@ -65,7 +65,6 @@ class Sugar {
   static inline Sugar_Stop last_stop = Sugar_Stop::None;
   static inline unsigned long spol_computed = 0;  // S-polynomials reduced by the last run
   static inline unsigned long spol_replayed = 0;  // results taken from the history by the last run
-  static inline void (*handler)() = &Sugar::inter_info;
   static constexpr const char* history_in = "tov.Rhistory";
   static constexpr const char* history_out = "tov.Whistory";
 
@@ -73,6 +72,7 @@ class Sugar {
   static void init();
   static void set(int n, int block, unsigned third);
   static void inter_info();
+  static inline void (*handler)() = &Sugar::inter_info;
 
   // --- sugar polynomials ---------------------------------------------------------
   static Poly pol(Poly f) { return f->_rest; }
