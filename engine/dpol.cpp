@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #ifdef __x86_64__
 #include <x86intrin.h>
 #endif
@@ -76,6 +77,26 @@ Expos** slide_entries(std::size_t n) {
   return buffer;
 }
 
+// The distinct exponent vectors that the sorted entries L[0..n) address,
+// copied in order into a buffer kept for the next slide.
+const UI32* read_out_sources(Expos* const* L, std::size_t n, UI32 words) {
+  static UI32* buffer = nullptr;
+  static std::size_t room = 0;
+  if (n * words > room) {
+    void* grown = std::realloc(buffer, n * words * sizeof(UI32));
+    if (!grown) QUARN(Fatal)("Pas assez de memoire pour recopier %zu exposants\n", n);
+    buffer = static_cast<UI32*>(grown);
+    room = n * words;
+  }
+  UI32* out = buffer;
+  for (std::size_t i = 0; i < n; i++)
+    if (i == 0 || *L[i] != *L[i - 1]) {
+      std::memcpy(out, *L[i], 4 * words);
+      out += words;
+    }
+  return buffer;
+}
+
 // Copies the exponent vectors the entries L[0..n) address, once each: in
 // allocation order for those whose block was released (slide_before), by
 // address for the others.
@@ -84,6 +105,11 @@ UI32 slide_entries_down(Expos** L, std::size_t n, bool by_allocation) {
     std::stable_sort(L, L + n, [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
   else
     std::stable_sort(L, L + n, [](Expos* a, Expos* b) { return *a < *b; });
+  // The pool packs its objects sz_Expos apart, while a zone copy takes
+  // sz_Expos rounded up to 8 bytes: copies made upward over the released
+  // blocks can pass the sources not yet read.  Those are read out first.
+  const UI32 words = nb_of_blocks_of_variables + 1;
+  const UI32* source = by_allocation ? read_out_sources(L, n, words) : nullptr;
   UI32 copies = 0;
   Expos prev_old = nullptr, prev_new = nullptr;
   for (std::size_t i = 0; i < n; i++) {
@@ -93,7 +119,13 @@ UI32 slide_entries_down(Expos** L, std::size_t n, bool by_allocation) {
       continue;
     }
     prev_old = *entry;
-    in_place_copy_Expos(entry);
+    if (by_allocation) {
+      *entry = new_heap_Expos();
+      std::memcpy(*entry, source, 4 * words);
+      source += words;
+    } else {
+      in_place_copy_Expos(entry);
+    }
     prev_new = *entry;
     copies++;
   }

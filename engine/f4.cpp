@@ -229,7 +229,10 @@ void show_step(const Dpol* fresh, UI32 count) {
 // constant: the basis is then that constant (or, with want_ignore_cste,
 // the basis so far and the constant) in G[0..nG).
 bool run_step(Loop& L, UI32 d, int verbose) {
-  if (d > kMaxDegree) QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n", d);
+  if (d > kMaxDegree)
+    QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                 "This build computes up to degree %u; this step has degree %u.\n",
+                 d, kMaxDegree, d);
   if (!(QUARN(want_very_quiet) && !want_pipe2)) QUARN(Infos)("[%u]", d);
   L.s.rows = L.R + L.nR;
   L.s.r = 0;

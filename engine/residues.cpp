@@ -60,5 +60,24 @@ void vect_inv(UI32* v) {
   for (UI32 k = 0; k < QUARN(vectorize); k++) v[k] = inv_Dom(v[k], QUARN(Primes)[k]);
 }
 
+void String_to_Dom_length(const char* text, UI32 len, Dom* out) {
+  UI32 i = 0;
+  while (i < len && (text[i] == ' ' || text[i] == '\t')) i++;
+  bool negative = i < len && text[i] == '-';
+  if (i < len && (text[i] == '-' || text[i] == '+')) i++;
+  UI32 first = i;
+  for (UI32 j = i; j < len; j++)
+    if (text[j] < '0' || text[j] > '9')
+      QUARN(Fatal)("String_to_Dom_length: \"%.*s\" is not a decimal integer\n", (int)(len < 64 ? len : 64), text);
+  if (first == len) QUARN(Fatal)("String_to_Dom_length: no digits in \"%.*s\"\n", (int)(len < 64 ? len : 64), text);
+  for (UI32 k = 0; k < QUARN(vectorize); k++) {
+    UI64 p = QUARN(Primes)[k], x = 0;
+    for (UI32 j = first; j < len; j++) x = (x * 10 + (UI64)(text[j] - '0')) % p;
+    out[k] = (Dom)(negative && x ? p - x : x);
+  }
+}
+
+void String_Float_to_Dom_length(const char*, UI32) { QUARN(Fatal)("Pas fait String_Float_to_Dom_length\n"); }
+
 }  // namespace QUARN_NS
 }  // namespace quarn

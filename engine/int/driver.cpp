@@ -25,6 +25,7 @@
 #include "residues.h"
 #include "symbolic.h"
 #include "trace.h"
+#include "universal.h"
 #include "zones.h"
 
 namespace quarn {
@@ -266,9 +267,11 @@ Pass run_pass(Computation& c, Dpol* conv) {
       want_eliminated = c.D->_force_elim != 0;
       ps.nres = gbasis(conv, c.n, c.results, &ts);
       want_eliminated = 0;
-    } else {
+    } else if (c.D->_compute == QUARN_COMPUTE_NOP) {
       for (UI32 i = 0; i < c.n; i++) c.results[i] = conv[i];
       ps.nres = c.n;
+    } else {
+      ps.nres = compute_library_kind(c.D, conv, c.n, c.results, &ts);
     }
     ps.alloc1 = total_allocated;
     *c.t += ts;
@@ -458,13 +461,8 @@ UI32 collect_results(const Computation& c, int restrict_) {
   return count;
 }
 
-// Kinds that need the server library stop here; kinds outside the table
-// compute nothing.
-bool computes_in_driver(I32 kind) {
-  if (kind >= QUARN_COMPUTE_RRFORM && kind <= QUARN_COMPUTE_RADICAL_STRATEG2)
-    QUARN(Fatal)("%s needs the server library, which this build does not include yet\n", compute_kind_name(kind));
-  return kind == QUARN_COMPUTE_GBASIS || kind == QUARN_COMPUTE_NOP;
-}
+// Kinds outside the table compute nothing.
+bool computes_in_driver(I32 kind) { return kind >= QUARN_COMPUTE_GBASIS && kind <= QUARN_COMPUTE_NOP; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "api.h"
+#include "bridge.h"
 #include "driver.h"
 #include "dpol_int.h"
 #include "host_common.h"
@@ -116,6 +117,20 @@ QUARN_ENTRY TeskObj quarn_send_poly_gmp(TeskKernel k, TeskObj args) {
   base[global_nb++] = p;
   QUARN(exit)();
   return ToTeskNULL(k);
+}
+
+QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
+  Tesk_kernel = k;
+  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
+  ComputeArgs a = read_compute_args(k, args);
+  UI32 n;
+  Dpol_INT* inputs = take_inputs(&n);
+  if (a.dbg) attendre();
+  QUARN(enter)();
+  double time = 0;
+  UI32 count = QUARN(hilbert)(inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas, a.restrict_);
+  QUARN(exit)();
+  return finish_compute(k, args, time, count);
 }
 
 QUARN_ENTRY TeskObj quarn_receive_poly(TeskKernel k, TeskObj args) {

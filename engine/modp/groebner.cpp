@@ -66,7 +66,11 @@ QUARN_EXPORT unsigned QUARN(groebner)(Dpol* F, unsigned n, Dpol* results, int a3
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   double t;
+  // The descriptor's elimination flag restricts the basis to the second
+  // block, as in the integer build.
+  want_eliminated = desc->_force_elim != 0;
   UI32 count = gbasis(F, n, results, &t);
+  want_eliminated = 0;
   QUARN(restore_GC_state)(&mark);
   *time = QUARN(cpu)() - t0;
   info_count_lzw();

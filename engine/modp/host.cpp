@@ -89,6 +89,12 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
   return 1;
 }
 
+QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
+  Tesk_kernel = k;
+  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
+  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
+}
+
 QUARN_ENTRY int quarn_receive_poly(int i, int n, int nt, int* exps, int* coefs, int* next) {
   if (i < 0 || i >= global_nb) return -1;
   if (n < 0 || (UI32)n > nb_of_affine_variables || nt < 0) return -1;

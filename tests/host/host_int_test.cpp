@@ -90,6 +90,29 @@ TEST_F(Host, ThePrimeThatDividesALeadingCoefficientIsSkipped) {
             (std::vector<std::string>{"4294967291*x+1", "y^2-4294967291"}));
 }
 
+// One large polynomial is its own reduced basis: the later passes must find
+// the shape the first pass lifted, whatever the first batch.
+TEST_F(Host, APrincipalIdealOfOneLargePolynomial) {
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  tesk::Poly f;  // 160 terms, all monomials of degree up to 16 and seven of degree 17
+  for (int d = 0, k = 1; d <= 17; d++)
+    for (int i = 0; i <= d && f.size() < 160; i++) f.push_back({mpz_class(k++), {i, d - i}});
+  tesk::Poly g = f;  // and x*f beside it
+  for (auto& t : g) t.exps[0]++;
+  for (int batch : {1, 2, 8})
+    for (auto inputs : {std::vector<tesk::Poly>{f}, std::vector<tesk::Poly>{g, f}}) {
+      sys.polys = inputs;
+      tesk::RunOptions opt;
+      opt.batch = batch;
+      tesk::RunResult r = host.run(sys, opt);
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis({f}, sys.vars, 0))
+          << inputs.size() << " inputs, batch " << batch;
+    }
+  host.take_console();
+}
+
 TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
@@ -102,6 +125,10 @@ TEST_F(Host, ArgumentErrors) {
             "exponents: the array holds 2 integers, 4 needed");
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({40000, 0}), array({1, 1})}),
             "exponent 40000 out of range 0..32767");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({20000, 20000}), array({1, 1})}),
+            "You should recompile with BIGNNI=1 (degree =40000)\n"
+            "This build computes up to degree 32767; this input has degree 40000.\n");
+  init(2, 0);
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(-1), array({}), array({})}),
             "the number of terms must not be negative, got -1");
   EXPECT_EQ(error_of("quarn_gbasis_compute", {I(1)}), "Incorrect number of arguments ! (C code)");
@@ -215,8 +242,13 @@ TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
   r = host.run(sys, opt);
   EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0),
             tesk::normalised_basis(read_basis("katsura3.gb", sys.vars), sys.vars, 0));
-  opt.mode = "QUARN_COMPUTE_RRFORM";
-  EXPECT_THROW(host.run(sys, opt), tesk::HostError);
+  // The kinds that go through the server library give their results: the
+  // minimal polynomial of the last variable here.
+  opt.mode = "QUARN_COMPUTE_MINPOLY";
+  r = host.run(sys, opt);
+  ASSERT_EQ(r.basis.size(), 1u);
+  EXPECT_EQ(tesk::format_poly(r.basis[0], sys.vars),
+            "128304*x3^8-93312*x3^7+15552*x3^6+3144*x3^5-1120*x3^4+36*x3^3+15*x3^2-x3");
 }
 
 TEST_F(Host, AnInterruptGivesMinus2AndTheNextComputationIsNormal) {
