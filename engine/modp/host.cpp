@@ -1,6 +1,7 @@
 // Host entry points of the prime-field build.  The polynomial transfers are
 // plain functions over integer arrays: they raise no host errors and report
 // failure by their result.
+#include <csignal>
 #include <cstdlib>
 
 #include "api.h"
@@ -42,13 +43,6 @@ void install_coefficients(const I32* v) {
 
 I32 compute_kind(const char*) { return 1; }
 
-void check_hilbert_available() {
-  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
-}
-
-// Not reached: check_hilbert_available refuses first.
-UI32 compute_hilbert(InputPoly*, UI32, InputPoly*, double*, I32, I32, I32) { return 0; }
-
 }  // namespace QUARN_NS
 }  // namespace quarn
 
@@ -65,9 +59,7 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
       int e = exps[(std::size_t)i * n + j];
       if (e < 0) return -1;
       if ((UI32)e > kMaxExponent) {
-        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
-                      "This build takes exponents up to %u; this input has an exponent %u.\n",
-                      (UI32)e, kMaxExponent, (UI32)e);
+        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", (UI32)e);
         return -1;
       }
       d += (UI32)e;
@@ -79,9 +71,7 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
     }
   }
   if (D > kMaxDegree) {
-    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
-                  "This build computes up to degree %u; this input has degree %u.\n",
-                  D, kMaxDegree, D);
+    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", D);
     return -1;
   }
   Dpol q = QUARN(creat_poly)(nonzero);
@@ -97,6 +87,12 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
   QUARN(full_sort_poly2)(q);
   base[global_nb++] = q;
   return 1;
+}
+
+QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
+  Tesk_kernel = k;
+  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
+  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
 }
 
 QUARN_ENTRY int quarn_receive_poly(int i, int n, int nt, int* exps, int* coefs, int* next) {
