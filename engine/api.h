@@ -83,4 +83,17 @@ int processSize();
 }  // namespace QUARN_NS
 }  // namespace quarn
 
+// The build's own part of the API.
+#include "api_width.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+// Hooks of the transfers both builds share (api.cpp), besides the build's
+// new_input_poly: the merge of an input's equal monomials, and the exchange
+// of two of its coefficients.
+void merge_input_terms(InputPoly p);
+void swap_input_coefs(void* p, UI32 a, UI32 b);
+}  // namespace QUARN_NS
+}  // namespace quarn
+
 #endif

@@ -1,7 +1,8 @@
 // Critical pairs and criteria.
 #include "crit.h"
 
-#include <vector>
+#include <cstddef>
+#include <cstdlib>
 
 #include "list_sort.h"
 #include "messages.h"
@@ -223,15 +224,41 @@ int lex_lead(const Dpol a, const Dpol b) {
   }
   return 0;
 }
+// Room for the new entries of the reducer table while they are merged in,
+// kept for the next step: a fatal error leaves through longjmp, so no frame
+// owns it.
+Dpol* reducer_scratch(UI32 k) {
+  static Dpol* buffer = nullptr;
+  static UI32 room = 0;
+  if (k > room) {
+    void* grown = std::realloc(buffer, (std::size_t)k * sizeof(Dpol));
+    if (!grown) QUARN(Fatal)("Pas assez de memoire pour %u reducteurs\n", k);
+    buffer = static_cast<Dpol*>(grown);
+    room = k;
+  }
+  return buffer;
+}
+
 }  // namespace
 
+// The table stays sorted by decreasing leading exponents: the k new
+// polynomials are sorted among themselves and merged in from the end, so
+// that a step costs its own rows and the old entries below the largest new
+// one, not a sort of the whole table.  Among equal leading monomials the
+// newer polynomial comes first.
 void reductors(Dpol* R, UI32* n, Dpol* A, UI32 k, UI32 cap) {
   if (*n + k >= cap) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
-  for (UI32 i = 0; i < k; i++) R[*n + i] = A[i];
-  UI32 N = *n + k;
-  // Decreasing leading exponents; equal ones keep the order they came in.
-  stable_sort_array(R, N, [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
-  *n = N;
+  Dpol* fresh = reducer_scratch(k);
+  for (UI32 i = 0; i < k; i++) fresh[i] = A[i];
+  stable_sort_array(fresh, k, [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
+  UI32 i = *n, j = k, out = *n + k;
+  while (j > 0) {
+    if (i > 0 && lex_lead(R[i - 1], fresh[j - 1]) <= 0)
+      R[--out] = R[--i];
+    else
+      R[--out] = fresh[--j];
+  }
+  *n += k;
 }
 
 int is_reducible(Dpol p, Dpol* Q, UI32 k) {

@@ -1,7 +1,6 @@
 // Host boundary shared by both plug-in libraries.
 #include "host_common.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "api.h"
 #include "integers_bracket.h"
 #include "messages.h"
+#include "platform/interrupt.h"
 #include "symbolic.h"
 
 namespace quarn {
@@ -72,14 +72,7 @@ void error_Tesk(const char* text) {
   TeskRaiseError1(k, "%1", ToTeskString(k, text));
 }
 
-void catch_sigint(int) {
-  static const char msg[] = "Interrupt !\n";
-  ssize_t r = write(2, msg, sizeof msg - 1);
-  (void)r;
-  QUARN(stop_immediately) = 1;
-}
-
-void internal_quarn_tst() { std::signal(SIGINT, catch_sigint); }
+void internal_quarn_tst() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
 
 const char* my_time() {
   static char buf[64];

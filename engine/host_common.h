@@ -3,10 +3,10 @@
 #ifndef QUARN_HOST_COMMON_H
 #define QUARN_HOST_COMMON_H
 
+#include "api.h"
 #include "dpol.h"
+#include "host_entries.h"
 #include "tesk/teskc.h"
-
-#define QUARN_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -38,6 +38,23 @@ std::size_t rtable_elements(TeskObj v);
 // results kept in the table; -2 after an interrupt (the flag is cleared),
 // else the largest term count.  Called outside the zone bracket.
 TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count);
+// Arguments 4 to 9 of the compute entries: the debug pause, the host's
+// verbosity (applied as they are read), the first batch, the block size,
+// the restriction flag and the mode name.
+struct ComputeArgs {
+  I32 dbg, pas, bk, restrict_;
+  const char* mode;
+};
+ComputeArgs read_compute_args(TeskKernel k, TeskObj args);
+// Moves the stored polynomials out of the table (n of them): they are the
+// inputs of a computation.
+InputPoly* take_inputs(UI32* n);
+// Hooks of the entries both builds share (host_entries.cpp): the init's
+// arguments past the variable counts checked, then the coefficients they
+// give installed; the computation kind of a mode name.
+void check_init_arguments(const I32* v);
+void install_coefficients(const I32* v);
+I32 compute_kind(const char* mode);
 // The "x1" .. "xN" variable names, kept for the life of the process.
 const char* const* variable_names(UI32 n);
 

@@ -6,7 +6,7 @@
 // belong to each build (linalg_width.h).
 #include "linalg_common.h"
 #include "linalg_settings.h"
-#include "linalg_width.h"
+#include "linear_solve.h"
 #include "messages.h"
 #include "symbolic.h"
 #include "zones.h"

@@ -12,17 +12,20 @@ namespace quarn {
 inline namespace QUARN_NS {
 
 ZoneSlot zone_slots[3] = {
-    {nullptr, 0, 0, kLimitGarbages, nullptr, nullptr, 1},
-    {nullptr, 0, 0, kLimitGarbages, nullptr, nullptr, 2},
-    {nullptr, 0, 0, kLimitGarbages, nullptr, nullptr, 3},
+    {nullptr, 0, 0, kLimitGarbages, nullptr, nullptr, 1, nullptr},
+    {nullptr, 0, 0, kLimitGarbages, nullptr, nullptr, 2, nullptr},
+    {nullptr, 0, 0, kLimitGarbages, nullptr, nullptr, 3, nullptr},
 };
 UI32 total_allocated = 0;
 UI32 count_Quarn_xmalloc = 0;
 double kind_allocated[10];
 std::size_t zone_chunk_size = kDefaultChunkSize;
 void* (*zone_system_malloc)(std::size_t) = std::malloc;
+void (*zone_system_free)(void*) = std::free;
 
 namespace {
+
+constexpr std::size_t kHugeHeader = 16;  // keeps the block's alignment
 
 // Big-block mode of the accounted allocator.
 bool xmalloc_initialised = false;
@@ -110,6 +113,14 @@ void zone_allocate_tables() {
 }
 
 void zone_rewind_all() {
+  for (ZoneSlot& z : zone_slots) {
+    // Nothing of a zone outlives a rewind: its huge blocks go back to the
+    // system (in big-block mode they are slices of big blocks, kept).
+    while (char* b = z.huge_blocks) {
+      std::memcpy(&z.huge_blocks, b, sizeof(char*));
+      if (!big_mode) zone_system_free(b);
+    }
+  }
   if (!zone_tables_exist()) return;
   for (ZoneSlot& z : zone_slots) {
     z.cur_garbages = 0;
@@ -121,12 +132,16 @@ void zone_rewind_all() {
 void* QUARN(alloc)(std::size_t n) {
   if (n >= zone_chunk_size) {
     QUARN(Output)("#C %u >= %u !!\n", (unsigned)n, (unsigned)zone_chunk_size);
-    void* p = QUARN(xmalloc_spec)(n, 1);
+    // Chained to the current zone by a header of its own, so that the next
+    // rewind gives it back instead of losing it.
+    char* p = static_cast<char*>(QUARN(xmalloc_spec)(n + kHugeHeader, 1));
     if (!p) {
       see_state();
       QUARN(Fatal)("Pas assez de memoire pour *UN* alloc (%u)!\n", (unsigned)n);
     }
-    return p;
+    std::memcpy(p, &zone_slots[0].huge_blocks, sizeof(char*));
+    zone_slots[0].huge_blocks = p;
+    return p + kHugeHeader;
   }
   // Every object is aligned for what it holds.
   n = zone_round(n);

@@ -16,6 +16,7 @@ struct ZoneSlot {
   char* bignum_tas;      // next free byte of the open chunk
   char* bot_bignum_tas;  // end of the open chunk
   I32 cur_id_garbage;    // the zone's number (1, 2 or 3), whatever slot it is in
+  char* huge_blocks;     // blocks of a chunk's size or more, chained through their first word
 };
 
 // A mark of one zone.
@@ -34,6 +35,7 @@ extern double kind_allocated[10];  // kilobytes per accounting kind
 // Chunk size and system allocator; tests make them small and refusing.
 extern std::size_t zone_chunk_size;
 extern void* (*zone_system_malloc)(std::size_t);
+extern void (*zone_system_free)(void*);
 constexpr std::size_t kDefaultChunkSize = 15000000;
 constexpr UI32 kLimitGarbages = 1000;
 
@@ -60,7 +62,7 @@ void Quarn_rechercher_pointer(const void* p);
 
 bool zone_tables_exist();
 void zone_allocate_tables();  // first engine initialisation
-void zone_rewind_all();       // every slot back to no chunk in use
+void zone_rewind_all();       // every slot back to no chunk in use, its huge blocks given back
 
 // Sliding survivors down after a release: survivors in the released part of
 // the current zone must be copied in the order they were allocated (chunk

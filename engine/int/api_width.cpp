@@ -26,14 +26,12 @@ Dpol_INT new_Dpol_INT(UI32 n) {
   return p;
 }
 
-namespace {
-
-void swap_cells(void* ctx, UI32 a, UI32 b) {
+void swap_input_coefs(void* ctx, UI32 a, UI32 b) {
   Dpol_INT p = static_cast<Dpol_INT>(ctx);
   std::swap(cells(p)[a], cells(p)[b]);
 }
 
-void merge_terms(Dpol_INT p) {
+void merge_input_terms(Dpol_INT p) {
   // The sums of integers live with the coefficients, in zone 3.
   p->nb_terms = merge_equal_terms(
       p->monos, cells(p), p->nb_terms, [](const INT& c) { return mpz_sgn(&c) == 0; },
@@ -45,24 +43,10 @@ void merge_terms(Dpol_INT p) {
       });
 }
 
-}  // namespace
-
 }  // namespace QUARN_NS
 }  // namespace quarn
 
 using namespace quarn;
-
-QUARN_EXPORT Dpol_INT QUARN(creat_poly)(unsigned n) {
-  if (libmode_record) {
-    record("  prev=QUARN(creat_poly)(%u);\n", n);
-    record("  base[global_nb++]=prev;\n");
-  }
-  swap_zone3();
-  Dpol_INT p = new_Dpol_INT(n);
-  swap_zone3();
-  for (UI32 i = 0; i < n; i++) p->monos[i] = nullptr;
-  return p;
-}
 
 QUARN_EXPORT void QUARN(set_coeff_raw)(Dpol_INT p, unsigned i, const I32* u, unsigned cs) {
   if (libmode_record) {
@@ -87,21 +71,6 @@ QUARN_EXPORT void QUARN(set_coeff_gmp)(Dpol_INT p, unsigned i, mpz_srcptr g) {
   swap_zone3();
   cells(p)[i] = QUARN(import_gmp_INT)(g, nullptr);
   swap_zone3();
-}
-
-QUARN_EXPORT void QUARN(full_sort_poly2)(Dpol_INT p) {
-  if (libmode_record) record("  QUARN(full_sort_poly2)(prev);\n");
-  merge_terms(p);
-  UI32 n = p->nb_terms;
-  UI32 D = 0;
-  for (UI32 i = 0; i < n; i++) D = std::max(D, TotalDegree(p->monos[i]));
-  if (D > kMaxDegree)
-    QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
-                 "This build computes up to degree %u; this input has degree %u.\n",
-                 D, kMaxDegree, D);
-  renormalize_input(p->monos, n);
-  for (UI32 i = 0; i < n; i++) p->monos[i] -= 1;
-  sort_terms_desc(p->monos, n, swap_cells, p);
 }
 
 QUARN_EXPORT void QUARN(sort_poly)(Dpol_INT p) {

@@ -66,6 +66,17 @@ UI32 QUARN(compute_bound_size)(const INT& M) {
 INT prime_product(UI32 start, UI32 end) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
+  if (end - start > 32) {
+    // Halves multiplied together: one word at a time is quadratic in the
+    // size of the product.
+    UI32 mid = start + (end - start) / 2;
+    INT a = prime_product(start, mid), b = prime_product(mid, end), P;
+    mpz_init(&P);
+    mpz_mul(&P, &a, &b);
+    QUARN(restore_GC_state)(&mark);
+    QUARN(glisser_INT1)(&P);
+    return P;
+  }
   INT P = QUARN(cINT_Dom)(valid_Primes[start]);
   for (UI32 k = start + 1; k < end; k++) {
     mpz_mul_ui(&P, &P, valid_Primes[k]);
@@ -134,6 +145,32 @@ struct Combiner {
   }
 };
 
+// inv[i] := the inverse of (M / p_i) mod p_i for lo <= i < hi, where x is M
+// reduced modulo the product of the p_i^2 of the range.  (M / p) mod p is
+// (M mod p^2) / p; the remainders come down a tree of products, where one
+// remainder of M per prime would be quadratic in the number of primes.
+void cofactor_inverses(const INT& x, const UI32* primes, UI32* inv, UI32 lo, UI32 hi) {
+  if (hi - lo <= 32) {
+    for (UI32 i = lo; i < hi; i++) {
+      UI64 p = primes[i];
+      inv[i] = word_inverse((UI32)(mpz_fdiv_ui(&x, (unsigned long)(p * p)) / p), primes[i]);
+    }
+    return;
+  }
+  UI32 mid = lo + (hi - lo) / 2;
+  for (int half = 0; half < 2; half++) {
+    UI32 a = half ? mid : lo, b = half ? hi : mid;
+    GC_State mark;
+    QUARN(save_GC_state)(&mark);
+    INT P = prime_product(a, b), y;
+    mpz_mul(&P, &P, &P);
+    mpz_init(&y);
+    mpz_mod(&y, &x, &P);
+    cofactor_inverses(y, primes, inv, a, b);
+    QUARN(restore_GC_state)(&mark);
+  }
+}
+
 }  // namespace
 
 INT* init_Chinese_cstes(const UI32* primes, UI32 n) {
@@ -148,16 +185,7 @@ INT* init_Chinese_cstes(const UI32* primes, UI32 n) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   const INT& M = QUARN(product_of_primes);
-  for (UI32 i = 0; i < n; i++) {
-    GC_State inner;
-    QUARN(save_GC_state)(&inner);
-    INT q;
-    mpz_init(&q);
-    mpz_divexact_ui(&q, &M, primes[i]);
-    UI32 r = (UI32)mpz_fdiv_ui(&q, primes[i]);
-    inv[i] = word_inverse(r, primes[i]);
-    QUARN(restore_GC_state)(&inner);
-  }
+  cofactor_inverses(M, primes, inv, 0, n);
   UI32 count = 0;
   if (n >= 2) {
     TreeBuilder tb{table, 0, inv};

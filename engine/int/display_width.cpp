@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "host_common.h"
+#include "host_entries.h"
 #include "lifting.h"
 #include "messages.h"
 #include "residues.h"

@@ -13,10 +13,6 @@ QUARN_EXPORT double QUARN(taille_maxi);
 // Prints the coefficient that m residues stand for: as residues in raw
 // mode, otherwise the number they lift to.
 QUARN_EXPORT void QUARN(display_tab_Dom)(const quarn::UI32* v, unsigned m);
-// Host entry: prints the polynomials held for the host (the results after
-// a computation), one a line, through the host's console; an optional host
-// list of names replaces the variables' names while they are printed.
-QUARN_EXPORT TeskObj quarn_display_results(TeskKernel k, TeskObj args);
 
 namespace quarn {
 inline namespace QUARN_NS {

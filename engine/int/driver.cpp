@@ -59,7 +59,12 @@ void internal_reset_coeffs(UI32 k) {
   swap_zone3();
   QUARN(vectorize) = QUARN(maxi_vectorize) = k;
   I32 s = (I32)kQuarnPrimes32Count - (I32)k - (I32)offset_primes;
-  if (s < 0) QUARN(Fatal)("Offset is not valid ! %u %u %u %d\n", (UI32)kQuarnPrimes32Count, k, offset_primes, s);
+  if (s < 0)
+    QUARN(Fatal)("Offset is not valid ! %u %u %u %d\n"
+                 "This build lifts with the %u primes of its table (a modulus of about %u bits): the coefficients "
+                 "of this basis need more.\n",
+                 (UI32)kQuarnPrimes32Count, k, offset_primes, s, (UI32)kQuarnPrimes32Count,
+                 32 * (UI32)kQuarnPrimes32Count);
   if (batch_block && !zone_big_mode()) std::free(batch_block);
   batch_block = QUARN(xmalloc_spec)(4 * sizeof(UI32) * (k ? k : 1), 5);
   if (!batch_block) QUARN(Fatal)("Pas assez de memoire pour %u nombres premiers\n", k);
@@ -72,8 +77,12 @@ void internal_reset_coeffs(UI32 k) {
   batch_consumed = 0;
   while (got < k) {
     if (idx < 0)
-      QUARN(Fatal)("Offset is not valid ! %u %u %u %d\n", (UI32)kQuarnPrimes32Count, k, offset_primes + batch_consumed,
-                   (I32)kQuarnPrimes32Count - (I32)k - (I32)(offset_primes + batch_consumed));
+      QUARN(Fatal)("Offset is not valid ! %u %u %u %d\n"
+                   "This build lifts with the %u primes of its table (a modulus of about %u bits): the "
+                   "coefficients of this basis need more.\n",
+                   (UI32)kQuarnPrimes32Count, k, offset_primes + batch_consumed,
+                   (I32)kQuarnPrimes32Count - (I32)k - (I32)(offset_primes + batch_consumed),
+                   (UI32)kQuarnPrimes32Count, 32 * (UI32)kQuarnPrimes32Count);
     UI32 p = quarn_primes32_table[idx--];
     batch_consumed++;
     if (!is_bad_prime(p)) QUARN(Primes)[k - 1 - got++] = p;

@@ -4,6 +4,7 @@
 #ifndef QUARN_DRIVER_H
 #define QUARN_DRIVER_H
 
+#include "api.h"
 #include "dpol_int.h"
 
 #include "groebner_call.h"
@@ -27,10 +28,5 @@ extern void (*pass_results_hook)(Dpol* results, UI32* count, UI32 rel);
 
 }  // namespace QUARN_NS
 }  // namespace quarn
-
-QUARN_EXPORT unsigned QUARN(groebner)(quarn::Dpol_INT* F, unsigned n, quarn::Dpol_INT* R, int strong, unsigned e,
-                                      double* t, int bk, int k, int restrict_, QUARN_Comp_Desc D);
-QUARN_EXPORT void QUARN(reset_coeffs)(unsigned k);
-QUARN_EXPORT void QUARN(convert_from_ntl_int)(const quarn::UI32* d, int c, quarn::UI32* out, unsigned radix);
 
 #endif

@@ -1,4 +1,5 @@
 // Host entry points of the integer build.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,26 +8,18 @@
 #include "driver.h"
 #include "dpol_int.h"
 #include "host_common.h"
+#include "host_entries.h"
+#include "host_width.h"
 #include "messages.h"
-#include "platform/interrupt.h"
 #include "symbolic.h"
 #include "zones.h"
 
 using namespace quarn;
 
-QUARN_EXPORT Dpol_INT QUARN(creat_poly)(unsigned n);
-QUARN_EXPORT void QUARN(set_coeff_raw)(Dpol_INT p, unsigned i, const I32* u, unsigned cs);
-QUARN_EXPORT void QUARN(set_coeff_gmp)(Dpol_INT p, unsigned i, mpz_srcptr g);
-QUARN_EXPORT void QUARN(full_sort_poly2)(Dpol_INT p);
-QUARN_EXPORT int QUARN(export_poly_INT)(unsigned n, unsigned nt, I32* E, I32* start, I32* end, Dpol_INT p,
-                                        unsigned* Lout);
-QUARN_EXPORT INT* QUARN(export_monom_INT)(unsigned i, unsigned n, I32* E, Dpol_INT p);
-
 namespace {
 
 constexpr std::size_t kReceiveBytes = 4000000;
 I32* receive_buffer = nullptr;
-Dpol_INT* work_inputs = nullptr;
 
 void check_table_room() {
   if (global_nb < 0) host_error("quarn_gbasis_init must be called before polynomials are sent");
@@ -50,41 +43,23 @@ void check_exponents(const I32* E, std::size_t count) {
                   ToTeskInteger(Tesk_kernel, kMaxExponent));
 }
 
-void install_interrupt() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
+}  // namespace
 
-// Computation kind from the mode name; unknown names compute the basis.
-I32 mode_kind(const char* mode) {
+namespace quarn {
+inline namespace QUARN_NS {
+
+void check_init_arguments(const I32*) {}
+
+void install_coefficients(const I32*) { QUARN(reset_coeffs)(1); }
+
+I32 compute_kind(const char* mode) {
   for (I32 kind = 2; kind <= 10; kind++)
     if (std::strcmp(mode, compute_kind_name(kind)) == 0) return kind;
   return QUARN_COMPUTE_GBASIS;
 }
 
-}  // namespace
-
-QUARN_ENTRY TeskObj quarn_gbasis_init(TeskKernel k, TeskObj args) {
-  Tesk_kernel = k;
-  QUARN(reset_memory)();
-  expect_args(args, 4);
-  I32 v[4];
-  for (int i = 1; i <= 4; i++) v[i - 1] = integer_arg(args, i);
-  I32 n1 = v[0], n2 = v[1], rec = current_debug ? 1 : v[3];
-  if (n1 < 0 || n2 < 0 || (long long)n1 + n2 >= (long long)kMaxVariables)
-    host_error2("invalid numbers of variables %1 and %2", ToTeskInteger(k, n1), ToTeskInteger(k, n2));
-  log_output = nullptr;
-  QUARN(stop_immediately) = 0;
-  install_interrupt();
-  // The integers of the first batch live in the zones, as every engine
-  // integer does.
-  QUARN(enter)();
-  QUARN(init_urgent)(4, 2, "DRLDRL", kMaxiBase, rec);
-  QUARN(init)(1, 1, 0, log_output);
-  const char* const* names = variable_names((UI32)(n1 + n2));
-  QUARN(reset_coeffs)(1);
-  QUARN(reset_expos)((unsigned)n1, (unsigned)n2, names);
-  global_nb = 0;
-  QUARN(exit)();
-  return ToTeskInteger(k, 1);
-}
+}  // namespace QUARN_NS
+}  // namespace quarn
 
 QUARN_ENTRY TeskObj quarn_send_poly(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
@@ -144,63 +119,16 @@ QUARN_ENTRY TeskObj quarn_send_poly_gmp(TeskKernel k, TeskObj args) {
   return ToTeskNULL(k);
 }
 
-namespace {
-
-struct ComputeArgs {
-  I32 dbg, pas, bk, restrict_, nbnf, elim;
-  const char* mode;
-};
-
-ComputeArgs read_compute_args(TeskKernel k, TeskObj args) {
-  ComputeArgs a;
-  a.dbg = TeskToInteger32(k, TeskArg(args, 4));
-  verb_info = TeskToInteger32(k, TeskArg(args, 5));
-  a.pas = TeskToInteger32(k, TeskArg(args, 6));
-  a.bk = TeskToInteger32(k, TeskArg(args, 7));
-  a.restrict_ = TeskToInteger32(k, TeskArg(args, 8));
-  a.mode = TeskToString(k, TeskArg(args, 9));
-  a.nbnf = a.elim = 0;
-  return a;
-}
-
-// Moves the stored polynomials out of the table: they are the inputs.
-UI32 take_inputs() {
-  if (!work_inputs) work_inputs = static_cast<Dpol_INT*>(std::malloc(sizeof(Dpol_INT) * kMaxiBase));
-  UI32 n = global_nb > 0 ? (UI32)global_nb : 0;
-  for (UI32 i = 0; i < n; i++) work_inputs[i] = static_cast<Dpol_INT>(base[i]);
-  global_nb = 0;
-  return n;
-}
-
-}  // namespace
-
-QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
-  install_interrupt();
-  Tesk_kernel = k;
-  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code)");
-  ComputeArgs a = read_compute_args(k, args);
-  a.nbnf = TeskToInteger32(k, TeskArg(args, 10));
-  a.elim = TeskToInteger32(k, TeskArg(args, 11));
-  UI32 n = take_inputs();
-  if (a.dbg) attendre();
-  QUARN(enter)();
-  sQUARN_Comp_Desc desc{mode_kind(a.mode), a.nbnf, a.elim};
-  double time = 0;
-  UI32 count = QUARN(groebner)(work_inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas,
-                               a.restrict_, &desc);
-  QUARN(exit)();
-  return finish_compute(k, args, time, count);
-}
-
 QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
   if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
   ComputeArgs a = read_compute_args(k, args);
-  UI32 n = take_inputs();
+  UI32 n;
+  Dpol_INT* inputs = take_inputs(&n);
   if (a.dbg) attendre();
   QUARN(enter)();
   double time = 0;
-  UI32 count = QUARN(hilbert)(work_inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas, a.restrict_);
+  UI32 count = QUARN(hilbert)(inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas, a.restrict_);
   QUARN(exit)();
   return finish_compute(k, args, time, count);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "integers_bracket.h"
 #include "messages.h"
 #include "platform/stable_sort.h"
 #include "zones.h"

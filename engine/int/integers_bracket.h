@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "types.h"
+
 namespace quarn {
 inline namespace QUARN_NS {
 

@@ -25,7 +25,71 @@ struct Bound {
   const INT* B;
   UI32 limbs;
   bool fits(const INT& x) const { return B ? mpz_cmpabs(&x, B) < 0 : limbs32(x) < limbs; }
+  // Far enough above the bound that a Lehmer round (below) cannot pass
+  // the first remainder that fits: each remainder of a round is at least
+  // the one before the round over 2^64.
+  bool far_above(const INT& x) const {
+    std::size_t b = B ? mpz_sizeinbase(B, 2) : 32 * (std::size_t)limbs;
+    return mpz_sizeinbase(&x, 2) > b + 96;
+  }
 };
+
+// floor(x / 2^s), which must be below 2^64.
+UI64 shifted_top(const INT& x, mp_bitcnt_t s) {
+  static_assert(GMP_NUMB_BITS == 64, "64-bit limbs");
+  mp_size_t i = (mp_size_t)(s / 64);
+  unsigned k = (unsigned)(s % 64);
+  UI64 lo = mpz_getlimbn(&x, i), hi = mpz_getlimbn(&x, i + 1);
+  return k ? (lo >> k) | (hi << (64 - k)) : lo;
+}
+
+// x := a·A + b·B for a signed word B.
+void mul_add_si(INT* x, const INT& a, long A, const INT& b, long B) {
+  mpz_mul_si(x, &a, A);
+  if (B >= 0)
+    mpz_addmul_ui(x, &b, (unsigned long)B);
+  else
+    mpz_submul_ui(x, &b, (unsigned long)-B);
+}
+
+// One round of Lehmer's algorithm on the remainders r0 > r1 and their
+// cofactors: the quotients that the leading 62 bits of r0 and r1 settle
+// (the same quotient for both ends of the interval the full values lie
+// in) are found on words, then applied to the four values at once, four
+// products of words instead of a division per quotient.  Returns false,
+// changing nothing, when the leading bits settle no quotient.  The new
+// values go to the spares, which are then exchanged with the old ones.
+bool lehmer_round(INT** r0, INT** r1, INT** t0, INT** t1, INT** s0, INT** s1, INT** s2, INT** s3) {
+  using I128 = __int128;
+  mp_bitcnt_t h = mpz_sizeinbase(*r0, 2);
+  mp_bitcnt_t sh = h > 62 ? h - 62 : 0;
+  I128 u = (I128)shifted_top(**r0, sh), v = (I128)shifted_top(**r1, sh);
+  I128 A = 1, B = 0, C = 0, D = 1;
+  for (;;) {
+    if (v + C <= 0 || v + D <= 0 || u + A < 0 || u + B < 0) break;
+    I128 q = (u + A) / (v + C);
+    if (q != (u + B) / (v + D)) break;
+    I128 T = A - q * C;
+    A = C;
+    C = T;
+    T = B - q * D;
+    B = D;
+    D = T;
+    T = u - q * v;
+    u = v;
+    v = T;
+  }
+  if (B == 0) return false;
+  mul_add_si(*s0, **r0, (long)A, **r1, (long)B);
+  mul_add_si(*s1, **r0, (long)C, **r1, (long)D);
+  mul_add_si(*s2, **t0, (long)A, **t1, (long)B);
+  mul_add_si(*s3, **t0, (long)C, **t1, (long)D);
+  std::swap(*r0, *s0);
+  std::swap(*r1, *s1);
+  std::swap(*t0, *s2);
+  std::swap(*t1, *s3);
+  return true;
+}
 
 // Extended Euclid on (M, Y) until the remainder fits the bound; accepts
 // when the cofactor fits too.  On success num/den hold the fraction (den
@@ -36,15 +100,21 @@ int reconstruct(const INT& M, const INT& Y, const Bound& bound, INT* num, INT* d
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   mp_bitcnt_t room = mpz_sizeinbase(&M, 2) + 3 * GMP_NUMB_BITS;
-  INT v[7];
+  INT v[8];
   for (INT& x : v) mpz_init2(&x, room);
-  INT *r0 = &v[0], *r1 = &v[1], *r = &v[2], *t0 = &v[3], *t1 = &v[4], *t = &v[5], *q = &v[6];
+  INT *r0 = &v[0], *r1 = &v[1], *r = &v[2], *t0 = &v[3], *t1 = &v[4], *t = &v[5], *q = &v[6], *w = &v[7];
   mpz_set(r0, &M);
   mpz_mod(r1, &Y, &M);
   mpz_set_ui(t0, 0);
   mpz_set_ui(t1, 1);
+  // GMP takes the temporaries of a large division from the zone, where
+  // nothing is given back: they go with a release at every step (the
+  // values above have room enough never to move).
+  GC_State step;
+  QUARN(save_GC_state)(&step);
   if (!(bound.fits(*r1) && bound.fits(*t1))) {
     do {
+      QUARN(restore_GC_state)(&step);
       if (mpz_sgn(r1) == 0) {
         // The value shares a large factor with the modulus: it cannot be
         // reconstructed from these primes yet.
@@ -53,6 +123,7 @@ int reconstruct(const INT& M, const INT& Y, const Bound& bound, INT* num, INT* d
         mpz_init_set_ui(den, 1);
         return 0;
       }
+      if (bound.far_above(*r1) && lehmer_round(&r0, &r1, &t0, &t1, &r, &q, &t, &w)) continue;
       mpz_tdiv_qr(q, r, r0, r1);
       mpz_mul(t, q, t1);
       mpz_sub(t, t0, t);

@@ -11,7 +11,7 @@
 #include "column_stream.h"
 #include "linalg_common.h"
 #include "linalg_kernels.h"
-#include "linalg_width.h"
+#include "linear_solve.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
 #include "messages.h"
@@ -28,6 +28,7 @@ void context(UI32 k) {
   ctx.p = QUARN(Primes)[k];
   ctx.inv = (UI32)((((UI64)1 << 32) - ctx.p) * ((UI64)1 << 32) / ctx.p);
   ctx.k = k;
+  ctx.wrap = (~UI64(0) % ctx.p + 1) % ctx.p;
 }
 
 namespace {
@@ -78,7 +79,7 @@ void zero_row(Matrix_Row* row) {
 }  // namespace
 
 void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Dom* coef, UI32 count) {
-  walk_stream(stream, count, [&](UI32 off, UI32 i) { acc[off] += (UI64)m * coef[i]; });
+  walk_stream(stream, count, [&](UI32 off, UI32 i) { acc_add(acc[off], (UI64)m * coef[i]); });
 }
 
 // One row for the current prime: returns its pivot accumulator, or null when

@@ -1,7 +1,12 @@
-// The arithmetic kernels of the 32-bit linear algebra: accumulators wide
-// enough for any number of unreduced products of two residues, and their
-// reduction modulo a prime between 2^31 and 2^32 with a precomputed
-// reciprocal instead of a division.
+// The arithmetic kernels of the 32-bit linear algebra: one 64-bit
+// accumulator per column, holding any number of unreduced products of two
+// residues, and its reduction modulo a prime between 2^31 and 2^32 with a
+// precomputed reciprocal instead of a division.
+//
+// A product of two residues is below (p - 1)^2, so an addition can wrap
+// past 2^64 at most once; the wrap is corrected by adding 2^64 mod p, which
+// keeps the accumulator congruent to the true sum and below 2^64 (the
+// wrapped value is below the product, and (p - 1)^2 + p < 2^64).
 #ifndef QUARN_LINALG_KERNELS_H
 #define QUARN_LINALG_KERNELS_H
 
@@ -10,12 +15,15 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-using Acc = unsigned __int128;
+using Acc = UI64;
+// Wide enough for sums that are never reduced on the way.
+using Wide = unsigned __int128;
 
 struct PrimeContext {
-  UI32 p;    // the current prime
-  UI32 inv;  // floor((2^32 - p) * 2^32 / p)
-  UI32 k;    // its index in the batch
+  UI32 p;     // the current prime
+  UI32 inv;   // floor((2^32 - p) * 2^32 / p)
+  UI32 k;     // its index in the batch
+  UI64 wrap;  // 2^64 mod p
 };
 extern PrimeContext ctx;
 void context(UI32 k);
@@ -29,7 +37,23 @@ inline UI32 gmp_normal2(UI32 hi, UI32 lo, UI32 p, UI32 inv) {
   return (UI32)r;
 }
 
+// An accumulator to its residue.
 inline UI32 reduce_acc(Acc a) {
+  UI32 hi = (UI32)(a >> 32), p = ctx.p;
+  if (hi >= p) hi -= p;
+  return gmp_normal2(hi, (UI32)a, p, ctx.inv);
+}
+
+// a += prod, congruent modulo p, for prod < p^2.  Without a branch: the
+// wrap is frequent once the sums grow, and would be mispredicted.
+inline void acc_add(Acc& a, UI64 prod, UI64 wrap) {
+  UI64 s = a + prod;
+  a = s + (-(UI64)(s < prod) & wrap);
+}
+inline void acc_add(Acc& a, UI64 prod) { acc_add(a, prod, ctx.wrap); }
+
+// A 96-bit (or wider) sum to its residue.
+inline UI32 reduce_wide(Wide a) {
   UI32 w0 = (UI32)a, w1 = (UI32)(a >> 32), w2 = (UI32)(a >> 64);
   UI32 p = ctx.p;
   UI32 r1;
@@ -44,13 +68,23 @@ inline UI32 reduce_acc(Acc a) {
 
 // acc[off[i]] += m * c[i] for 1 <= i < n: a row in stream form, decoded.
 inline void axpy_sparse(Acc* __restrict acc, UI32 m, const Dom* __restrict c, const UI32* __restrict off, UI32 n) {
-  for (UI32 i = 1; i < n; i++) acc[off[i]] += (UI64)m * c[i];
+  UI64 wrap = ctx.wrap;
+  for (UI32 i = 1; i < n; i++) acc_add(acc[off[i]], (UI64)m * c[i], wrap);
 }
 
-// acc[j] += m * D[j] for j < count.
+// acc[j] += m * D[j] for j < count, wraps corrected with 2^64 mod p.
+using DenseAxpy = void (*)(Acc* acc, UI32 m, const Dom* D, UI32 count, UI64 wrap);
+void axpy_scalar(Acc* acc, UI32 m, const Dom* D, UI32 count, UI64 wrap);
+// The same four columns at a time, only where the processor has AVX2.
+void axpy_avx2(Acc* acc, UI32 m, const Dom* D, UI32 count, UI64 wrap);
+bool have_avx2();
+// The variant for this processor, chosen once at run time; both give the
+// same accumulators.
+extern DenseAxpy dense_axpy;
+
 inline void axpy(Acc* __restrict acc, UI32 m, const Dom* __restrict D, UI32 count) {
   if (!m) return;
-  for (UI32 j = 0; j < count; j++) acc[j] += (UI64)m * D[j];
+  dense_axpy(acc, m, D, count, ctx.wrap);
 }
 
 // Eliminates the column at acc[0] (already a residue) with the dense row D

@@ -14,17 +14,17 @@ inline namespace QUARN_NS {
 
 void Pprime(UI32 k, const Dom* f, const Dom* q, const Dom* g, Dom* out, UI32 d) {
   context(k);
-  Acc* A = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * d));
+  Wide* A = static_cast<Wide*>(QUARN(alloc64)(sizeof(Wide) * d));
   UI32 p = ctx.p;
   for (UI32 i = 0; i < d; i++) A[i] = (UI64)g[d - 1] * q[i];
   for (UI32 s = d - 1; s-- > 0;) {
     UI32 c = g[s];
-    UI32 a = reduce_acc(A[d - 1]);
+    UI32 a = reduce_wide(A[d - 1]);
     UI32 m = a ? p - a : 0;
     for (UI32 i = d - 1; i >= 1; i--) A[i] = A[i - 1] + (UI64)c * q[i] + (UI64)m * f[i];
-    A[0] = (Acc)((UI64)c * q[0]) + (UI64)m * f[0];
+    A[0] = (Wide)((UI64)c * q[0]) + (UI64)m * f[0];
   }
-  for (UI32 i = 0; i < d; i++) out[i] = (Dom)reduce_acc(A[i]);
+  for (UI32 i = 0; i < d; i++) out[i] = (Dom)reduce_wide(A[i]);
   context(0);
 }
 

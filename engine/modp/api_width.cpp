@@ -11,16 +11,14 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-namespace {
-
-void swap_residues(void* ctx, UI32 a, UI32 b) {
+void swap_input_coefs(void* ctx, UI32 a, UI32 b) {
   Dpol p = static_cast<Dpol>(ctx);
   std::swap(coefs(p)[0][a], coefs(p)[0][b]);
 }
 
 // Residues at or above the prime are reduced first; the sums are taken
 // modulo the prime.
-void merge_terms(Dpol p) {
+void merge_input_terms(Dpol p) {
   UI32 pr = QUARN(Primes)[0];
   Dom* r = coefs(p)[0];
   for (UI32 i = 0; i < p->nb_terms; i++) r[i] = (Dom)(r[i] % pr);
@@ -32,35 +30,5 @@ void merge_terms(Dpol p) {
       });
 }
 
-}  // namespace
-
 }  // namespace QUARN_NS
 }  // namespace quarn
-
-using namespace quarn;
-
-QUARN_EXPORT Dpol QUARN(creat_poly)(unsigned n) {
-  if (libmode_record) {
-    record("  prev=QUARN(creat_poly)(%u);\n", n);
-    record("  base[global_nb++]=prev;\n");
-  }
-  swap_zone3();
-  Dpol p = new_Dpol(n);
-  swap_zone3();
-  for (UI32 i = 0; i < n; i++) p->monos[i] = nullptr;
-  return p;
-}
-
-QUARN_EXPORT void QUARN(full_sort_poly2)(Dpol p) {
-  if (libmode_record) record("  QUARN(full_sort_poly2)(prev);\n");
-  merge_terms(p);
-  UI32 n = p->nb_terms, D = 0;
-  for (UI32 i = 0; i < n; i++) D = std::max(D, TotalDegree(p->monos[i]));
-  if (D > kMaxDegree)
-    QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
-                 "This build computes up to degree %u; this input has degree %u.\n",
-                 D, kMaxDegree, D);
-  renormalize_input(p->monos, n);
-  for (UI32 i = 0; i < n; i++) p->monos[i] -= 1;
-  sort_terms_desc(p->monos, n, swap_residues, p);
-}

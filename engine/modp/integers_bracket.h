@@ -2,6 +2,8 @@
 #ifndef QUARN_INTEGERS_BRACKET_H
 #define QUARN_INTEGERS_BRACKET_H
 
+#include "types.h"
+
 namespace quarn {
 inline namespace QUARN_NS {
 

@@ -10,8 +10,9 @@
 #include "api.h"
 #include "column_stream.h"
 #include "linalg_common.h"
+#include "linalg_kernels16.h"
 #include "linalg_settings.h"
-#include "linalg_width.h"
+#include "linear_solve.h"
 #include "matrix_rows.h"
 #include "messages.h"
 #include "residues.h"
@@ -26,14 +27,16 @@ UI32 global_dim_M = 0;
 namespace {
 
 UI32 prime = 0;
+Reducer16 reducer;
 UI32 context_vectorize = 0;
 
-inline UI32 red(UI64 v) { return (UI32)(v % prime); }
+inline UI32 red(UI64 v) { return reducer(v); }
 
 }  // namespace
 
 void context(UI32 i) {
   prime = QUARN(Primes)[i];
+  reducer.set(prime);
   context_vectorize = i;
 }
 
@@ -48,7 +51,7 @@ void decompress_lzw(UI64* acc, Matrix_Row* row) {
 
 // Adds m * r for every term after the first, along the stream from acc.
 void QUARN(lzw_basic_step_lin_d_2)(UI64* acc, UI32 m, const UI8* stream, const Dom* residues, UI32 ncodes) {
-  walk_stream(stream, ncodes, [&](UI32 off, UI32 i) { acc[off] += (UI64)(m * (UI32)residues[i]); });
+  stream_axpy16(acc, m, stream, residues, ncodes);
 }
 
 void basic_lin(UI64* acc, UI32 m, const Dom* residues, UI32 k) {
@@ -60,7 +63,7 @@ UI32 distrib_basic_step_d_1(UI64* acc, UI32 width, UI32 p) {
   acc[0] = 0;
   for (UI32 t = 1; t < width; t++) {
     if (!acc[t]) continue;
-    acc[t] %= p;
+    acc[t] = p == prime ? red(acc[t]) : acc[t] % p;
     if (acc[t]) return t;
   }
   return 0;
@@ -128,11 +131,11 @@ UI64* reduction(I32* pivots, Matrix_Row* row, Matrix_Row** rows, I32 index, UI64
 UI32 size_compact_row(Dom** residues, UI32* cols, UI64* acc, UI32 width, bool reduce) {
   UI32 nz = 0;
   for (UI32 t = 0; t < width; t++) {
-    UI64 v = reduce ? acc[t] % prime : acc[t];
+    UI64 v = reduce ? red(acc[t]) : acc[t];
     if ((Dom)v) cols[nz++] = t;
   }
   Dom* r = zalloc<Dom>(nz ? nz : 1);
-  for (UI32 i = 0; i < nz; i++) r[i] = (Dom)(reduce ? acc[cols[i]] % prime : acc[cols[i]]);
+  for (UI32 i = 0; i < nz; i++) r[i] = (Dom)(reduce ? red(acc[cols[i]]) : acc[cols[i]]);
   *residues = r;
   return nz;
 }
@@ -159,7 +162,7 @@ namespace {
 
 // Re-encodes a row from the nonzero entries of acc over `width` positions.
 void recompact(Matrix_Row* row, UI64* acc, UI32 width, UI32 ncols, bool reduce, bool normalise) {
-  UI32* cols = zalloc<UI32>(width ? width : 1);
+  UI32* cols = column_scratch(width ? width : 1);
   Dom* r;
   UI32 nz = size_compact_row(&r, cols, acc, width, reduce);
   if (normalise && !(nz == 1 && want_no_renorm_cste)) monic_d(r, nz);

@@ -20,6 +20,7 @@ extern UI32 global_dim_M;
 // The kernels.
 void context(UI32 i);
 void decompress_lzw(UI64* acc, Matrix_Row* row);
+void QUARN(lzw_basic_step_lin_d_2)(UI64* acc, UI32 m, const UI8* stream, const Dom* residues, UI32 ncodes);
 void basic_lin(UI64* acc, UI32 m, const Dom* residues, UI32 k);
 UI32 distrib_basic_step_d_1(UI64* acc, UI32 width, UI32 p);
 UI64* reduction(I32* pivots, Matrix_Row* row, Matrix_Row** rows, I32 index, UI64* acc);
@@ -31,17 +32,7 @@ Matrix_Row* compact_result1(UI64* acc, Matrix_Row** rows, I32 index, UI32 ncols)
 void backward_global(Matrix_Row* row, Matrix_Row** later, UI32 count, UI32 ncols, UI64* acc);
 Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k);
 
-// The hooks of the shared reduction.
-void on_first_solve();
-LineEntry* new_line(UI32 N);
-Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, LineEntry* line);
-void backward_phase(Matrix_Row** rows, UI32 count, UI32 N, LineEntry* line);
-Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k);
-
 }  // namespace QUARN_NS
 }  // namespace quarn
-
-QUARN_EXPORT void QUARN(lzw_basic_step_lin_d_2)(quarn::UI64* acc, quarn::UI32 m, const quarn::UI8* stream,
-                                                const quarn::Dom* residues, quarn::UI32 ncodes);
 
 #endif

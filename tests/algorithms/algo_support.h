@@ -108,6 +108,8 @@ class Algo_Test : public Poly_Test {
  protected:
   void SetUp() override {
     Poly_Test::SetUp();
+    saved_fortran_ = Fortran._file;
+    Fortran.attach(log_output);  // the Fortran printer's text joins the log
     init_SUCRE__DMP__BigDexp__VGF();
     use(1, 3);
   }
@@ -119,6 +121,7 @@ class Algo_Test : public Poly_Test {
     want_block = -1;
     want_dGroebner = want_dGroebner_min = -1;
     want_interupt = FALSE;
+    Fortran.attach(saved_fortran_);
     Poly_Test::TearDown();
   }
   void use(unsigned primes, int vars) {
@@ -127,10 +130,11 @@ class Algo_Test : public Poly_Test {
     set_SUCRE__DMP__BigDexp__VGF(vars);
   }
 
-  // The polynomials of a text list, in order.
+  // The polynomials of a text list, in order; "0" is the zero polynomial.
   static List polys(std::initializer_list<const char*> texts) {
     List l = nullptr;
-    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) l = cons_List_DMP__BigDexp__VGF(P(*it), l);
+    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
+      l = cons_List_DMP__BigDexp__VGF(std::string(*it) == "0" ? nullptr : P(*it), l);
     return l;
   }
   // The monic forms of a list, as a set of texts.
@@ -155,4 +159,7 @@ class Algo_Test : public Poly_Test {
     for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
     return v;
   }
+
+ private:
+  FILE* saved_fortran_ = nullptr;
 };

@@ -8,10 +8,6 @@
 
 using namespace quarn_test;
 
-QUARN_EXPORT quarn::Dpol_INT QUARN(creat_poly)(unsigned n);
-QUARN_EXPORT void QUARN(set_coeff_gmp)(quarn::Dpol_INT p, unsigned i, mpz_srcptr g);
-QUARN_EXPORT void QUARN(full_sort_poly2)(quarn::Dpol_INT p);
-
 namespace {
 
 // What the hook does to the pass results, and what it saw.

@@ -2,8 +2,10 @@
 // inversion by recursion, the linear algebra on compressed rows.
 #include <random>
 
+#include "column_stream.h"
 #include "f4.h"
 #include "harness.h"
+#include "linalg_kernels16.h"
 #include "residues.h"
 
 using namespace quarn_test;
@@ -51,6 +53,16 @@ TEST(PrimeField, ReferenceBasesModuloSmallPrimes) {
   }
 }
 
+TEST(PrimeField, ScalarKernelsGiveTheSameBases) {
+  tesk::System sys = read_data("katsura6.in");
+  auto chosen = basis_mod(sys, 65521);
+  StreamAxpy16 kept = stream_axpy16;
+  stream_axpy16 = stream_axpy16_scalar;
+  auto scalar = basis_mod(sys, 65521);
+  stream_axpy16 = kept;
+  EXPECT_EQ(scalar, chosen);
+}
+
 TEST(PrimeField, StepDegreesAbove127AreTheDegreeError) {
   tesk::System sys;
   sys.vars = {"x", "y"};
@@ -67,6 +79,49 @@ TEST(PrimeField, StepDegreesAbove127AreTheDegreeError) {
   std::string msg = fatal_of([&] { gbasis(F, 2, G, &t); });
   EXPECT_EQ(msg, "You should recompile with BIGNNI=1 (degree =128)\n"
                  "This build computes up to degree 127; this step has degree 128.\n");
+}
+
+TEST(PrimeField, ReciprocalReductionMatchesTheRemainder) {
+  std::mt19937_64 rng(7);
+  for (UI32 p : {2u, 7u, 32003u, 65521u}) {
+    Reducer16 red;
+    red.set(p);
+    std::vector<UI64> vs = {0, 1, p - 1, p, (UI64)p * p, ~UI64(0), ~UI64(0) - p, (UI64)1 << 63};
+    for (int i = 0; i < 1000; i++) vs.push_back(rng() >> (rng() % 64));
+    for (UI64 v : vs) ASSERT_EQ(red(v), v % p) << v << " mod " << p;
+  }
+}
+
+// Adding a multiple of a stream row, in every variant the processor runs,
+// against the plain walk of the stream: single gaps, short and long runs
+// (split at 126), two- and three-byte gaps.
+TEST(PrimeField, StreamRowAdditionVariantsAgree) {
+  std::mt19937 rng(11);
+  std::vector<UI32> cols = {0};
+  while (cols.size() < 3000) {
+    UI32 kind = rng() % 10;
+    UI32 gap = kind < 6 ? 1 + rng() % 5 : kind < 8 ? 126 + rng() % 300 : kind < 9 ? 65280 + rng() % 9 : 1;
+    UI32 run = kind == 9 ? 1 + rng() % 300 : 1;
+    cols.push_back(cols.back() + gap);
+    for (UI32 k = 1; k < run; k++) cols.push_back(cols.back() + 1);
+  }
+  UI32 n = (UI32)cols.size();
+  std::vector<UI8> stream(5 * n);
+  UI32 bytes;
+  UI32 ncodes = encode_gaps(cols.data(), n, stream.data(), (UI32)stream.size(), &bytes);
+  std::vector<Dom> r(n);
+  for (auto& x : r) x = (Dom)(rng() % 65521);
+  r[1] = 65520;
+  UI32 m = 65520;
+  std::vector<UI64> want(cols.back() + 1, 3), got;
+  walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { want[off] += (UI64)m * r[i]; });
+  std::vector<StreamAxpy16> variants = {stream_axpy16_scalar, stream_axpy16};
+  if (have_avx2()) variants.push_back(stream_axpy16_avx2);
+  for (StreamAxpy16 f : variants) {
+    got.assign(want.size(), 3);
+    f(got.data(), m, stream.data(), r.data(), ncodes);
+    EXPECT_EQ(got, want);
+  }
 }
 
 }  // namespace

@@ -61,6 +61,21 @@ TEST(ModularBases, EveryPrimeOfABatchGivesTheReferenceModuloIt) {
   }
 }
 
+// The kernel variant chosen for the processor and the scalar one give the
+// same bases.
+TEST(ModularBases, ScalarKernelsGiveTheSameBases) {
+  std::vector<UI32> primes = top_primes(4);
+  for (const char* name : {"katsura6", "cyclic5"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto chosen = modular_bases(sys, primes, kTraceRecord);
+    DenseAxpy kept = dense_axpy;
+    dense_axpy = axpy_scalar;
+    auto scalar = modular_bases(sys, primes, kTraceRecord);
+    dense_axpy = kept;
+    EXPECT_EQ(scalar, chosen) << name;
+  }
+}
+
 TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
   for (const char* name : {"katsura5", "cyclic5", "noon3"}) {
     tesk::System sys = read_data(std::string(name) + ".in");
@@ -96,12 +111,48 @@ TEST(LinearAlgebra, ReductionWithTheReciprocalAgreesWithDivision) {
     std::vector<UI32> batch = {p};
     QUARN(Primes) = batch.data();
     context(0);
-    std::vector<Acc> values = {0, p - 1, p, (Acc)p * p, ~(UI64)0, ((Acc)1 << 95) - 1, (Acc)(p - 1) * (p - 1) * 100000};
-    for (int i = 0; i < 20000; i++) values.push_back(((Acc)rng() << 32) ^ rng());
-    for (Acc v : values) ASSERT_EQ(reduce_acc(v), (UI32)(v % p));
+    std::vector<Wide> values = {0, p - 1, p, (Wide)p * p, ~(UI64)0, ((Wide)1 << 95) - 1, (Wide)(p - 1) * (p - 1) * 100000};
+    for (int i = 0; i < 20000; i++) values.push_back(((Wide)rng() << 32) ^ rng());
+    for (Wide v : values) {
+      ASSERT_EQ(reduce_wide(v), (UI32)(v % p));
+      ASSERT_EQ(reduce_acc((Acc)v), (UI32)((Acc)v % p));
+    }
     for (int i = 0; i < 20000; i++) {
       UI32 hi = (UI32)(rng() % p), lo = (UI32)rng();
       ASSERT_EQ(gmp_normal2(hi, lo, p, ctx.inv), (UI32)((((UI64)hi << 32) | lo) % p));
+    }
+  }
+}
+
+// Many products of large residues wrap the 64-bit accumulators: every
+// variant of the dense addition, and the single addition, stay congruent to
+// the exact sums.
+TEST(LinearAlgebra, WrappingAccumulatorsStayCongruent) {
+  std::mt19937_64 rng(5);
+  for (UI32 p : {2147483659u, 4294967291u}) {
+    std::vector<UI32> batch = {p};
+    QUARN(Primes) = batch.data();
+    context(0);
+    const UI32 n = 37;
+    std::vector<DenseAxpy> variants = {axpy_scalar, dense_axpy};
+    if (have_avx2()) variants.push_back(axpy_avx2);
+    for (DenseAxpy f : variants) {
+      std::vector<Acc> acc(n, p - 1), single(n, p - 1);
+      std::vector<Wide> exact(n, p - 1);
+      for (int round = 0; round < 200; round++) {
+        UI32 m = round == 0 ? p - 1 : (UI32)(rng() % p);
+        std::vector<Dom> D(n);
+        for (auto& d : D) d = round == 0 ? p - 1 : (Dom)(rng() % p);
+        f(acc.data(), m, D.data(), n, ctx.wrap);
+        for (UI32 j = 0; j < n; j++) {
+          acc_add(single[j], (UI64)m * D[j]);
+          exact[j] += (UI64)m * D[j];
+        }
+      }
+      for (UI32 j = 0; j < n; j++) {
+        ASSERT_EQ(reduce_acc(acc[j]), (UI32)(exact[j] % p)) << j;
+        ASSERT_EQ(acc[j], single[j]) << j;
+      }
     }
   }
 }

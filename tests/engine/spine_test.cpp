@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,6 +33,10 @@ class Zones : public ::testing::Test {
     blocks.push_back(std::malloc(n));
     return blocks.back();
   }
+  static void counting_free(void* p) {
+    blocks.erase(std::find(blocks.begin(), blocks.end(), p));
+    std::free(p);
+  }
 
   void SetUp() override {
     use_test_host();
@@ -40,10 +45,11 @@ class Zones : public ::testing::Test {
     saved_malloc_ = zone_system_malloc;
     for (int i = 0; i < 3; i++) {
       tables_[i].assign(kLimitGarbages, nullptr);
-      zone_slots[i] = {tables_[i].data(), 0, 0, kLimitGarbages, nullptr, nullptr, i + 1};
+      zone_slots[i] = {tables_[i].data(), 0, 0, kLimitGarbages, nullptr, nullptr, i + 1, nullptr};
     }
     zone_chunk_size = 256;
     zone_system_malloc = counting_malloc;
+    zone_system_free = counting_free;
     system_calls = 0;
     refuse = false;
   }
@@ -51,6 +57,7 @@ class Zones : public ::testing::Test {
     std::memcpy(zone_slots, saved_, sizeof saved_);
     zone_chunk_size = saved_chunk_;
     zone_system_malloc = saved_malloc_;
+    zone_system_free = std::free;
     for (void* b : blocks) std::free(b);
     blocks.clear();
   }
@@ -69,8 +76,11 @@ TEST_F(Zones, ChunkBoundariesAndBypass) {
   EXPECT_NE(console_text().find("#C 256 >= 256 !!"), std::string::npos);
   EXPECT_EQ(zone_slots[0].cur_garbages, 1);
   EXPECT_NE(big, nullptr);
-  // A request ending exactly at the chunk end opens a new chunk.
+  // A request ending exactly at the chunk end opens a new chunk; the
+  // rewind gives the huge block back to the system (the chunk stays).
+  ASSERT_EQ(blocks.size(), 2u);
   zone_rewind_all();
+  EXPECT_EQ(blocks.size(), 1u);
   char* p = static_cast<char*>(QUARN(alloc)(128));
   char* q = static_cast<char*>(QUARN(alloc)(128));
   EXPECT_EQ(p, zone_slots[0].all_garbages[0]);
@@ -189,6 +199,7 @@ TEST(Messages, GzipRoundTripWithAnyFileName) {
   EXPECT_EQ(raw.get(), 0x1f);
   std::string missing = std::string(dir) + "/missing";
   EXPECT_EQ(fatal_of([&] { QUARN(ouvrir)(missing.c_str(), "r"); }), "Can't open " + missing + "\n");
+  std::filesystem::remove_all(dir);
 }
 
 class Recorder : public ::testing::Test {
@@ -204,14 +215,11 @@ class Recorder : public ::testing::Test {
     record("close");
     record_directory = "/tmp/";
     libmode_record = 0;
+    std::filesystem::remove_all(dir_);
   }
   std::vector<std::string> files() {
     std::vector<std::string> out;
-    std::string cmd = std::string("ls -A ") + dir_;
-    FILE* p = popen(cmd.c_str(), "r");
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) out.push_back(std::string(line, std::strcspn(line, "\n")));
-    pclose(p);
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) out.push_back(e.path().filename().string());
     return out;
   }
   std::string slurp(const std::string& f) {

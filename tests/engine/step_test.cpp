@@ -66,11 +66,15 @@ std::vector<std::vector<int>> monomials(int d) {
 }
 
 // A random matrix of one degree: rows to be reduced, and reducers whose
-// leading monomials are distinct and (with coefficient 1) lead them.
+// leading monomials are distinct and (with coefficient 1) lead them.  In
+// some cases the first row, which holds the largest monomial, is a pivot
+// row of its own (as the first polynomial of a pair is), not a row to be
+// reduced.
 struct StepCase {
   std::vector<std::vector<int>> monos;
   std::vector<tesk::Poly> rows, reducers;
   std::vector<std::size_t> reducer_lead;  // column of each reducer's leading monomial
+  bool first_is_pivot = false;
 };
 
 StepCase random_case(std::mt19937_64& rng, int trial) {
@@ -96,10 +100,15 @@ StepCase random_case(std::mt19937_64& rng, int trial) {
     s.reducer_lead.push_back(lead);
   }
   int nrows = 1 + (int)(rng() % (nm + 2));
+  s.first_is_pivot = trial % 3 == 2;
   for (int r = 0; r < nrows; r++) {
     tesk::Poly p;
+    bool pivot = r == 0 && s.first_is_pivot;  // monic, as every polynomial of the basis is
     for (std::size_t c = 0; c < nm; c++)
-      if (rng() % 3) p.push_back(term(c, coef()));
+      if (pivot && c == 0)
+        p.push_back(term(c, 1));
+      else if (rng() % 3)
+        p.push_back(term(c, coef()));
     if (!p.empty()) s.rows.push_back(p);
   }
   return s;
@@ -118,13 +127,14 @@ std::vector<UI64> dense(const tesk::Poly& p, const StepCase& s, UI64 prime) {
 // reducer for every column reached (from the rows, then from the reducers
 // taken) except the rows' own leading columns; the new polynomials are the
 // rows of the reduced echelon form of rows and reducers taken whose pivots
-// are not the reducers' leading columns.
+// are not the leading columns of the reducers or of a pivot row.
 std::vector<std::vector<UI64>> expected_step(const StepCase& s, UI64 prime) {
   std::vector<std::vector<UI64>> rows;
   std::set<std::size_t> row_leads, reached, taken;
   for (const auto& p : s.rows) {
     rows.push_back(dense(p, s, prime));
     row_leads.insert(lead_column(rows.back()));
+    if (&p == &s.rows[0] && s.first_is_pivot) taken.insert(lead_column(rows.back()));
     for (std::size_t c = 0; c < s.monos.size(); c++)
       if (rows.back()[c]) reached.insert(c);
   }
@@ -164,7 +174,7 @@ TEST(Step, AgreesWithGaussJordanWithAndWithoutReducers) {
     for (auto& p : s.rows) {
       S[A.size()] = make_dpol(p);
       set_hash(S[A.size()]);
-      A.push_back(1);
+      A.push_back(A.empty() && s.first_is_pivot ? 0 : 1);
       B.push_back(nullptr);
     }
     std::sort(R.begin(), R.end(), [](Dpol a, Dpol b) { return lex_compare(lm(a), lm(b)) > 0; });

@@ -2,11 +2,14 @@
 // library, called through its entry points, results read back.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "host_support.h"
@@ -113,6 +116,28 @@ TEST_F(Host, APrincipalIdealOfOneLargePolynomial) {
   host.take_console();
 }
 
+// x^a*y^766+1, x*y-2: with N = a - 766 = 2h, x^N = -2^-766 and y = 2/x, so
+// the basis is x*y-2, 2^(h+766)*x^h+y^h and y^(h+1)+2^(h+767)*x^(h-1).  Many
+// steps of small matrices, with a reducer table that grows at every step.
+TEST_F(Host, TheDegreeFamilyAtA8000) {
+  const int a = 8000, h = (a - 766) / 2;
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  sys.polys = {{{1, {a, 766}}, {1, {0, 0}}}, {{1, {1, 1}}, {-2, {0, 0}}}};
+  auto pow2 = [](int e) {
+    mpz_class z;
+    mpz_ui_pow_ui(z.get_mpz_t(), 2, e);
+    return z;
+  };
+  std::vector<tesk::Poly> expected = {{{1, {1, 1}}, {-2, {0, 0}}},
+                                      {{pow2(h + 766), {h, 0}}, {1, {0, h}}},
+                                      {{1, {0, h + 1}}, {pow2(h + 767), {h - 1, 0}}}};
+  tesk::RunResult r = host.run(sys, tesk::RunOptions{});
+  EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(expected, sys.vars, 0));
+  host.take_console();
+}
+
 TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
@@ -156,6 +181,44 @@ TEST(HostFresh, SendingBeforeAnyInitIsAnError) {
         std::exit(msg == "quarn_gbasis_init must be called before polynomials are sent" ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Huge coefficients in a child process under a limit of 512 MB of address
+// space: one of 100,000 digits (whose lifting took 1.5 GB) is lifted; one of
+// 400,000 digits needs more primes than the table holds (a basis
+// coefficient of about 1,330,000 bits), which is said, in bounded memory.
+TEST(HostFresh, HugeCoefficientsUnderAMemoryLimit) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto digits = [](std::size_t n) {
+    std::mt19937 gen(21);
+    std::string s(1, '1');
+    while (s.size() < n) s += (char)('0' + gen() % 10);
+    return s;
+  };
+  auto run = [&](std::size_t n) {
+    rlimit lim{512ul << 20, 512ul << 20};
+    setrlimit(RLIMIT_AS, &lim);
+    tesk::System sys;
+    sys.vars = {"x", "y"};
+    sys.n1 = 2;
+    mpz_class c(digits(n));
+    sys.polys = {{{1, {2, 0}}, {-c, {0, 1}}}, {{1, {0, 2}}, {1, {1, 0}}, {1, {0, 0}}}};
+    tesk::Session host{QUARN_PLUGIN_INT};
+    try {
+      tesk::RunResult r = host.run(sys, tesk::RunOptions{});
+      std::exit(tesk::normalised_basis(r.basis, sys.vars, 0) == tesk::normalised_basis(sys.polys, sys.vars, 0) ? 0
+                                                                                                             : 2);
+    } catch (const tesk::HostError& e) {
+      std::fputs(e.what(), stderr);
+      std::exit(1);
+    }
+  };
+  EXPECT_EXIT(run(100000), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run(400000), ::testing::ExitedWithCode(1),
+              "This build lifts with the 40000 primes of its table \\(a modulus of about 1280000 bits\\)");
 }
 
 TEST_F(Host, ReceiveLayoutAndNext) {

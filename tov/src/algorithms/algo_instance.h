@@ -35,13 +35,34 @@ struct SCrit_Pool_Traits : Pool_Traits_Base {
   static int words() { return I::Layout::nb_block(); }
 };
 
-#define TOV_ALGO_INSTANCE(O, C)                                                        \
+// Unlinks from a chain the cells for which drop(c) holds, handing each to
+// release(c) once its successor is known, and keeps the others in order;
+// the chain's cells are linked through _rest.
+template <class Cell, class Drop, class Release>
+Cell* unlink_if(Cell* c, Drop drop, Release release) {
+  Cell* head = nullptr;
+  Cell** tail = &head;
+  while (c != nullptr) {
+    Cell* next = c->_rest;
+    if (drop(c)) {
+      release(c);
+    } else {
+      *tail = c;
+      tail = &c->_rest;
+    }
+    c = next;
+  }
+  *tail = nullptr;
+  return head;
+}
+
+#define TOV_ALGO_INSTANCE(O, C)                                                            \
   struct SCrit__##O##__##C##_Pool_Traits : SCrit_Pool_Traits<DMP__##O##__##C##_Instance> { \
-    static constexpr const char* name = "SCrit__" #O "__" #C;                          \
-  };                                                                                   \
-  struct ALGO__DMP__##O##__##C##_Instance {                                            \
-    using Poly_Instance = DMP__##O##__##C##_Instance;                                  \
-    using Pair_Traits = SCrit__##O##__##C##_Pool_Traits;                               \
-    static constexpr const char* suffix = "DMP__" #O "__" #C;                          \
-    static int nb_first_block() { return nb_first_block_##O(); }                       \
+    static constexpr const char* name = "SCrit__" #O "__" #C;                              \
+  };                                                                                       \
+  struct ALGO__DMP__##O##__##C##_Instance {                                                \
+    using Poly_Instance = DMP__##O##__##C##_Instance;                                      \
+    using Pair_Traits = SCrit__##O##__##C##_Pool_Traits;                                   \
+    static constexpr const char* suffix = "DMP__" #O "__" #C;                              \
+    static int nb_first_block() { return nb_first_block_##O(); }                           \
   };

@@ -70,8 +70,7 @@ auto Sucre<A>::with_derivatives(List r) -> List {
 
 template <class A>
 auto Sucre<A>::Groebner_d(List l, int redcrit, int info, BUS* bus) -> List {
-  if (l == nullptr) return nullptr;
-  l = drop_zeros(l);
+  l = drop_zeros(l);  // an empty list, or one of zeros only, gives the empty list
   if (l == nullptr) return nullptr;
   List r = nullptr;
   if (want_mingbasis_only) {
@@ -96,8 +95,7 @@ auto Sucre<A>::Groebner_d(List l, int redcrit, int info, BUS* bus) -> List {
 
 template <class A>
 auto Sucre<A>::NRGroebner_d(List l, int redcrit, int info, BUS* bus) -> List {
-  if (l == nullptr) return nullptr;
-  l = drop_zeros(l);
+  l = drop_zeros(l);  // an empty list, or one of zeros only, gives the empty list
   if (l == nullptr) return nullptr;
   List r = S::Gbasis(l, redcrit, info, bus);
   Lists::kill_all(l);

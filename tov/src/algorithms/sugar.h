@@ -125,7 +125,8 @@ class Sugar {
   // --- S-polynomials and history ---------------------------------------------------
   static Poly syzygy(Pair c);
   static Poly normalForm(Pair c, List F);
-  static void open_history();
+  static UI32 fingerprint(List sorted);
+  static void open_history(UI32 print);
   static void close_history();
   static void check_history_used();
 
@@ -155,6 +156,7 @@ class Sugar {
     bool dropped_at_dim0 = false;
     bool unit = false;
   };
+  static List run(List l, int redcrit, int info, BUS* bus);
   static void load_input(Run& r, List l);
   static void add_pairs(Run& r, Poly f, unsigned s);
   static bool main_step(Run& r, Pair c);
@@ -175,6 +177,7 @@ class Sugar {
   static Poly compute(Pair c, List F);
   static const char* stop_text(Sugar_Stop s);
   static inline unsigned long replay_index = 0;
-  static inline bool window_dropped = false;  // the window left pairs out in this run
+  static inline Messages pending = MSG_TOV_UNKNOWN;  // a code read ahead from the replay file
+  static inline bool window_dropped = false;         // the window left pairs out in this run
   static inline bool init_done = false;
 };

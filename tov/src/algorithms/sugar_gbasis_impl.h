@@ -255,7 +255,7 @@ void Sugar<A>::end_message(Run& r) {
     else
       Output("\nEnd of gbasis computation (%.2f sec)!\n", t);
   }
-  last_stop = window_dropped ? Sugar_Stop::Degree_Window
+  last_stop = window_dropped      ? Sugar_Stop::Degree_Window
               : r.dropped_at_dim0 ? Sugar_Stop::Dimension_Zero
                                   : Sugar_Stop::Complete;
   if (last_stop != Sugar_Stop::Complete) Warning("gbasis: %s\n", stop_text(last_stop));
@@ -279,20 +279,12 @@ auto Sugar<A>::eliminate(List G) -> List {
   if (want_block <= 0) {
     Warning("elimination asked for without a block of variables to eliminate: the basis is not filtered\n");
   } else {
-    List head = nullptr;
-    List* tail = &head;
-    while (G != nullptr) {
-      if (!X::is_eliminated(pol(G->_first), want_block)) {
-        kill_sugar(G->_first);
-        G = Lists::Pool::give_back(G, false);
-        continue;
-      }
-      *tail = G;
-      tail = &G->_rest;
-      G = G->_rest;
-    }
-    *tail = nullptr;
-    G = head;
+    G = unlink_if(
+        G, [](List c) { return !X::is_eliminated(pol(c->_first), want_block); },
+        [](List c) {
+          kill_sugar(c->_first);
+          Lists::Pool::give_back(c, false);
+        });
   }
   if (!want_quiet) Output("\n-- Restricted to %u pols\n", static_cast<unsigned>(Lists::Pool::size(G)));
   return G;
@@ -315,8 +307,21 @@ void Sugar<A>::finish(Run& r) {
   r.F = nullptr;
 }
 
+// A fatal error inside a run (library mode throws) ends the run: the
+// history channels are closed and the package is idle again.
 template <class A>
-auto Sugar<A>::gbasis(List l, int redcrit, int info, BUS*) -> List {
+auto Sugar<A>::gbasis(List l, int redcrit, int info, BUS* bus) -> List {
+  try {
+    return run(l, redcrit, info, bus);
+  } catch (...) {
+    info_string = nullptr;
+    close_history();
+    throw;
+  }
+}
+
+template <class A>
+auto Sugar<A>::run(List l, int redcrit, int info, BUS*) -> List {
   Run r;
   r.start = delay();
   r.verbose = std::getenv("VERBOSE") != nullptr;
@@ -338,8 +343,9 @@ auto Sugar<A>::gbasis(List l, int redcrit, int info, BUS*) -> List {
   const char* exit0 = std::getenv("EXITDIM0");
   r.exit_dim0 = exit0 != nullptr && std::strcmp(exit0, "true") == 0;
   load_input(r, sorted);
+  const UI32 print = want_use_hist || want_save_hist ? fingerprint(sorted) : 0;
   Lists::Pool::give_back_all(sorted, false);
-  open_history();
+  open_history(print);
   r.D = sort_pairs(r.D);
   while (r.D != nullptr && !want_interupt) {
     Pair c = select_a_Critpair(r.D);

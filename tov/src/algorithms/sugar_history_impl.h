@@ -3,11 +3,13 @@
 // replayed from "tov.Rhistory" instead of being computed.  A record is
 // 8 for a zero result, or the polynomial in protocol form; 3 ends the file.
 //
-// A replayed polynomial must be what the reduction of its pair could give:
-// its leading monomial below the pair's lcm and no term divisible by a
-// leading monomial of the reducers.  A record that fails the test shows a
-// history from another input or other options: the run stops with an error
-// instead of building a wrong basis on it.
+// A history fits only the input and options it was recorded with.  The
+// file starts with a fingerprint of both (an int record); a replay with
+// another fingerprint is refused.  A file without one is still read, and
+// every replayed polynomial must be what the reduction of its pair could
+// give: its leading monomial below the pair's lcm and no term divisible by
+// a leading monomial of the reducers.  A record that fails the test stops
+// the run with an error instead of building a wrong basis on it.
 #pragma once
 
 #include "admin/options.h"
@@ -55,8 +57,9 @@ void Sugar<A>::check_replayed(Pair c, List F, Poly p) {
 template <class A>
 auto Sugar<A>::replay(Pair c, List F, bool& done) -> Poly {
   done = false;
-  Messages m;
-  *hist_read >> m;
+  Messages m = pending;
+  pending = MSG_TOV_UNKNOWN;
+  if (m == MSG_TOV_UNKNOWN) *hist_read >> m;
   ++replay_index;
   switch (m) {
     case MSG_TOV_NIL:
@@ -102,16 +105,41 @@ auto Sugar<A>::normalForm(Pair c, List F) -> Poly {
   return h;
 }
 
+// The input (sorted) with the primes and the options that change which
+// pairs are reduced, in which order: the sugar strategy, the degree window
+// and the quasi-homogeneous flag.  Options that only end the run sooner or
+// filter its result leave the records a prefix of one another.
 template <class A>
-void Sugar<A>::open_history() {
+UI32 Sugar<A>::fingerprint(List sorted) {
+  UI32 h = Lists::hash(sorted, static_cast<UI32>(Ord::n()));
+  const int options[] = {want_sugar_strag, want_dGroebner, want_dGroebner_min, want_qhomogene};
+  for (int v : options) h = (h * 31u + static_cast<UI32>(v)) % TOV_HASH_MODULUS;
+  for (unsigned i = 0; i < size_of_vectors; ++i) h = (h * 31u + VGF::_prime[i] % 65521u) % TOV_HASH_MODULUS;
+  return h;
+}
+
+template <class A>
+void Sugar<A>::open_history(UI32 print) {
   close_history();
   replay_index = 0;
   hist_read_EOF = TRUE;
+  pending = MSG_TOV_UNKNOWN;
   if (want_use_hist) {
     hist_read = new RCBUS(history_in);
     hist_read_EOF = FALSE;
+    Messages m;
+    *hist_read >> m;
+    if (m != MSG_TOV_int) {
+      pending = m;  // a file without fingerprint: its first record
+    } else if (hist_read->read_word() != print) {
+      close_history();
+      Fatal("History file %s was recorded for another input or other options\n", history_in);
+    }
   }
-  if (want_save_hist) hist_write = new WCBUS(history_out);
+  if (want_save_hist) {
+    hist_write = new WCBUS(history_out);
+    *hist_write << static_cast<int>(print);
+  }
 }
 
 // After a run that treated every pair, a replay must be at its end: left
@@ -119,8 +147,8 @@ void Sugar<A>::open_history() {
 template <class A>
 void Sugar<A>::check_history_used() {
   if (hist_read == nullptr || hist_read_EOF) return;
-  Messages m;
-  *hist_read >> m;
+  Messages m = pending;
+  if (m == MSG_TOV_UNKNOWN) *hist_read >> m;
   hist_read_EOF = TRUE;
   if (m != MSG_TOV_QUIT)
     Erreur("History file %s holds records that this computation did not use: it was recorded for another one\n",

@@ -87,19 +87,8 @@ bool Sugar<A>::critT(Pair c) {
 
 template <class A>
 auto Sugar<A>::critMonD1(const Word* m, Pair list) -> Pair {
-  Pair head = nullptr;
-  Pair* tail = &head;
-  while (list != nullptr) {
-    if (critM(m, lcm(list))) {
-      list = Pair_Pool::give_back(list, false);
-      continue;
-    }
-    *tail = list;
-    tail = &list->_rest;
-    list = list->_rest;
-  }
-  *tail = nullptr;
-  return head;
+  return unlink_if(
+      list, [m](Pair c) { return critM(m, lcm(c)); }, [](Pair c) { Pair_Pool::give_back(c, false); });
 }
 
 template <class A>
@@ -112,19 +101,7 @@ auto Sugar<A>::critBonD(const Word* m, Pair D) -> Pair {
     Ord::zsup(m, X::deg(pol(c->polj)), w);
     return !Ord::eq(w, lcm(c));
   };
-  Pair head = nullptr;
-  Pair* tail = &head;
-  while (D != nullptr) {
-    if (useless(D)) {
-      D = Pair_Pool::give_back(D, false);
-      continue;
-    }
-    *tail = D;
-    tail = &D->_rest;
-    D = D->_rest;
-  }
-  *tail = nullptr;
-  return head;
+  return unlink_if(D, useless, [](Pair c) { Pair_Pool::give_back(c, false); });
 }
 
 // The criteria M and F on the new pairs, sorted.  Of the pairs with one
@@ -171,19 +148,10 @@ template <class A>
 auto Sugar<A>::updatF(Poly f, unsigned s, List G) -> List {
   set_sugar(f, s);
   const Word* m = X::deg(pol(f));
-  List head = nullptr;
-  List* tail = &head;
-  while (G != nullptr) {
-    if (Ord::is_sub(X::deg(pol(G->_first)), m)) {
-      G = Lists::Pool::give_back(G, false);
-      continue;
-    }
-    *tail = G;
-    tail = &G->_rest;
-    G = G->_rest;
-  }
-  *tail = Lists::cons(f, nullptr);
-  return head;
+  G = unlink_if(
+      G, [m](List c) { return Ord::is_sub(X::deg(pol(c->_first)), m); },
+      [](List c) { Lists::Pool::give_back(c, false); });
+  return Lists::Pool::append(G, Lists::cons(f, nullptr));
 }
 
 // The first pair of D within the degree window; pairs before it go back to

@@ -1,0 +1,108 @@
+// Adding a multiple of a row in column-stream form to the accumulators, in
+// one body compiled twice: for the baseline processor and for AVX2, which
+// vectorises the runs of adjacent columns (the bulk of the dense rows of
+// the later steps).
+#include "linalg_kernels16.h"
+
+#include <immintrin.h>
+
+#include <cstdlib>
+
+#include "messages.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+namespace {
+
+// a[j] += m * r[j] for j < k, adjacent columns.
+struct RunScalar {
+  static void add(UI64* __restrict a, UI32 m, const Dom* __restrict r, UI32 k) {
+    for (UI32 j = 0; j < k; j++) a[j] += (UI64)(m * (UI32)r[j]);
+  }
+};
+
+// The same, eight columns at a time: residues widened to 64-bit lanes, the
+// 32 x 32 -> 64-bit product of their low halves (exact, both below 2^16).
+struct RunAvx2 {
+  __attribute__((target("avx2"))) static void add(UI64* __restrict a, UI32 m, const Dom* __restrict r, UI32 k) {
+    const __m256i mv = _mm256_set1_epi64x(m);
+    UI32 j = 0;
+    for (; j + 8 <= k; j += 8) {
+      __m128i rv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + j));
+      __m256i lo = _mm256_mul_epu32(_mm256_cvtepu16_epi64(rv), mv);
+      __m256i hi = _mm256_mul_epu32(_mm256_cvtepu16_epi64(_mm_unpackhi_epi64(rv, rv)), mv);
+      __m256i* p = reinterpret_cast<__m256i*>(a + j);
+      _mm256_storeu_si256(p, _mm256_add_epi64(_mm256_loadu_si256(p), lo));
+      _mm256_storeu_si256(p + 1, _mm256_add_epi64(_mm256_loadu_si256(p + 1), hi));
+    }
+    for (; j < k; j++) a[j] += (UI64)(m * (UI32)r[j]);
+  }
+};
+
+// Local copies of everything, so that the stores into acc cannot be taken
+// to change the stream position or the residue pointer.
+template <class Run>
+__attribute__((always_inline)) inline void stream_axpy16_body(UI64* __restrict acc, UI32 m,
+                                                               const UI8* __restrict s,
+                                                               const Dom* __restrict r, UI32 ncodes) {
+  UI64* a = acc;
+  r++;
+  for (UI32 c = 0; c < ncodes; c++) {
+    UI32 b = *s++;
+    if (b <= 0x7F) {
+      a += b;
+      *a += (UI64)(m * (UI32)*r++);
+    } else if (b != 0xFF) {
+      UI32 k = b - 0x80;
+      Run::add(a + 1, m, r, k);
+      a += k;
+      r += k;
+    } else {
+      if (s[0] == 0xFF) {
+        a += ((UI32)s[1] << 16) | ((UI32)s[2] << 8) | s[3];
+        s += 4;
+      } else {
+        a += ((UI32)s[0] << 8) | s[1];
+        s += 2;
+      }
+      *a += (UI64)(m * (UI32)*r++);
+    }
+  }
+}
+
+StreamAxpy16 choose() { return have_avx2() ? stream_axpy16_avx2 : stream_axpy16_scalar; }
+
+}  // namespace
+
+void stream_axpy16_scalar(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI32 ncodes) {
+  stream_axpy16_body<RunScalar>(acc, m, stream, r, ncodes);
+}
+
+__attribute__((target("avx2"))) void stream_axpy16_avx2(UI64* acc, UI32 m, const UI8* stream, const Dom* r,
+                                                         UI32 ncodes) {
+  stream_axpy16_body<RunAvx2>(acc, m, stream, r, ncodes);
+}
+
+UI32* column_scratch(UI32 n) {
+  static UI32* buf = nullptr;
+  static UI32 cap = 0;
+  if (n > cap) {
+    UI32 want = n > 2 * cap ? n : 2 * cap;
+    void* p = std::realloc(buf, sizeof(UI32) * want);
+    if (!p) QUARN(Fatal)("Not enough memory for %u column positions\n", want);
+    buf = static_cast<UI32*>(p);
+    cap = want;
+  }
+  return buf;
+}
+
+bool have_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+StreamAxpy16 stream_axpy16 = choose();
+
+}  // namespace QUARN_NS
+}  // namespace quarn

@@ -1,0 +1,50 @@
+// The arithmetic kernels of the 16-bit linear algebra.  Products of two
+// residues are below 2^32, so a 64-bit accumulator takes 2^32 of them
+// before it can overflow: rows are added unreduced, and a column is
+// reduced once, when it is reached, with a precomputed reciprocal instead
+// of a division.
+#ifndef QUARN_LINALG_KERNELS16_H
+#define QUARN_LINALG_KERNELS16_H
+
+#include "types.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+// v mod p for any 64-bit v, with m = floor((2^64 - 1) / p): the quotient
+// estimate is low by at most one, so one subtraction corrects it.
+struct Reducer16 {
+  UI64 p = 1;
+  UI64 m = ~UI64(0);
+  void set(UI32 prime) {
+    p = prime;
+    m = ~UI64(0) / prime;
+  }
+  UI32 operator()(UI64 v) const {
+    UI64 q = (UI64)(((unsigned __int128)v * m) >> 64);
+    UI64 r = v - q * p;
+    return (UI32)(r >= p ? r - p : r);
+  }
+};
+
+// Adds m * r[i] to the accumulator of the i-th term after the leading one
+// (i from 1), walking the column stream from acc; m < 2^16.
+using StreamAxpy16 = void (*)(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI32 ncodes);
+void stream_axpy16_scalar(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI32 ncodes);
+// The same with the runs of adjacent columns in AVX2; only where the
+// processor has it.
+void stream_axpy16_avx2(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI32 ncodes);
+bool have_avx2();
+// The variant for this processor, chosen once at run time; both give the
+// same sums.
+extern StreamAxpy16 stream_axpy16;
+
+// Room for n column positions, reused by every row compaction of the
+// process (the positions are needed only until the row is re-encoded, so
+// they are not left behind in the zone, one full width per row).
+UI32* column_scratch(UI32 n);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif
