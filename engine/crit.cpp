@@ -1,11 +1,11 @@
 // Critical pairs and criteria.
 #include "crit.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "list_sort.h"
 #include "messages.h"
+#include "platform/stable_sort.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -225,18 +225,17 @@ int lex_lead(const Dpol a, const Dpol b) {
 }
 }  // namespace
 
-// The table stays sorted by decreasing leading exponents: the k new
-// polynomials are sorted among themselves and merged in from the end, so
-// that a step costs its own rows and the old entries below the largest new
-// one, not a sort of the whole table.  Among equal leading monomials the
-// newer polynomial comes first.
+// The table stays sorted by decreasing leading exponents, equal ones in the
+// order they came in: the k new polynomials are sorted among themselves and
+// merged in from the end, so that a step costs its own rows and the old
+// entries below the largest new one, not a sort of the whole table.
 void reductors(Dpol* R, UI32* n, Dpol* A, UI32 k, UI32 cap) {
   if (*n + k >= cap) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
   std::vector<Dpol> fresh(A, A + k);
-  std::stable_sort(fresh.begin(), fresh.end(), [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
+  stable_sort_array(fresh.data(), k, [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
   UI32 i = *n, j = k, out = *n + k;
   while (j > 0) {
-    if (i > 0 && lex_lead(R[i - 1], fresh[j - 1]) <= 0)
+    if (i > 0 && lex_lead(R[i - 1], fresh[j - 1]) < 0)
       R[--out] = R[--i];
     else
       R[--out] = fresh[--j];

@@ -137,6 +137,11 @@ void copy_block1_Expos(UI32* d, const UI32* m);
 int equal_block1_Expos(const UI32* m, const UI32* b);
 int is_a_power_Expos(const UI32* m, UI32 k);
 void sort_Expos_Adresses(Expos** s, std::size_t n);
+// The first word of p minus the first word of q: for two polynomials, the
+// difference of their creation numbers (an order by age).
+inline I32 delta_index_poly(const void* p, const void* q) {
+  return (I32)(*static_cast<const UI32*>(p) - *static_cast<const UI32*>(q));
+}
 int comp_Expos(const UI32* a, const UI32* b);
 int comp5_Expos(const UI32* a, const UI32* b);
 

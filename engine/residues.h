@@ -20,6 +20,12 @@ void verifier_coherence(const UI32* v, UI32 n);
 void vect_set_one(UI32* v);
 void vect_set(UI32* d, const UI32* s);
 void vect_inv(UI32* v);
+// The decimal integer of the len characters at text (blanks, then an
+// optional sign, then digits) as one residue per prime of the batch in out.
+// Anything else is fatal.
+void String_to_Dom_length(const char* text, UI32 len, Dom* out);
+// Decimal fractions are not converted: always fatal.
+[[noreturn]] void String_Float_to_Dom_length(const char* text, UI32 len);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

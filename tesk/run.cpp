@@ -15,8 +15,12 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: tesk-run [--mode NAME] [--batch K] [--verbose N] [--record] [--elim] [--display] FILE\n"
+               "usage: tesk-run [--mode NAME] [--nb N] [--hilbert] [--batch K] [--verbose N] [--record] [--elim]\n"
+               "                [--display] FILE\n"
                "  FILE: a system (vars, blocks, field lines, then one polynomial per line); - reads stdin\n"
+               "  --mode NAME: the computation kind (QUARN_COMPUTE_GBASIS, QUARN_COMPUTE_RRFORM, ...)\n"
+               "  --nb N: the count of the normal-form and localising kinds\n"
+               "  --hilbert: after the basis, its Hilbert numerator (in x1) and the dimension + 2\n"
                "  --display: print the basis as the plug-in's own display writes it\n");
 }
 
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--verbose") {
       value(&opt.verbose);
+    } else if (a == "--nb") {
+      value(&opt.nb);
+    } else if (a == "--hilbert") {
+      opt.hilbert = true;
     } else if (a == "--record") {
       opt.record = true;
     } else if (a == "--elim") {

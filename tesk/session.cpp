@@ -108,9 +108,11 @@ TeskObj Session::int32_array(const std::vector<int32_t>& data, int rows, int col
 RunResult Session::compute(const RunOptions& opt) {
   TeskObj tname = TeskNewName(kernel_, "t"), fname = TeskNewName(kernel_, "first"),
           nname = TeskNewName(kernel_, "nb");
-  TeskObj r = call("quarn_gbasis_compute",
-                   {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
-                    integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(0), integer(opt.elim)});
+  std::vector<TeskObj> args = {tname, fname, nname, integer(0), integer(opt.verbose), integer(opt.batch), integer(0),
+                               integer(0), ToTeskString(kernel_, opt.mode.c_str()), integer(opt.nb), integer(opt.elim)};
+  TeskObj r = call("quarn_gbasis_compute", args);
+  // The Hilbert data of the basis just computed (its results are the inputs).
+  if (opt.hilbert) r = call("quarn_hilbert_compute", args);
   RunResult res;
   res.max_terms = TeskToInteger32(kernel_, r);
   res.time = TeskToFloat64(kernel_, TeskNameValue(kernel_, tname));

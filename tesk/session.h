@@ -23,6 +23,8 @@ struct RunOptions {
   bool record = false;
   bool elim = false;  // restrict the basis to the second block
   bool display = false;  // also have the plug-in print the results in its own display form
+  int nb = 0;            // the count of the kinds that take one (normal-form targets, localising polynomials)
+  bool hilbert = false;  // after the basis, its Hilbert numerator and dimension + 2 (quarn_hilbert_compute)
 };
 
 struct RunResult {

@@ -1,13 +1,14 @@
 // Host entry points of the integer build.
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "api.h"
+#include "bridge.h"
 #include "driver.h"
 #include "dpol_int.h"
 #include "host_common.h"
 #include "messages.h"
+#include "platform/interrupt.h"
 #include "symbolic.h"
 #include "zones.h"
 
@@ -49,7 +50,7 @@ void check_exponents(const I32* E, std::size_t count) {
                   ToTeskInteger(Tesk_kernel, kMaxExponent));
 }
 
-void install_interrupt() { std::signal(SIGINT, catch_sigint); }
+void install_interrupt() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
 
 // Computation kind from the mode name; unknown names compute the basis.
 I32 mode_kind(const char* mode) {
@@ -194,8 +195,14 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
 QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
   if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
-  read_compute_args(k, args);
-  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
+  ComputeArgs a = read_compute_args(k, args);
+  UI32 n = take_inputs();
+  if (a.dbg) attendre();
+  QUARN(enter)();
+  double time = 0;
+  UI32 count = QUARN(hilbert)(work_inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas, a.restrict_);
+  QUARN(exit)();
+  return finish_compute(k, args, time, count);
 }
 
 QUARN_ENTRY TeskObj quarn_receive_poly(TeskKernel k, TeskObj args) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "platform/stable_sort.h"
 #include "zones.h"
 
 namespace quarn {
@@ -306,16 +307,11 @@ void QUARN(glisser_INT2)(INT* a, INT* b) {
   slide_records(p, 2);
 }
 
-// Shell sort of record pointers by limb address (kept for callers that want
+// Record pointers by increasing limb address (kept for callers that want
 // the plain address order).
 void sort_Adresses(INT** p, UI32 n) {
-  for (UI32 gap = n / 2; gap > 0; gap /= 2)
-    for (UI32 i = 0; i + gap < n; i++)
-      for (I32 j = (I32)i; j >= 0 && (std::uintptr_t)p[j]->_mp_d >= (std::uintptr_t)p[j + gap]->_mp_d; j -= gap) {
-        INT* t = p[j];
-        p[j] = p[j + gap];
-        p[j + gap] = t;
-      }
+  stable_sort_array(p, n,
+                    [](const INT* a, const INT* b) { return (std::uintptr_t)a->_mp_d < (std::uintptr_t)b->_mp_d; });
 }
 
 void QUARN(glisser_INT4)(INT* a, INT* b, INT* c, INT* d) {

@@ -1,12 +1,12 @@
 // Host entry points of the prime-field build.  The polynomial transfers are
 // plain functions over integer arrays: they raise no host errors and report
 // failure by their result.
-#include <csignal>
 #include <cstdlib>
 
 #include "api.h"
 #include "host_common.h"
 #include "messages.h"
+#include "platform/interrupt.h"
 #include "symbolic.h"
 
 #include "comp_desc.h"
@@ -30,7 +30,7 @@ bool is_prime(I32 p) {
   return true;
 }
 
-void install_interrupt() { std::signal(SIGINT, catch_sigint); }
+void install_interrupt() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "admin/bus.h"
 #include "admin/options.h"
 #include "admin/report.h"
 
@@ -233,3 +234,13 @@ Basic_Print operator<<(Basic_Print pr, const RM__QFVGF& M) {
 }
 
 void msee(const SM__QFVGF& M) { Pretty << M << '\n'; }
+
+// ---------------------------------------------------------------------------
+// Channel forms.
+
+void out_V__QFVGF(BUS& bus, cVecteur v) {
+  bus << MSG_TOV_VECTEUR;
+  for (unsigned i = 0; i < v._dimension; ++i) out_VGF(bus, v._value[i]);
+}
+
+void read_QFVGF(BUS& bus, VGF& a) { a = cVGF(static_cast<long>(static_cast<I32>(bus.read_word()))); }

@@ -9,9 +9,10 @@
 // the caller) own nothing.
 #pragma once
 
-#include "admin/bus.h"
 #include "admin/printers.h"
 #include "src/kernel/vgf.h"
+
+class BUS;
 
 class SM__QFVGF;
 
@@ -99,7 +100,10 @@ Basic_Print operator<<(Basic_Print pr, const SM__QFVGF& M);
 Basic_Print operator<<(Basic_Print pr, const RM__QFVGF& M);
 void msee(const SM__QFVGF& M);
 
-// The command loop reads one coefficient of a vector with it.
+// MSG_TOV_VECTEUR, then every entry in its channel form.
+void out_V__QFVGF(BUS& bus, cVecteur v);
+// The command loop reads one coefficient of a vector with it: one word, a
+// signed integer, taken as the constant coefficient of that value.
 void read_QFVGF(BUS& bus, VGF& a);
 
 inline void V__QFVGF::read_V__QFVGF(BUS& bus) {

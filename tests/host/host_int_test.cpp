@@ -7,6 +7,7 @@
 #include <csignal>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -259,35 +260,38 @@ TEST_F(Host, ReceiveLayoutAndNext) {
   EXPECT_EQ(got[1], (std::vector<int32_t>{1, 0, 0, 0, 2, 1, 1, -1, 3}));       // x - 3
 }
 
-// quarn_debug(1) before the init records the computation even with rec 0.
+// The record file the plug-in holds open in this process, found among its
+// open descriptors (other processes may be recording in /tmp as well).
+std::string open_record_file() {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::read_symlink(fd.path(), ec);
+    if (!ec && target.parent_path() == "/tmp" && target.filename().string().rfind("quarn_record_", 0) == 0)
+      return target.string();
+  }
+  return "";
+}
+
+// quarn_debug(1) before the init records the computation even with rec 0;
+// quarn_debug(0) closes the record.
 TEST_F(Host, DebugLevelTurnsRecordingOn) {
-  auto records = [] {
-    std::vector<std::string> names;
-    FILE* p = popen("ls /tmp | grep '^quarn_record_' ", "r");
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) names.push_back(std::string(line, std::strcspn(line, "\n")));
-    pclose(p);
-    return names;
-  };
-  auto before = records();
   EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_debug", {I(1)})), 0);
   tesk::System sys = read_system("katsura3.in");
   host.run(sys, tesk::RunOptions{});
+  std::string path = open_record_file();
   EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_debug", {I(0)})), 1);
-  auto after = records();
-  std::vector<std::string> fresh;
-  for (auto& f : after)
-    if (std::find(before.begin(), before.end(), f) == before.end()) fresh.push_back(f);
-  ASSERT_EQ(fresh.size(), 1u);
-  std::ifstream in("/tmp/" + fresh[0]);
+  ASSERT_NE(path, "");
   std::stringstream ss;
-  ss << in.rdbuf();
+  ss << std::ifstream(path).rdbuf();
   std::string text = ss.str();
-  std::remove(("/tmp/" + fresh[0]).c_str());
+  std::filesystem::remove(path);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(open_record_file(), "");
   EXPECT_NE(text.find("/* start debug */\n"), std::string::npos);
   EXPECT_NE(text.find("  QUARN(init_urgent)(4,2,\"DRLDRL\",100000,0);\n"), std::string::npos);
   EXPECT_NE(text.find("env->_compute=QUARN_COMPUTE_GBASIS;"), std::string::npos);
   EXPECT_NE(text.find("see_Dpol_INT(resultat[i]);"), std::string::npos);
+  ASSERT_GE(text.size(), 13u);
   EXPECT_EQ(text.substr(text.size() - 13), "  exit(0);\n}\n");
 }
 
@@ -301,8 +305,13 @@ TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
   r = host.run(sys, opt);
   EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0),
             tesk::normalised_basis(read_basis("katsura3.gb", sys.vars), sys.vars, 0));
-  opt.mode = "QUARN_COMPUTE_RRFORM";
-  EXPECT_THROW(host.run(sys, opt), tesk::HostError);
+  // The kinds that go through the server library give their results: the
+  // minimal polynomial of the last variable here.
+  opt.mode = "QUARN_COMPUTE_MINPOLY";
+  r = host.run(sys, opt);
+  ASSERT_EQ(r.basis.size(), 1u);
+  EXPECT_EQ(tesk::format_poly(r.basis[0], sys.vars),
+            "128304*x3^8-93312*x3^7+15552*x3^6+3144*x3^5-1120*x3^4+36*x3^3+15*x3^2-x3");
 }
 
 TEST_F(Host, AnInterruptGivesMinus2AndTheNextComputationIsNormal) {

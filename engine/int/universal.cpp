@@ -1,0 +1,198 @@
+// The computation kinds that go through the server library, for one pass
+// of the multi-modular driver: the basis, then the lex basis (rational
+// representation, minimal polynomials, radical strategies) or normal forms.
+//
+// Temporaries stay in the current zone under a mark; the results end in
+// the other zone, where the results of the plain basis come to rest, so
+// that the driver's release of the current zone keeps them.
+#include "universal.h"
+
+#include "api.h"
+#include "bridge.h"
+#include "driver.h"
+#include "residues.h"
+#include "f4.h"
+#include "linalg_settings.h"
+#include "messages.h"
+#include "rr.h"
+#include "symbolic.h"
+#include "zones.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+int want_radical_strategy = 0;
+int want_add_equations = 0;
+
+namespace {
+
+constexpr UI32 kWork = 100000;
+
+// The basis of F in the degree order on all variables (no first block).
+UI32 drl_basis(Dpol* F, UI32 n, Dpol* out, double* t) {
+  want_automatique = 0;
+  nb_of_renormed = 0;
+  want_mingbasis_strong = 1;
+  var_second_block = 0;
+  set_Expos(real_nb_of_affine_variables);
+  want_rr = 0;
+  double t1 = 0;
+  UI32 k = gbasis(F, n, out, &t1);
+  *t += t1;
+  return k;
+}
+
+// A copy of p (header, residues, monomial entries) in the other zone.
+Dpol to_other_zone(Dpol p) {
+  QUARN(swap_zone)();
+  Dpol q = new_Dpol_raw(p->nb_terms);
+  for (UI32 w = 0; w < 7; w++) q->w[w] = p->w[w];
+  for (UI32 t = 0; t < p->nb_terms; t++) q->monos[t] = p->monos[t];
+  for (UI32 k = 0; k < QUARN(vectorize); k++)
+    std::memcpy(coefs(q)[k], coefs(p)[k], sizeof(Dom) * p->nb_terms);
+  QUARN(swap_zone)();
+  return q;
+}
+
+void settle(Dpol* out, UI32 r) {
+  for (UI32 i = 0; i < r; i++) out[i] = to_other_zone(out[i]);
+}
+
+// The square-free minimal polynomial out[0] is reduced by the basis (with
+// the localising polynomials T) and added to it; the lex basis of the
+// ideal so enlarged replaces out.
+UI32 radical_step(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
+  QUARN(Stderr)("Compute NF minpoly\n");
+  if (nT > 0) QUARN(Stderr)("Localilisation by %d polynomes\n", (int)nT);
+  lib_normalForm(out, 1, W, k, T, nT, 1, W + k);
+  W[k] = W[k + 1];
+  UI32 m = k;
+  if (W[k]->nb_terms > 0) {
+    QUARN(Stderr)("Reduction a done <>0\n");
+    m = k + 1;
+  } else {
+    QUARN(Stderr)("ne rajoute pas de polynome\n");
+  }
+  for (UI32 i = 0; i < m; i++) homogenous_Dpol(W[i]);
+  QUARN(Stderr)("Recompute DRL avec %d pols ...\n", (int)m);
+  UI32 k2 = drl_basis(W, m, W + m, t);
+  QUARN(Stderr)("Recompute RR avec %d pols ...\n", (int)k2);
+  double t1 = 0;
+  return fast_chg_order(W + m, k2, out, &t1, 1, 0);
+}
+
+UI32 lex_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol, double t0) {
+  want_state_percent = 0;
+  QUARN(Stderr)("Compute RR avec %d pols ...\n", (int)k);
+  double t1 = 0;
+  UI32 r = fast_chg_order(W, k, out, &t1, sqfr, want_radical_strategy ? 1 : minpol);
+  if (want_pipe2) QUARN(Stderr)("#C Second step time %.2f sec\n", t1);
+  if (want_radical_strategy) r = radical_step(W, k, out, T, nT, t);
+  QUARN(Stderr)("#C a faire: %d\n", (int)r);
+  settle(out, r);
+  if (!minpol) {
+    QUARN(Stderr)("#C avant rr\n");
+    apply_rr(out, r);
+    QUARN(Stderr)("#C apres rr\n");
+  }
+  if (want_pipe2) QUARN(Stderr)("#C Third step time (total) %.2f sec\n", QUARN(cpu)() - t0);
+  return r;
+}
+
+// Kind 6: the pairs (multiplier, normal form) of the targets T.  Kind 7:
+// the basis of W together with the nonzero normal forms (the multipliers,
+// constants, are not equations of the ideal).
+UI32 normal_form_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
+  double t0 = QUARN(cpu)();
+  if (!want_add_equations) {
+    UI32 r = normalForm(T, nT, W, k, out);
+    if (want_pipe2) QUARN(Stderr)("#C Second step time %.2f sec\n", QUARN(cpu)() - t0);
+    settle(out, r);
+    return r;
+  }
+  Dpol* nf = W + k;
+  UI32 pairs = normalForm(T, nT, W, k, nf);
+  if (want_pipe2) QUARN(Stderr)("#C Second step time %.2f sec\n", QUARN(cpu)() - t0);
+  UI32 r = k;
+  for (UI32 j = 1; j < pairs; j += 2)
+    if (nf[j]->nb_terms > 0) W[r++] = nf[j];
+  QUARN(Stderr)("Add:");
+  for (UI32 i = 0; i < k; i++) homogenous_Dpol(W[i]);
+  for (UI32 i = k; i < r; i++) QUARN(Stderr)(" %d", (int)homogenous_Dpol(W[i]));
+  QUARN(Stderr)("\n");
+  want_automatique = 1;
+  double t1 = 0;
+  r = gbasis(W, r, out, &t1);
+  *t += t1;
+  want_automatique = 0;
+  if (want_pipe2) QUARN(Stderr)("#C Second 3rt time %.2f sec\n", t1);
+  return r;
+}
+
+UI32 universal(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol, bool nf) {
+  double t0 = QUARN(cpu)();
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  Dpol* W = zalloc<Dpol>(kWork);
+  int raw = QUARN(want_raw_output);
+  QUARN(want_raw_output) = 1;
+  QUARN(want_lift) = 0;
+  want_state_percent = 1;
+  UI32 k = drl_basis(F, n, W, t);
+  want_automatique = 0;
+  if (want_pipe2) QUARN(Stderr)("\n#C First step time %.2f sec\n", QUARN(cpu)() - t0);
+  if (2 * nT + k + 2 > kWork) QUARN(Fatal)("gbasis_universal_cmd: %u polynomials exceed the work table\n", k + 2 * nT);
+  UI32 r = nf ? normal_form_path(W, k, out, T, nT, t) : lex_path(W, k, out, T, nT, t, sqfr, minpol, t0);
+  QUARN(restore_GC_state)(&mark);
+  QUARN(want_raw_output) = raw;
+  QUARN(want_lift) = 1;
+  return r;
+}
+
+// The count of a descriptor: between 0 and n.
+UI32 checked_count(QUARN_Comp_Desc D, UI32 n) {
+  if (D->_nb < 0 || (UI32)D->_nb > n)
+    QUARN(Fatal)("%s: the count %d is not between 0 and the %u inputs\n", compute_kind_name(D->_compute), D->_nb, n);
+  return (UI32)D->_nb;
+}
+
+}  // namespace
+
+UI32 gbasis_universal_cmd(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol) {
+  return universal(F, n, out, T, nT, t, sqfr, minpol, nT > 0 && !want_radical_strategy);
+}
+
+UI32 compute_library_kind(QUARN_Comp_Desc D, Dpol* F, UI32 n, Dpol* out, double* t) {
+  // The radical strategy belongs to kinds 8 and 9 only.
+  want_radical_strategy = 0;
+  switch (D->_compute) {
+    case QUARN_COMPUTE_RRFORM:
+      return universal(F, n, out, nullptr, 0, t, 0, 0, false);
+    case QUARN_COMPUTE_RRFORM_SQFR:
+      return universal(F, n, out, nullptr, 0, t, 1, 0, false);
+    case QUARN_COMPUTE_MINPOLY:
+      return universal(F, n, out, nullptr, 0, t, 0, 1, false);
+    case QUARN_COMPUTE_MINPOLY_SQFR:
+      return universal(F, n, out, nullptr, 0, t, 1, 1, false);
+    case QUARN_COMPUTE_GBASIS_NF:
+    case QUARN_COMPUTE_GBASIS_NF_RECOMPUTE: {
+      UI32 nb = checked_count(D, n);
+      want_add_equations = D->_compute == QUARN_COMPUTE_GBASIS_NF_RECOMPUTE;
+      return universal(F + nb, n - nb, out, F, nb, t, 0, 0, true);
+    }
+    case QUARN_COMPUTE_RADICAL_STRATEG1:
+      want_radical_strategy = 1;
+      return universal(F, n, out, nullptr, 0, t, 1, 1, false);
+    case QUARN_COMPUTE_RADICAL_STRATEG2: {
+      want_radical_strategy = 1;
+      QUARN(Stderr)("call gbasis_universal_cmd\n");
+      UI32 nb = checked_count(D, n);
+      return universal(F, n - nb, out, F + n - nb, nb, t, 1, 0, false);
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace QUARN_NS
+}  // namespace quarn
