@@ -342,11 +342,15 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
       swap_zone3();
       confirmed = 0;
       pending = 0;
+      start_denominators(D, ps.nres);
       for (UI32 i = 0; i < ps.nres; i++) {
         GC_State m;
         QUARN(save_GC_state)(&m);
-        int ok = primpart_keep(nullptr, cells(R[i]), R[i]->pending, coefs(results[i]), results[i]->nb_terms, true);
+        INT den;
+        int ok = primpart_keep(denominator_slot(D, i, &den), cells(R[i]), R[i]->pending, coefs(results[i]),
+                               results[i]->nb_terms, true);
         QUARN(restore_GC_state)(&m);
+        keep_denominator(D, i, &den, ok);
         keep_lift(R[i], ok);
         pending += ok != 0;
       }
@@ -395,9 +399,11 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
         }
         GC_State m;
         QUARN(save_GC_state)(&m);
-        int ok = primpart_upgrade_keep(nullptr, cells(x), x->pending, coefs(results[i]), x->nb_terms, M, bound, c1,
-                                       c2);
+        INT den;
+        int ok = primpart_upgrade_keep(denominator_slot(D, i, &den), cells(x), x->pending, coefs(results[i]),
+                                       x->nb_terms, M, bound, c1, c2);
         QUARN(restore_GC_state)(&m);
+        keep_denominator(D, i, &den, ok);
         keep_lift(x, ok);
         pending += ok != 0;
       }
@@ -439,6 +445,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
     for (UI32 i = 0; have_results && i < first_count; i++)
       if (R[i]->w[kLifted] != kNotLifted) R[count++] = R[i];
   }
+  if (!QUARN(stop_immediately)) apply_denominators(D, R, count);
   if (restrict_) {
     UI32 kept = 0;
     for (UI32 i = 0; i < count; i++) {

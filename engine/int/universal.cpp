@@ -181,6 +181,44 @@ UI32 checked_count(QUARN_Comp_Desc D, UI32 n) {
 
 }  // namespace
 
+namespace {
+INT* denominators = nullptr;  // zone 3, one per result of a kind-6 computation
+UI32 denominator_count = 0;
+
+bool wants_denominator(QUARN_Comp_Desc D, UI32 i) {
+  return D->_compute == QUARN_COMPUTE_GBASIS_NF && (i & 1) && i < denominator_count;
+}
+}  // namespace
+
+void start_denominators(QUARN_Comp_Desc D, UI32 count) {
+  denominator_count = 0;
+  if (D->_compute != QUARN_COMPUTE_GBASIS_NF) return;
+  denominators = static_cast<INT*>(alloc_in_zone3(sizeof(INT) * (count ? count : 1)));
+  swap_zone3();
+  for (UI32 i = 0; i < count; i++) denominators[i] = QUARN(cINT_I32)(1);
+  swap_zone3();
+  denominator_count = count;
+}
+
+INT* denominator_slot(QUARN_Comp_Desc D, UI32 i, INT* den) { return wants_denominator(D, i) ? den : nullptr; }
+
+void keep_denominator(QUARN_Comp_Desc D, UI32 i, INT* den, int lifted) {
+  if (!lifted || !wants_denominator(D, i)) return;
+  swap_zone3();
+  glisser_INTs(den, 1);
+  swap_zone3();
+  denominators[i] = *den;
+}
+
+void apply_denominators(QUARN_Comp_Desc D, Dpol_INT* R, UI32 count) {
+  for (UI32 i = 1; i < count; i += 2) {
+    if (!wants_denominator(D, i) || R[i - 1]->nb_terms == 0) continue;
+    QUARN(see_INT)(denominators[i]);
+    QUARN(Output)("\n");
+    cells(R[i - 1])[0] = denominators[i];
+  }
+}
+
 UI32 gbasis_universal_cmd(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol) {
   return universal(F, n, out, T, nT, t, sqfr, minpol, nT > 0 && !want_radical_strategy);
 }
