@@ -29,6 +29,10 @@ DMP__BigDexp__VGF normalForm_NORMAL__DMP__BigDexp__VGF_d(DMP__BigDexp__VGF p, Li
   return r;
 }
 
+DMP__BigDexp__VGF normalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a) {
+  return normalForm_NORMAL__DMP__BigDexp__VGF_d(p, G, a);
+}
+
 DMP__BigDexp__VGF GC_normalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a) {
   return normalForm_NORMAL__DMP__BigDexp__VGF_d(p, G, a);
 }
