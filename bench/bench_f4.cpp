@@ -22,15 +22,12 @@
 #include "trace.h"
 #endif
 #include "zones.h"
+#include "engine_setup.h"
 
 using namespace quarn;
+using namespace quarn_bench;
 
 namespace {
-
-tesk::System load(const char* name) {
-  std::ifstream in(std::string(QUARN_BENCH_DATA) + "/" + name + ".in");
-  return tesk::read_system(in, 32767);
-}
 
 // The reduction trace exists in the integer build only.
 #if QUARN_INTEGER_BUILD
@@ -45,47 +42,6 @@ void trace_mode(int) {}
 void trace_ignore(int) {}
 constexpr int kRecord = 1, kReplay = 0;
 #endif
-
-std::vector<UI32> batch;
-std::vector<std::string> names;
-std::vector<const char*> ptrs;
-
-void setup(const tesk::System& sys, int nprimes) {
-  Tesk_kernel = nullptr;
-  verb_info = 0;
-  names = sys.vars;
-  ptrs.clear();
-  for (auto& s : names) ptrs.push_back(s.c_str());
-  QUARN(init_urgent)(kDomBytes, kExposBytes, "DRLDRL", 100000, 0);
-  QUARN(init)(1, 1, 0, nullptr);
-  QUARN(reset_memory)();
-  if (kDomBits == 16)
-    batch.assign((std::size_t)nprimes, 65521u);  // the prime-field build works modulo one 16-bit prime
-  else
-    batch.assign(quarn_primes32_table + 40000 - nprimes, quarn_primes32_table + 40000);
-  QUARN(Primes) = batch.data();
-  QUARN(vectorize) = QUARN(maxi_vectorize) = (UI32)nprimes;
-  QUARN(reset_expos)((unsigned)sys.n1, (unsigned)sys.n2, ptrs.data());
-  want_state_percent = 0;
-  want_pipe2 = 0;
-}
-
-std::vector<Dpol> inputs(const tesk::System& sys) {
-  set_new_symb(0);
-  std::vector<Dpol> F;
-  for (const auto& p : sys.polys) {
-    Dpol d = new_Dpol((UI32)p.size());
-    for (UI32 i = 0; i < p.size(); i++) {
-      std::vector<I32> e(p[i].exps.begin(), p[i].exps.end());
-      QUARN(set_expos2)(d, i, e.data(), (unsigned)e.size());
-      for (UI32 k = 0; k < QUARN(vectorize); k++)
-        coefs(d)[k][i] = (Dom)mpz_fdiv_ui(p[i].coef.get_mpz_t(), QUARN(Primes)[k]);
-    }
-    QUARN(full_sort_poly)(d);
-    F.push_back(d);
-  }
-  return F;
-}
 
 // One F4 computation modulo the batch, in record mode (the first pass) or
 // replaying the trace of that first pass (the later passes).

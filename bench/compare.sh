@@ -14,7 +14,7 @@ if ! command -v Singular >/dev/null 2>&1; then
   if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
   $sudo apt-get install -y -q singular >/dev/null
 fi
-./scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF >/dev/null
+./scripts/build.sh bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%-12s %10s %10s %8s\n' system quarn singular ratio

@@ -5,6 +5,7 @@
 
 #include "list_sort.h"
 #include "messages.h"
+#include "platform/stable_sort.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -228,9 +229,8 @@ void reductors(Dpol* R, UI32* n, Dpol* A, UI32 k, UI32 cap) {
   if (*n + k >= cap) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
   for (UI32 i = 0; i < k; i++) R[*n + i] = A[i];
   UI32 N = *n + k;
-  for (UI32 gap = N / 2; gap > 0; gap /= 2)
-    for (UI32 i = gap; i < N; i++)
-      for (UI32 j = i; j >= gap && lex_lead(R[j - gap], R[j]) < 0; j -= gap) std::swap(R[j], R[j - gap]);
+  // Decreasing leading exponents; equal ones keep the order they came in.
+  stable_sort_array(R, N, [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
   *n = N;
 }
 

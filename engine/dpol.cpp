@@ -2,7 +2,8 @@
 #include "dpol.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
 #ifdef __x86_64__
 #include <x86intrin.h>
 #endif
@@ -59,37 +60,97 @@ UI32 renormalize_input(Expos* e, UI32 n) {
   return D;
 }
 
+namespace {
+
+// The entries a slide copies, in a buffer that grows as needed and is kept
+// for the next slide: a fatal error in the copy leaves through longjmp, so
+// the frame owns nothing.
+Expos** slide_entries(std::size_t n) {
+  static Expos** buffer = nullptr;
+  static std::size_t room = 0;
+  if (n > room) {
+    void* grown = std::realloc(buffer, n * sizeof(Expos*));
+    if (!grown) QUARN(Fatal)("Pas assez de memoire pour recopier %zu exposants\n", n);
+    buffer = static_cast<Expos**>(grown);
+    room = n;
+  }
+  return buffer;
+}
+
+// The distinct exponent vectors that the sorted entries L[0..n) address,
+// copied in order into a buffer kept for the next slide.
+const UI32* read_out_sources(Expos* const* L, std::size_t n, UI32 words) {
+  static UI32* buffer = nullptr;
+  static std::size_t room = 0;
+  if (n * words > room) {
+    void* grown = std::realloc(buffer, n * words * sizeof(UI32));
+    if (!grown) QUARN(Fatal)("Pas assez de memoire pour recopier %zu exposants\n", n);
+    buffer = static_cast<UI32*>(grown);
+    room = n * words;
+  }
+  UI32* out = buffer;
+  for (std::size_t i = 0; i < n; i++)
+    if (i == 0 || *L[i] != *L[i - 1]) {
+      std::memcpy(out, *L[i], 4 * words);
+      out += words;
+    }
+  return buffer;
+}
+
+// Copies the exponent vectors the entries L[0..n) address, once each: in
+// allocation order for those whose block was released (slide_before), by
+// address for the others.
+UI32 slide_entries_down(Expos** L, std::size_t n, bool by_allocation) {
+  if (by_allocation)
+    std::stable_sort(L, L + n, [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
+  else
+    std::stable_sort(L, L + n, [](Expos* a, Expos* b) { return *a < *b; });
+  // The pool packs its objects sz_Expos apart, while a zone copy takes
+  // sz_Expos rounded up to 8 bytes: copies made upward over the released
+  // blocks can pass the sources not yet read.  Those are read out first.
+  const UI32 words = nb_of_blocks_of_variables + 1;
+  const UI32* source = by_allocation ? read_out_sources(L, n, words) : nullptr;
+  UI32 copies = 0;
+  Expos prev_old = nullptr, prev_new = nullptr;
+  for (std::size_t i = 0; i < n; i++) {
+    Expos* entry = L[i];
+    if (prev_old && *entry == prev_old) {
+      *entry = prev_new;
+      continue;
+    }
+    prev_old = *entry;
+    if (by_allocation) {
+      *entry = new_heap_Expos();
+      std::memcpy(*entry, source, 4 * words);
+      source += words;
+    } else {
+      in_place_copy_Expos(entry);
+    }
+    prev_new = *entry;
+    copies++;
+  }
+  return copies;
+}
+
+}  // namespace
+
 void glisser_expos_Dpols(DpolHead* const* P, UI32 k) {
-  std::vector<Expos*> F, B;
-  UI32 N = 0;
+  std::size_t N = 0, released = 0;
   for (UI32 i = 0; i < k; i++) {
     N += P[i]->nb_terms;
+    for (UI32 t = 0; t < P[i]->nb_terms; t++) released += slide_key(P[i]->monos[t]).released;
+  }
+  // Released entries first, the others after them, each in table order.
+  Expos** L = slide_entries(N ? N : 1);
+  std::size_t nf = 0, nb = released;
+  for (UI32 i = 0; i < k; i++)
     for (UI32 t = 0; t < P[i]->nb_terms; t++) {
       Expos* entry = &P[i]->monos[t];
-      (slide_key(*entry).released ? F : B).push_back(entry);
+      L[slide_key(*entry).released ? nf++ : nb++] = entry;
     }
-  }
-  UI32 copies = 0;
-  auto walk = [&](std::vector<Expos*>& L, bool by_allocation) {
-    if (by_allocation)
-      std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return slide_before(slide_key(*a), slide_key(*b)); });
-    else
-      std::stable_sort(L.begin(), L.end(), [](Expos* a, Expos* b) { return *a < *b; });
-    Expos prev_old = nullptr, prev_new = nullptr;
-    for (Expos* entry : L) {
-      if (prev_old && *entry == prev_old) {
-        *entry = prev_new;
-        continue;
-      }
-      prev_old = *entry;
-      in_place_copy_Expos(entry);
-      prev_new = *entry;
-      copies++;
-    }
-  };
-  walk(F, true);
-  walk(B, false);
-  QUARN(Stderr)("Recopie %.2f pour %u/%u exposants\n", N ? 100.0 * copies / N : 0.0, copies, N);
+  UI32 copies = slide_entries_down(L, released, true);
+  copies += slide_entries_down(L + released, N - released, false);
+  QUARN(Stderr)("Recopie %.2f pour %u/%u exposants\n", N ? 100.0 * copies / N : 0.0, copies, (UI32)N);
 }
 
 UI32 length_proba(const UI32* v, UI32 n) {

@@ -3,6 +3,7 @@
 
 #include "list_sort.h"
 #include "messages.h"
+#include "platform/stable_sort.h"
 #include "zones.h"
 
 namespace quarn {
@@ -122,13 +123,7 @@ int is_a_power_Expos(const UI32* m, UI32 k) {
 }
 
 void sort_Expos_Adresses(Expos** s, std::size_t n) {
-  for (std::size_t gap = n / 2; gap > 0; gap /= 2)
-    for (std::size_t i = gap; i < n; i++)
-      for (std::size_t j = i; j >= gap && *s[j - gap] > *s[j]; j -= gap) {
-        Expos* t = s[j];
-        s[j] = s[j - gap];
-        s[j - gap] = t;
-      }
+  stable_sort_array(s, n, [](const Expos* a, const Expos* b) { return (std::uintptr_t)*a < (std::uintptr_t)*b; });
 }
 
 namespace {

@@ -24,8 +24,6 @@ int want_mingbasis = 0;
 int want_rr = 0;
 int want_hilbert = 1;
 
-
-
 void monic_d(Dpol p) {
   if (!p->nb_terms) return;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
@@ -154,127 +152,173 @@ UI32 minimise(Dpol* G, UI32 n) {
 
 }  // namespace
 
-UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
-  int verbose = verbose_degree();
-  double t0 = QUARN(cpu)();
-  // Polynomials without terms have nothing to contribute.
-  UI32 m0 = 0;
+namespace {
+
+// The inputs with terms, marked as inputs, in the order in which they
+// join the basis: by decreasing degree, then increasing leading monomial,
+// then the newest first; hashed for the steps.
+UI32 prepare_inputs(Dpol* F, UI32 n) {
+  UI32 m = 0;
   for (UI32 i = 0; i < n; i++)
-    if (F[i]->nb_terms) F[m0++] = F[i];
-  n = m0;
-  if (n == 0) return 0;
-  for (UI32 i = 0; i < n; i++) F[i]->w[kInputMark] = 1;
-  std::stable_sort(F, F + n, [](Dpol a, Dpol b) {
+    if (F[i]->nb_terms) F[m++] = F[i];
+  for (UI32 i = 0; i < m; i++) F[i]->w[kInputMark] = 1;
+  std::stable_sort(F, F + m, [](Dpol a, Dpol b) {
     UI32 da = TotalDegree(lm(a)), db = TotalDegree(lm(b));
     if (da != db) return da > db;
     int c = comp_Expos(lm(a), lm(b));
     if (c) return c < 0;
     return number(a) > number(b);
   });
-  for (UI32 i = 0; i < n; i++) set_hash(F[i]);
+  for (UI32 i = 0; i < m; i++) set_hash(F[i]);
+  return m;
+}
 
-  Crit* P = nullptr;
-  UI32 nG = 0;
+// The loop's state: the pairs, the basis, the reducer table and the rows
+// of the current step.
+struct Loop {
+  Crit* P;
+  Dpol* G;
+  UI32 nG;
+  Dpol* R;
+  UI32 nR;
+  Selection s;
+};
+
+void start_loop(Loop& L, Dpol* F, UI32 n, Dpol* G) {
+  L.P = nullptr;
+  L.G = G;
   monic_d(F[0]);
-  nG = updatF(nullptr, F[0], G, 0, kMaxiBase);
+  L.nG = updatF(nullptr, F[0], G, 0, kMaxiBase);
   for (UI32 i = 1; i < n; i++) {
     monic_d(F[i]);
-    update_pairs_and_basis(F[i], &P, G, &nG);
+    update_pairs_and_basis(F[i], &L.P, G, &L.nG);
   }
+  L.R = zalloc<Dpol>(kMaxRows);
+  L.nR = 0;
+  L.s.A = zalloc<UI32>(kMaxRows);
+  L.s.B = zalloc<Expos>(kMaxRows);
+  L.s.group_numbers = zalloc<UI32>(kGroupRoom);
+  L.s.taken = zalloc<Crit*>(kGroupRoom);
+  reductors(L.R, &L.nR, G, L.nG, kMaxRows);
+}
 
-  Dpol* R = zalloc<Dpol>(kMaxRows);
-  UI32 nR = 0;
-  Selection s;
-  s.A = zalloc<UI32>(kMaxRows);
-  s.B = zalloc<Expos>(kMaxRows);
-  s.group_numbers = zalloc<UI32>(kGroupRoom);
-  s.taken = zalloc<Crit*>(kGroupRoom);
-  reductors(R, &nR, G, nG, kMaxRows);
+// Symbolic preprocessing and reduction of the rows selected into the free
+// tail of the reducer table (`count` rows, against the first `nreducers`
+// entries of `reducers`); the new polynomials replace the rows there.
+UI32 reduce_rows(Loop& L, UI32 count, Dpol* reducers, UI32 nreducers) {
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  I32 room_signed = (I32)kMaxRows - (I32)L.nR - (I32)count;
+  if (room_signed <= 0) QUARN(Fatal)("Limite de to_do est a %u !%s", 0u, "\n");
+  UI32 room = (UI32)room_signed;
+  symbolic_reduction(L.s.A, L.s.B, count, reducers, nreducers, L.s.rows, &room);
+  QUARN(restore_GC_state)(&mark);
+  return room;
+}
 
-  while (P && !QUARN(stop_immediately)) {
-    UI32 d = P->degree;
-    if (d > kMaxDegree) QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n", d);
-    if (!(QUARN(want_very_quiet) && !want_pipe2)) QUARN(Infos)("[%u]", d);
-    s.rows = R + nR;
-    s.r = 0;
-    s.group_start = 0;
-    s.ntaken = 0;
-    select_pairs(s, &P);
+void show_step(const Dpol* fresh, UI32 count) {
+  QUARN(Output)("\n");
+  for (UI32 i = 0; i < count; i++) {
+    if (fresh[i]->w[kNewMark]) QUARN(Output)("Base ");
+    see_Dpol(fresh[i]);
+    QUARN(Output)("\n");
+  }
+}
 
-    GC_State mark;
-    QUARN(save_GC_state)(&mark);
-    want_aggressive2 = (want_aggressive && d <= 999) ? 0 : 500000;
-    I32 room_signed = (I32)kMaxRows - (I32)nR - (I32)s.r;
-    if (room_signed <= 0) QUARN(Fatal)("Limite de to_do est a %u !%s", 0u, "\n");
-    UI32 room = (UI32)room_signed;
-    symbolic_reduction(s.A, s.B, s.r, R, nR, s.rows, &room);
-    QUARN(restore_GC_state)(&mark);
-    Dpol* fresh = s.rows;
-
-    if ((UI32)verbose == d && verbose) {
-      QUARN(Output)("\n");
-      for (UI32 i = 0; i < room; i++) {
-        if (fresh[i]->w[kNewMark]) QUARN(Output)("Base ");
-        see_Dpol(fresh[i]);
-        QUARN(Output)("\n");
-      }
-    }
-    for (UI32 i = 0; i < room; i++) {
-      Dpol h = fresh[i];
-      if (!h->w[kNewMark]) continue;
-      if (is_null_Expos(lm(h))) {
-        if (want_ignore_cste) {
-          G[nG++] = h;
-          QUARN(Stderr)("!");
-          return nG;
-        }
-        G[0] = h;
+// One step of degree d.  Returns false when a new polynomial is a
+// constant: the basis is then that constant (or, with want_ignore_cste,
+// the basis so far and the constant) in G[0..nG).
+bool run_step(Loop& L, UI32 d, int verbose) {
+  if (d > kMaxDegree)
+    QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                 "This build computes up to degree %u; this step has degree %u.\n",
+                 d, kMaxDegree, d);
+  if (!(QUARN(want_very_quiet) && !want_pipe2)) QUARN(Infos)("[%u]", d);
+  L.s.rows = L.R + L.nR;
+  L.s.r = 0;
+  L.s.group_start = 0;
+  L.s.ntaken = 0;
+  select_pairs(L.s, &L.P);
+  want_aggressive2 = (want_aggressive && d <= 999) ? 0 : 500000;
+  UI32 room = reduce_rows(L, L.s.r, L.R, L.nR);
+  Dpol* fresh = L.s.rows;
+  if ((UI32)verbose == d && verbose) show_step(fresh, room);
+  for (UI32 i = 0; i < room; i++) {
+    Dpol h = fresh[i];
+    if (!h->w[kNewMark]) continue;
+    if (is_null_Expos(lm(h))) {
+      if (want_ignore_cste) {
+        L.G[L.nG++] = h;
+        QUARN(Stderr)("!");
+      } else {
+        L.G[0] = h;
+        L.nG = 1;
         if (want_hilbert) QUARN(Infos)("\n#C Dimension: -1, Degree: -1\n");
-        *t = QUARN(cpu)() - t0;
-        return 1;
       }
-      update_pairs_and_basis(h, &P, G, &nG);
+      return false;
     }
-    reductors(R, &nR, fresh, room, kMaxRows);
-    after_step_report(G, nG);
+    update_pairs_and_basis(h, &L.P, L.G, &L.nG);
   }
+  reductors(L.R, &L.nR, fresh, room, kMaxRows);
+  after_step_report(L.G, L.nG);
+  return true;
+}
 
-  if (want_eliminated) nG = restriction(G, nG);
+// The basis when no pair is left: restricted to the second block when
+// asked, then minimised.
+void collect_basis(Loop& L) {
+  if (want_eliminated) L.nG = restriction(L.G, L.nG);
   QUARN(Infos)("\n");
-  nG = minimise(G, nG);
+  L.nG = minimise(L.G, L.nG);
   if (!QUARN(want_very_quiet)) info_Tesk("\n");
-  if (!QUARN(want_quiet)) QUARN(Output)("Collect %u pols\n", nG);
+  if (!QUARN(want_quiet)) QUARN(Output)("Collect %u pols\n", L.nG);
+}
 
-  if (want_mingbasis_strong && !QUARN(stop_immediately) && nG) {
-    UI32 h = nb_of_affine_variables;
-    for (UI32 i = 0; i < nG; i++)
-      for (UI32 k = 0; k < G[i]->nb_terms; k++) ranger_Expos(G[i]->monos[k] + 1, 0, h);
-    for (UI32 i = 0; i < nG; i++) set_hash(G[i]);
-    Dpol* rows = R + nR;
-    if (nR + nG > kMaxRows) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
-    for (UI32 i = 0; i < nG; i++) {
-      rows[i] = G[i];
-      s.A[i] = 1;
-      s.B[i] = nullptr;
-    }
-    if (!QUARN(want_quiet)) QUARN(Output)("[<-]");
-    QUARN(Stderr)("Mingbasis2\n");
-    use_strong_order = 1;
-    TraceIgnore ignore;
-    GC_State mark;
-    QUARN(save_GC_state)(&mark);
-    I32 room_signed = (I32)kMaxRows - (I32)nR - (I32)nG;
-    if (room_signed <= 0) QUARN(Fatal)("Limite de to_do est a %u !%s", 0u, "\n");
-    UI32 room = (UI32)room_signed;
-    symbolic_reduction(s.A, s.B, nG, G, nG, rows, &room);
-    QUARN(restore_GC_state)(&mark);
-    ignore.end();
-    for (UI32 i = 0; i < room; i++) G[i] = rows[i];
-    nG = room;
+// Inter-reduction of the minimal basis: one more matrix whose rows to be
+// reduced are the basis elements themselves, with the basis as reducers
+// and the strong order on columns, outside the reduction trace.
+void inter_reduce(Loop& L) {
+  Dpol* G = L.G;
+  UI32 nG = L.nG, h = nb_of_affine_variables;
+  for (UI32 i = 0; i < nG; i++)
+    for (UI32 k = 0; k < G[i]->nb_terms; k++) ranger_Expos(G[i]->monos[k] + 1, 0, h);
+  for (UI32 i = 0; i < nG; i++) set_hash(G[i]);
+  L.s.rows = L.R + L.nR;
+  if (L.nR + nG > kMaxRows) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
+  for (UI32 i = 0; i < nG; i++) {
+    L.s.rows[i] = G[i];
+    L.s.A[i] = 1;
+    L.s.B[i] = nullptr;
   }
-  final_rr_step(G, nG);
+  if (!QUARN(want_quiet)) QUARN(Output)("[<-]");
+  QUARN(Stderr)("Mingbasis2\n");
+  use_strong_order = 1;
+  TraceIgnore ignore;
+  UI32 room = reduce_rows(L, nG, G, nG);
+  ignore.end();
+  for (UI32 i = 0; i < room; i++) G[i] = L.s.rows[i];
+  L.nG = room;
+}
+
+}  // namespace
+
+UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
+  int verbose = verbose_degree();
+  double t0 = QUARN(cpu)();
+  n = prepare_inputs(F, n);
+  if (n == 0) return 0;
+  Loop L;
+  start_loop(L, F, n, G);
+  while (L.P && !QUARN(stop_immediately))
+    if (!run_step(L, L.P->degree, verbose)) {
+      if (!want_ignore_cste) *t = QUARN(cpu)() - t0;
+      return L.nG;
+    }
+  collect_basis(L);
+  if (want_mingbasis_strong && !QUARN(stop_immediately) && L.nG) inter_reduce(L);
+  final_rr_step(L.G, L.nG);
   *t = QUARN(cpu)() - t0;
-  return QUARN(stop_immediately) ? 0 : nG;
+  return QUARN(stop_immediately) ? 0 : L.nG;
 }
 
 }  // namespace QUARN_NS

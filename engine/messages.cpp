@@ -7,14 +7,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "integers_bracket.h"
-
-extern char** environ;
+#include "platform/child_pipe.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -41,81 +38,6 @@ FILE* out_stream() { return QUARN(output) ? QUARN(output) : stdout; }
 const char* vformat(const char* fmt, va_list ap) {
   std::vsnprintf(message_buffer, sizeof message_buffer, fmt, ap);
   return message_buffer;
-}
-
-// Streams opened through gzip, with the child to wait for when they close.
-struct PipeChild {
-  FILE* stream;
-  pid_t pid;
-};
-PipeChild pipe_children[64];
-
-void remember_child(FILE* f, pid_t pid) {
-  for (PipeChild& c : pipe_children)
-    if (!c.stream) {
-      c.stream = f;
-      c.pid = pid;
-      return;
-    }
-}
-
-bool ends_with(const char* s, const char* suffix) {
-  std::size_t n = std::strlen(s), m = std::strlen(suffix);
-  return n >= m && std::strcmp(s + n - m, suffix) == 0;
-}
-
-// Starts gzip with the given arguments; child_in/child_out become its
-// standard input and output.  Returns the child's pid, or -1.
-pid_t spawn_gzip(char* const argv[], int child_in, int child_out, int close_in_child) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (child_in != 0) posix_spawn_file_actions_adddup2(&fa, child_in, 0);
-  if (child_out != 1) posix_spawn_file_actions_adddup2(&fa, child_out, 1);
-  if (close_in_child >= 0) posix_spawn_file_actions_addclose(&fa, close_in_child);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, "gzip", &fa, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&fa);
-  return rc == 0 ? pid : -1;
-}
-
-// A read pipe from "gzip -cd -- name": the name is one argument, never
-// seen by a shell.
-FILE* gzip_read(const char* name) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
-  char* argv[] = {(char*)"gzip", (char*)"-cd", (char*)"--", (char*)name, nullptr};
-  pid_t pid = spawn_gzip(argv, 0, fds[1], fds[0]);
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    return nullptr;
-  }
-  FILE* f = fdopen(fds[0], "r");
-  if (f) remember_child(f, pid);
-  return f;
-}
-
-// A write pipe into "gzip -c" whose output is the file, created or truncated
-// here, so that gzip never sees the name.
-FILE* gzip_write(const char* name) {
-  int out = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) return nullptr;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    close(out);
-    return nullptr;
-  }
-  char* argv[] = {(char*)"gzip", (char*)"-c", nullptr};
-  pid_t pid = spawn_gzip(argv, fds[0], out, fds[1]);
-  close(fds[0]);
-  close(out);
-  if (pid < 0) {
-    close(fds[1]);
-    return nullptr;
-  }
-  FILE* f = fdopen(fds[1], "w");
-  if (f) remember_child(f, pid);
-  return f;
 }
 
 // Creates the record file exclusively (no planted link is followed), mode
@@ -159,19 +81,7 @@ void open_record() {
 }  // namespace
 
 void fermer(FILE* f) {
-  if (!f) return;
-  pid_t pid = -1;
-  for (PipeChild& c : pipe_children)
-    if (c.stream == f) {
-      pid = c.pid;
-      c.stream = nullptr;
-    }
-  std::fclose(f);
-  if (pid > 0) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (f) close_stream(f);
 }
 
 bool neq(unsigned bytes, unsigned a, unsigned b) { return 8 * bytes != a && 8 * bytes != b; }
@@ -270,8 +180,8 @@ void QUARN(Flush)(void) { std::fflush(out_stream()); }
 FILE* QUARN(ouvrir)(const char* name, const char* mode) {
   bool reading = std::strcmp(mode, "r") == 0;
   if (reading && std::strcmp(name, "-") == 0) return stdin;
-  if (ends_with(name, ".gz") || ends_with(name, ".Z")) {
-    FILE* f = reading ? gzip_read(name) : gzip_write(name);
+  if (is_gzip_name(name)) {
+    FILE* f = reading ? gzip_read_pipe(name, false) : gzip_write_pipe(name, 0644);
     if (!f) {
       if (reading)
         QUARN(Fatal)("Can't popen (r) gzip -cd -- %s\n", name);

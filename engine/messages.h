@@ -4,6 +4,11 @@
 
 #include "types.h"
 
+// A fatal error leaves through longjmp, back to the host entry's error trap:
+// no destructor runs on the way.  So no frame it can cross may hold an
+// object with a destructor (std::vector, std::string, a smart pointer, a
+// guard...).  Scratch memory comes from the zones, which are rewound
+// wholesale, or from a static buffer that the next call reuses.
 QUARN_EXPORT void QUARN(Fatal)(const char* fmt, ...) __attribute__((noreturn, format(printf, 1, 2)));
 QUARN_EXPORT void QUARN(Stderr)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 QUARN_EXPORT void QUARN(Output)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

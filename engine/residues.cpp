@@ -1,10 +1,11 @@
 // Residues and residue vectors.
 #include "residues.h"
 
-#include <vector>
+#include <utility>
 
 #include "dpol.h"
 #include "messages.h"
+#include "zones.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -29,17 +30,22 @@ int see_Dom(UI32 r) {
 
 void verifier_coherence(const UI32* v, UI32 n) {
   if (n < 2) return;
-  std::vector<UI32> c(v, v + n);
+  // A sorted copy in the current zone (the fatal error below leaves
+  // through longjmp and must find nothing to destroy).
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  UI32* c = zalloc<UI32>(n);
+  for (UI32 i = 0; i < n; i++) c[i] = v[i];
   for (UI32 gap = n / 2; gap > 0; gap /= 2)
     for (UI32 i = gap; i < n; i++)
       for (UI32 j = i; j >= gap && c[j - gap] > c[j]; j -= gap) std::swap(c[j], c[j - gap]);
   for (UI32 i = 1; i < n; i++)
     if (c[i] == c[i - 1]) {
       UI32 a = c[i - 1], b = c[i];
-      c.clear();
-      c.shrink_to_fit();
+      QUARN(restore_GC_state)(&mark);
       QUARN(Fatal)("incoherence dans data: %u = %u\n", a, b);
     }
+  QUARN(restore_GC_state)(&mark);
 }
 
 void vect_set_one(UI32* v) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/scalar_types.h"
 #include "quarn_width.h"
 
 #define QUARN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -13,12 +14,13 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-using I32 = std::int32_t;
-using UI32 = std::uint32_t;
-using UI16 = std::uint16_t;
-using UI8 = std::uint8_t;
-using UI64 = std::uint64_t;
-using Boolean = int;
+// The shared scalar types, also reachable under the engine's namespace.
+using ::Boolean;
+using ::I32;
+using ::UI16;
+using ::UI32;
+using ::UI64;
+using ::UI8;
 
 }  // namespace QUARN_NS
 }  // namespace quarn

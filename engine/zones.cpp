@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "messages.h"
+#include "platform/big_blocks.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -26,9 +27,7 @@ namespace {
 // Big-block mode of the accounted allocator.
 bool xmalloc_initialised = false;
 bool big_mode = false;
-int nb_big_blocks = 0;
-char* big_next[kMaxBigBlocks];
-std::size_t big_left[kMaxBigBlocks];
+Big_Blocks big_blocks{1, 0, {}, {}};
 
 void account(std::size_t n, int kind) {
   count_Quarn_xmalloc++;
@@ -36,51 +35,33 @@ void account(std::size_t n, int kind) {
   if (kind >= 0 && kind < 10) kind_allocated[kind] += (double)(n / 1024);
 }
 
-bool new_big_block() {
-  char* b = static_cast<char*>(zone_system_malloc(kBigBlock));
-  if (!b) return false;
-  big_next[nb_big_blocks] = b;
-  big_left[nb_big_blocks] = kBigBlock;
-  nb_big_blocks++;
-  return true;
-}
-
 void init_xmalloc() {
   xmalloc_initialised = true;
   for (double& k : kind_allocated) k = 0;
-  if (std::getenv("TOVBIGMEM")) {
+  if (big_memory_requested()) {
     QUARN(Stderr)("Use Big Memory !\n");
     big_mode = true;
-    if (!new_big_block()) QUARN(Fatal)("fail to init QUARN(xmalloc)\n");
-    total_allocated += (UI32)(kBigBlock / 1024);
-    kind_allocated[0] += (double)(kBigBlock / 1024);
+    if (!add_big_block(big_blocks, zone_system_malloc)) QUARN(Fatal)("fail to init QUARN(xmalloc)\n");
+    total_allocated += (UI32)(kBigBlockSize / 1024);
+    kind_allocated[0] += (double)(kBigBlockSize / 1024);
   }
 }
 
+// Big blocks are accounted whole, when they are taken, and every piece is
+// counted as a request.
 void* big_alloc(std::size_t n, int kind) {
-  int b = -1;
-  if (n < big_left[0]) {
-    b = 0;
-  } else {
-    for (int i = 1; i < nb_big_blocks; i++)
-      if (big_left[i] > n) {
-        b = i;
-        break;
-      }
+  Big_Block_Piece piece = take_big_piece(big_blocks, n, zone_system_malloc);
+  if (piece.status == Big_Block_Status::no_more_blocks)
+    QUARN(Fatal)("Maximum of big allocation is %u\n", kMaxBigBlocks);
+  if (piece.status == Big_Block_Status::too_big)
+    QUARN(Fatal)("%u is too big (limit is %u)\n", (unsigned)n, (unsigned)kBigBlockSize);
+  if (!piece.p) return nullptr;
+  if (piece.opened) {
+    total_allocated += (UI32)(kBigBlockSize / 1024);
+    if (kind >= 0 && kind < 10) kind_allocated[kind] += (double)(kBigBlockSize / 1024);
   }
-  if (b < 0) {
-    if (nb_big_blocks >= kMaxBigBlocks) QUARN(Fatal)("Maximum of big allocation is %u\n", (unsigned)kMaxBigBlocks);
-    if (n > kBigBlock) QUARN(Fatal)("%u is too big (limit is %u)\n", (unsigned)n, (unsigned)kBigBlock);
-    if (!new_big_block()) return nullptr;
-    total_allocated += (UI32)(kBigBlock / 1024);
-    if (kind >= 0 && kind < 10) kind_allocated[kind] += (double)(kBigBlock / 1024);
-    b = nb_big_blocks - 1;
-  }
-  char* p = big_next[b];
-  big_next[b] += n;
-  big_left[b] -= n;
   count_Quarn_xmalloc++;
-  return p;
+  return piece.p;
 }
 
 [[noreturn]] void chunk_refused(std::size_t n) {

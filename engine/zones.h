@@ -36,8 +36,6 @@ extern std::size_t zone_chunk_size;
 extern void* (*zone_system_malloc)(std::size_t);
 constexpr std::size_t kDefaultChunkSize = 15000000;
 constexpr UI32 kLimitGarbages = 1000;
-constexpr std::size_t kBigBlock = 102100000;
-constexpr int kMaxBigBlocks = 1000;
 
 void* QUARN(alloc)(std::size_t n);
 void* QUARN(alloc64)(std::size_t n);

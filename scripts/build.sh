@@ -1,7 +1,9 @@
 #!/bin/sh
-# build.sh DIR [cmake options...]: configures and builds the project into DIR.
+# build.sh PRESET [cmake options...]: configures the project with a preset of
+# CMakePresets.json (plain: build/, sanitize: build-sanitize/, bench:
+# build-bench/) and builds it.
 set -e
 cd "$(dirname "$0")/.."
-dir="$1"; shift
-cmake -S . -B "$dir" "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+preset="$1"; shift
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

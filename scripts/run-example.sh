@@ -5,5 +5,5 @@
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-./scripts/build.sh build
+./scripts/build.sh plain
 exec build/bin/tesk-run "${1:-examples/katsura6.in}"

@@ -6,10 +6,9 @@
 // Inner loops never divide: 32 x 32 -> 64-bit products are summed unreduced
 // and each result costs two 64-bit divisions.  Temporaries sized from the
 // degrees live on the heap so that large inputs cannot overflow the stack.
+#include "platform/word_inverse.h"
 #include "sparse_fglm/internal.h"
 #include "sparse_fglm/sparse_fglm.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,13 +36,6 @@ int32_t degree_of(const uint32_t* c, int32_t count) {
 
 void reverse_coeffs(uint32_t* c, int32_t last) {
   if (last > 0) std::reverse(c, c + last + 1);
-}
-
-double cpu_seconds() {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 namespace {
@@ -87,34 +79,14 @@ void load_acc(acc_t* acc, const uint32_t* A, int32_t dA) {
 uint32_t inverse(uint32_t b) {
   if (modulo_ok[0] == 0) return 0;
   const uint32_t p = current_prime();
-  if (b == 0) {
+  const uint32_t inv = b == 0 ? 0 : word_inverse(b, p);
+  if (inv == 0) {
+    // b = 0, or (for a modulus that is not prime) b shares a factor with it.
     std::fprintf(stderr, "Le facteur %u -> %u a ete trouve !\n", static_cast<unsigned>(kindex),
                  p);
     modulo_ok[0] = 0;
-    return 0;
   }
-  if (p % b == 0) return 1;
-  // Extended Euclid on (p, b); u0, u1 are the coefficients of b in [0, p).
-  uint64_t r0 = p, r1 = b;
-  uint64_t u0 = 0, u1 = 1;
-  while (r1 > 1) {
-    uint64_t q = r0 / r1;
-    uint64_t r2 = r0 - q * r1;
-    uint64_t t = (q * u1) % p;
-    uint64_t u2 = u0 >= t ? u0 - t : u0 + p - t;
-    r0 = r1;
-    r1 = r2;
-    u0 = u1;
-    u1 = u2;
-  }
-  if (r1 == 0) {
-    // Only a modulus that is not prime gets here: b shares a factor with it.
-    std::fprintf(stderr, "Le facteur %u -> %u a ete trouve !\n", static_cast<unsigned>(kindex),
-                 p);
-    modulo_ok[0] = 0;
-    return 0;
-  }
-  return static_cast<uint32_t>(u1);
+  return inv;
 }
 
 void comb_lin(uint32_t* A, const uint32_t* B, int32_t s, const uint32_t* c, int32_t* dA,

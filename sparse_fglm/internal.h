@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/cpu_clock.h"
+
 namespace sparse_fglm {
 
 // ---- module state (set by the entries at the start of every call) ----
@@ -50,8 +52,6 @@ inline uint32_t mul_mod(uint32_t a, uint32_t b, uint32_t p) {
 int32_t degree_of(const uint32_t* c, int32_t count);
 // Reverses c[0 .. last] in place (nothing for last < 1).
 void reverse_coeffs(uint32_t* c, int32_t last);
-// Processor time (user plus system) of the process, in seconds.
-double cpu_seconds();
 
 // ---- dense univariate arithmetic ----
 

@@ -18,6 +18,19 @@ std::string trim(const std::string& s) {
 
 bool is_name_char(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
 
+// The words of a header line after its keyword, each a plain decimal number
+// ("0x7", "7abc" and "7.0" are not), and exactly `count` of them.
+bool header_numbers(const std::string& rest, std::size_t count, std::vector<long>* out) {
+  std::stringstream ss(rest);
+  std::string w;
+  while (ss >> w) {
+    if (w.size() > 9 || !std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit((unsigned char)c); }))
+      return false;
+    out->push_back(std::stol(w));
+  }
+  return out->size() == count;
+}
+
 }  // namespace
 
 Poly parse_poly(const std::string& text, const std::vector<std::string>& vars, int line, int max_exponent) {
@@ -114,30 +127,26 @@ System read_system(std::istream& in, int max_exponent) {
       if (sys.vars.empty()) throw ParseError(line, "no variables");
       have_vars = true;
     } else if (!have_blocks && s.compare(0, 6, "blocks") == 0) {
-      std::stringstream ss(s.substr(6));
-      long a = -1, b = -1;
-      if (!(ss >> a >> b) || a < 0 || b < 0 || a + b != (long)sys.vars.size())
+      std::vector<long> nb;
+      if (!header_numbers(s.substr(6), 2, &nb) || nb[0] + nb[1] != (long)sys.vars.size())
         throw ParseError(line, "'blocks n1 n2' must split the variables");
-      sys.n1 = (int)a;
-      sys.n2 = (int)b;
+      sys.n1 = (int)nb[0];
+      sys.n2 = (int)nb[1];
       have_blocks = true;
     } else if (!have_field && s.compare(0, 5, "field") == 0) {
-      std::stringstream ss(s.substr(5));
-      long p = -1;
-      if (!(ss >> p) || p < 0) throw ParseError(line, "'field p' needs 0 or a prime");
-      sys.field = (unsigned long)p;
+      std::vector<long> p;
+      if (!header_numbers(s.substr(5), 1, &p)) throw ParseError(line, "'field p' needs 0 or a prime");
+      sys.field = (unsigned long)p[0];
       have_field = true;
     } else {
-      if (!have_blocks) {
-        sys.n1 = (int)sys.vars.size();
-        sys.n2 = 0;
-        have_blocks = true;
-      }
-      have_field = true;
+      if (!have_blocks) throw ParseError(line, "expected a 'blocks n1 n2' line");
+      if (!have_field) throw ParseError(line, "expected a 'field p' line");
       sys.polys.push_back(parse_poly(s, sys.vars, line, max_exponent));
     }
   }
   if (!have_vars) throw ParseError(line, "no 'vars' line");
+  if (!have_blocks) throw ParseError(line, "no 'blocks n1 n2' line");
+  if (!have_field) throw ParseError(line, "no 'field p' line");
   return sys;
 }
 

@@ -6,6 +6,7 @@
 #include "api.h"
 #include "dpol.h"
 #include "messages.h"
+#include "platform/word_inverse.h"
 #include "zones.h"
 
 namespace quarn {
@@ -75,21 +76,6 @@ INT prime_product(UI32 start, UI32 end) {
 }
 
 namespace {
-
-// Inverse of r modulo p by the extended Euclidean algorithm on words.
-UI32 word_inverse(UI32 r, UI32 p) {
-  UI64 a = p, b = r, u0 = 0, u1 = 1;
-  while (b && a % b) {
-    UI64 t = a % b;
-    UI64 u = (a / b) * u1 % p;
-    UI64 nu = (u0 + p - u) % p;
-    u0 = u1;
-    u1 = nu;
-    a = b;
-    b = t;
-  }
-  return (UI32)u1;
-}
 
 struct TreeBuilder {
   INT* table;

@@ -16,6 +16,7 @@
 #include "api.h"
 #include "chinese.h"
 #include "crit.h"
+#include "groebner_call.h"
 #include "platform/primes32.h"
 #include "f4.h"
 #include "lifting.h"
@@ -32,6 +33,7 @@ inline namespace QUARN_NS {
 
 UI32 offset_primes = 0;
 int debug_quarn = 0;
+void (*pass_results_hook)(Dpol* results, UI32* count, UI32 rel) = nullptr;
 
 namespace {
 
@@ -49,20 +51,6 @@ enum LiftState : UI32 { kNotLifted = 0, kLiftedPending = 1, kConfirmed = 2 };
 bool is_bad_prime(UI32 p) { return std::find(bad_primes->begin(), bad_primes->end(), p) != bad_primes->end(); }
 
 }  // namespace
-
-const char* compute_kind_name(I32 kind) {
-  static const char* names[] = {"QUARN_COMPUTE_GBASIS",
-                                "QUARN_COMPUTE_RRFORM",
-                                "QUARN_COMPUTE_RRFORM_SQFR",
-                                "QUARN_COMPUTE_MINPOLY",
-                                "QUARN_COMPUTE_MINPOLY_SQFR",
-                                "QUARN_COMPUTE_GBASIS_NF",
-                                "QUARN_COMPUTE_GBASIS_NF_RECOMPUTE",
-                                "QUARN_COMPUTE_RADICAL_STRATEG1",
-                                "QUARN_COMPUTE_RADICAL_STRATEG2",
-                                "QUARN_COMPUTE_NOP"};
-  return kind >= 1 && kind <= 10 ? names[kind - 1] : "QUARN_???";
-}
 
 // Selects a batch of k primes from the top of the table down, past the
 // entries used by the earlier passes, skipping the primes known to divide a
@@ -176,13 +164,314 @@ void keep_lift(Dpol_INT R, bool lifted) {
   }
 }
 
+// One pass: its results and whether it disagrees with the first pass.
 struct Pass {
-  Dpol* res;      // this pass's results (zone 2)
   UI32 nres;
-  bool bad;       // the pass contradicts the earlier ones
+  bool bad;        // the pass contradicts the first one
   const char* why;
-  UI32 a, b;      // the numbers quoted in that message
+  UI32 a, b;       // the numbers quoted in that message
+  UI32 alloc0, alloc1;  // total_allocated around the computation
 };
+
+// The state of one call across its passes.
+struct Computation {
+  Dpol_INT* F;
+  UI32 n;
+  Dpol_INT* R;
+  int strong;
+  UI32 e;
+  QUARN_Comp_Desc D;
+  double* t;
+  UI32 c0;               // creation counter at the start: every pass numbers alike
+  GC_State mark1, mark2, mark3, base[3];
+  I32 zone1_id;
+  Dpol* results;         // this pass's results (zone 2)
+  INT M;                 // product of the primes of the passes combined so far
+  UI32 b0, b;            // first and current batch sizes
+  UI32 pass, rel;        // passes run, and passes since the last first pass
+  UI32 restarts, first_count, confirmed;
+  UI32 pending;          // results lifted this pass, waiting for the next to confirm them
+  bool done, have_results;
+};
+
+// Marks zones 1 and 2 for the passes and takes the result array.
+void start_computation(Computation& c) {
+  c.c0 = get_new_symb(0);
+  QUARN(save_GC_state)(&c.mark1);
+  save_tov_state2(&c.mark1, &c.mark2);
+  c.zone1_id = zone_slots[0].cur_id_garbage;
+  c.base[zone_slots[0].cur_id_garbage - 1] = c.mark1;
+  c.base[zone_slots[1].cur_id_garbage - 1] = c.mark2;
+  *c.t = 0;
+  offset_primes = 0;
+  bad_primes->clear();
+  QUARN(Stderr)("Lin Bk ignored [NEW lib]");
+  c.results = static_cast<Dpol*>(alloc_in_zone3(sizeof(Dpol) * kMaxiBase));
+  c.b = c.b0;
+  c.pass = c.rel = c.restarts = c.confirmed = c.pending = 0;
+  c.first_count = c.n;
+  c.done = c.have_results = false;
+}
+
+// Chooses the batch of the pass and reduces the inputs modulo its primes
+// (in zone 2, with the results); a prime that divides a coefficient of an
+// input is noted and the batch is chosen again without it.
+Dpol* choose_batch(Computation& c) {
+  if (debug_quarn) attendre();
+  set_new_symb(c.c0);
+  restore_memory_obj();
+  pool_empty(pool_Crit);
+  init_Crit();
+  save_tov_state_z3(&c.mark3);
+  for (;;) {
+    internal_reset_coeffs(c.b);
+    QUARN(swap_zone)();
+    Dpol* conv = zalloc<Dpol>(c.n ? c.n : 1);
+    bool ok = true;
+    for (UI32 i = 0; i < c.n && ok; i++) ok = (conv[i] = reduce_input(c.F[i])) != nullptr;
+    QUARN(swap_zone)();
+    if (ok) {
+      QUARN(Stderr)("/S:%d -> %u/", (int)c.pass, c.b + offset_primes);
+      return conv;
+    }
+    restore_tov_state_z2(&c.mark2);
+    restore_tov_state_z3(&c.mark3);
+    restore_memory_obj();
+  }
+}
+
+// The engine settings of a pass: the first records the reduction trace, the
+// second checks it, later ones replay it quietly.
+void set_pass_mode(const Computation& c) {
+  want_mingbasis_strong = c.strong;
+  nb_of_renormed = 0;
+  want_automatique = 0;
+  simul_write = c.rel == 0 ? kTraceRecord : (c.rel == 1 ? kTraceCheck : kTraceReplay);
+  want_pipe2 = c.rel == 0;
+  QUARN(want_very_quiet) = c.rel != 0;
+  want_state_percent = c.rel == 0;
+  reset_simulation();
+  trace_mismatch = 0;
+}
+
+// Runs the computation for every prime of the batch, then releases zone 1.
+Pass run_pass(Computation& c, Dpol* conv) {
+  Pass ps{0, false, nullptr, 0, 0, total_allocated, total_allocated};
+  if (!QUARN(stop_immediately)) {
+    double ts = 0;
+    int raw = QUARN(want_raw_output);
+    QUARN(want_raw_output) = 1;
+    set_pass_mode(c);
+    ps.alloc0 = total_allocated;
+    if (c.D->_compute == QUARN_COMPUTE_GBASIS) {
+      want_eliminated = c.D->_force_elim != 0;
+      ps.nres = gbasis(conv, c.n, c.results, &ts);
+      want_eliminated = 0;
+    } else if (c.D->_compute == QUARN_COMPUTE_NOP) {
+      for (UI32 i = 0; i < c.n; i++) c.results[i] = conv[i];
+      ps.nres = c.n;
+    } else {
+      ps.nres = compute_library_kind(c.D, conv, c.n, c.results, &ts);
+    }
+    ps.alloc1 = total_allocated;
+    *c.t += ts;
+    QUARN(want_raw_output) = raw;
+    if (!QUARN(stop_immediately) && c.e) {
+      UI32 keep = var_second_block;
+      var_second_block = c.e;
+      ps.nres = restriction(c.results, ps.nres);
+      var_second_block = keep;
+    }
+    if (pass_results_hook) pass_results_hook(c.results, &ps.nres, c.rel);
+  }
+  QUARN(restore_GC_state)(&c.mark1);
+  QUARN(Stderr)("restore Z1 ");
+  QUARN(re_init_Chineese_INT)();
+  return ps;
+}
+
+// Whether a later pass agrees with the first one: the reduction trace, the
+// number of results and the terms of each.
+void check_agreement(const Computation& c, Pass& ps) {
+  if (trace_mismatch) {
+    ps = Pass{ps.nres, true, "Inconsistent reduction trace in pass %u (%u)\n", c.pass, c.rel, ps.alloc0, ps.alloc1};
+    return;
+  }
+  if (ps.nres != c.first_count) {
+    ps = Pass{ps.nres, true, "pas le meme nombre de polynomes %u %u\n", c.first_count, ps.nres, ps.alloc0, ps.alloc1};
+    return;
+  }
+  for (UI32 i = 0; i < ps.nres; i++)
+    if (!same_shape(c.R[i], c.results[i])) {
+      ps = Pass{ps.nres, true, "Tailles incompatibles: %u %u\n", c.R[i]->nb_terms, c.results[i]->nb_terms,
+                ps.alloc0, ps.alloc1};
+      return;
+    }
+}
+
+// A prime of the disagreeing pass or of the first one is unlucky: the
+// computation starts again from a new first pass with new primes, until
+// the restarts run out.
+void restart(Computation& c, const Pass& ps) {
+  if (c.restarts >= kMaxRestarts) QUARN(Fatal)(ps.why, ps.a, ps.b);
+  c.restarts++;
+  QUARN(Stderr)("\n#C pass %u disagrees with the first pass: starting again with new primes\n", c.pass);
+  c.rel = 0;
+  c.have_results = false;
+}
+
+// First pass: the results become integer polynomials in zone 3, lifted
+// from this batch alone where they can be.
+void first_lift(Computation& c, const Pass& ps) {
+  restore_tov_state_z3(&c.mark3);
+  swap_zone3();
+  glisser_expos_Dpols(reinterpret_cast<DpolHead* const*>(c.results), ps.nres);
+  for (UI32 i = 0; i < ps.nres; i++) {
+    Dpol r = c.results[i];
+    Dpol_INT x = new_Dpol_INT(r->nb_terms);
+    for (UI32 w = 0; w < 4; w++) x->w[w] = r->w[w];
+    for (UI32 tt = 0; tt < r->nb_terms; tt++) x->monos[tt] = r->monos[tt];
+    x->pending = zalloc<INT>(r->nb_terms ? r->nb_terms : 1);
+    c.R[i] = x;
+  }
+  c.M = QUARN(copy_INT)(QUARN(product_of_primes));
+  swap_zone3();
+  c.confirmed = 0;
+  c.pending = 0;
+  start_denominators(c.D, ps.nres);
+  for (UI32 i = 0; i < ps.nres; i++) {
+    GC_State m;
+    QUARN(save_GC_state)(&m);
+    INT den;
+    int ok = primpart_keep(denominator_slot(c.D, i, &den), cells(c.R[i]), c.R[i]->pending, coefs(c.results[i]),
+                           c.results[i]->nb_terms, true);
+    QUARN(restore_GC_state)(&m);
+    keep_denominator(c.D, i, &den, ok);
+    keep_lift(c.R[i], ok);
+    c.pending += ok != 0;
+  }
+  c.first_count = ps.nres;
+  c.have_results = true;
+  c.rel = 1;
+  c.done = c.first_count == 0;
+}
+
+// The constants that combine residues modulo M with those modulo the
+// batch product P: c1 = P (P^-1 mod M), c2 = M (M^-1 mod P); M becomes M P.
+// All three are slid into zone 3.
+void combine_constants(Computation& c, INT* c1, INT* c2) {
+  GC_State m3;
+  QUARN(save_GC_state)(&m3);
+  const INT& P = QUARN(product_of_primes);
+  INT PM = QUARN(mod_INT)(P, c.M);
+  INT Pinv = QUARN(inv_mod_INT)(PM, c.M);
+  INT MP = QUARN(mod_INT)(c.M, P);
+  INT Minv = QUARN(inv_mod_INT)(MP, P);
+  INT lift[3] = {QUARN(mult_INT)(P, Pinv), QUARN(mult_INT)(c.M, Minv), QUARN(mult_INT)(c.M, P)};
+  QUARN(restore_GC_state)(&m3);
+  glisser_INTs(lift, 3);
+  *c1 = lift[0];
+  *c2 = lift[1];
+  c.M = lift[2];
+}
+
+// Later passes: a result that has lifted is confirmed when this pass
+// agrees with it, and goes back to its combined values when it does not;
+// the others are combined with this pass's residues and lifted again.
+void later_lifts(Computation& c, const Pass& ps) {
+  restore_tov_state_z3(&c.mark3);
+  swap_zone3();
+  QUARN(Stderr)("\nAvant calc\n");
+  INT c1, c2;
+  combine_constants(c, &c1, &c2);
+  swap_zone3();
+  UpgradeBound bound = upgrade_bound(c.M);
+  QUARN(Stderr)("apres borne compute_bound_size %u\n", bound.limbs);
+  c.confirmed = 0;
+  c.pending = 0;
+  for (UI32 i = 0; i < ps.nres; i++) {
+    Dpol_INT x = c.R[i];
+    if (x->w[kLifted] == kConfirmed) {
+      c.confirmed++;
+      continue;
+    }
+    if (x->w[kLifted] == kLiftedPending) {
+      if (confirm(x, c.results[i]) > 0) {
+        x->w[kLifted] = kConfirmed;
+        c.confirmed++;
+        continue;
+      }
+      for (UI32 tt = 0; tt < x->nb_terms; tt++) cells(x)[tt] = x->pending[tt];
+      x->w[kLifted] = kNotLifted;
+    }
+    GC_State m;
+    QUARN(save_GC_state)(&m);
+    INT den;
+    int ok = primpart_upgrade_keep(denominator_slot(c.D, i, &den), cells(x), x->pending, coefs(c.results[i]),
+                                   x->nb_terms, c.M, bound, c1, c2);
+    QUARN(restore_GC_state)(&m);
+    keep_denominator(c.D, i, &den, ok);
+    keep_lift(x, ok);
+    c.pending += ok != 0;
+  }
+  c.rel++;
+  c.done = c.confirmed == ps.nres;
+}
+
+// The pass's report, and the exchange of zones 1 and 2: zone 2, with this
+// pass's results, is released one pass later.
+void end_pass(Computation& c, const Pass& ps) {
+  if (QUARN(stop_immediately) || (c.done && c.confirmed == c.first_count))
+    QUARN(Stderr)(" {done}\n");
+  else
+    QUARN(Stderr)("{%.2f per completed}\n", c.first_count ? 100.0 * c.confirmed / c.first_count : 100.0);
+  restore_tov_state_z2(&c.base[zone_slots[1].cur_id_garbage - 1]);
+  QUARN(swap_zone)();
+  save_tov_state2(&c.mark1, &c.mark2);
+  QUARN(Stderr)("SWAP Z1/2 ");
+  QUARN(Stderr)("Estimation memoire utilisation:  %.3f\n", (double)(ps.alloc1 - ps.alloc0) / 1024.0);
+}
+
+// Batches double (the next one takes as many primes as all the earlier
+// ones) until memory use passes the limit; once everything has lifted, the
+// next pass only confirms and a first batch is enough for that.
+void next_batch_size(Computation& c) {
+  offset_primes += batch_consumed;
+  if (total_allocated > 512000)
+    QUARN(Stderr)("pas=%d\n", (int)c.b);
+  else if (c.confirmed + c.pending == c.first_count)
+    c.b = c.b0;
+  else
+    c.b = offset_primes;
+}
+
+// The results of the call: after an interrupt only those that have lifted;
+// with the restriction flag only those free of the first block.
+UI32 collect_results(const Computation& c, int restrict_) {
+  UI32 count = c.have_results ? c.first_count : 0;
+  Dpol_INT* R = c.R;
+  if (QUARN(stop_immediately)) {
+    count = 0;
+    for (UI32 i = 0; c.have_results && i < c.first_count; i++)
+      if (R[i]->w[kLifted] != kNotLifted) R[count++] = R[i];
+  } else {
+    apply_denominators(c.D, R, count);
+  }
+  if (restrict_) {
+    UI32 kept = 0;
+    for (UI32 i = 0; i < count; i++) {
+      bool ok = true;
+      for (UI32 tt = 0; ok && tt < R[i]->nb_terms; tt++) ok = is_eliminated_Expos(R[i]->monos[tt], 1, var_second_block);
+      if (ok) R[kept++] = R[i];
+    }
+    count = kept;
+    if (!QUARN(want_quiet)) QUARN(Output)("\nRestriction a %u pols\n", count);
+  }
+  return count;
+}
+
+// Kinds outside the table compute nothing.
+bool computes_in_driver(I32 kind) { return kind >= QUARN_COMPUTE_GBASIS && kind <= QUARN_COMPUTE_NOP; }
 
 }  // namespace
 
@@ -194,272 +483,44 @@ using namespace quarn;
 unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsigned e, double* t, int /*bk*/, int k,
                          int restrict_, QUARN_Comp_Desc D) {
   double t0 = QUARN(cpu)();
-  if (libmode_record) {
-    record("  {\n    int nb;\tstruct sQUARN_Comp_Desc Env;\n    QUARN_Comp_Desc env=&Env;\n    env->_compute=%s;\n"
-           "    env->_nb=%d;\n    env->_force_elim=%d;\n    nb=QUARN(groebner)(base,%u,resultat,%d,%d,&t0,bk0,pas0,%d,env);\n",
-           compute_kind_name(D->_compute), D->_nb, D->_force_elim, n, strong, e, restrict_);
-    record1(
-        "    if (want_display)\n      {\n\tint i;\n\tfprintf(stderr,\"[\\n\");\n\tfor(i=0;i<nb;i++)\n\t  {\n\t    "
-        "see_Dpol_INT(resultat[i]);\n\t    if (i<(nb-1))\n\t      fprintf(stderr,\",\");\n\t  }\n\tfprintf(stderr,"
-        "\"]\\n\");\n      }\n");
-    record("  }\n  global_nb=0;\n");
-    record("flush");
-  }
-  I32 kind = D->_compute;
-  if (kind < QUARN_COMPUTE_GBASIS || kind > QUARN_COMPUTE_NOP) {
+  if (libmode_record) record_groebner_call(D, n, strong, e, restrict_);
+  if (!computes_in_driver(D->_compute)) {
     *t = QUARN(cpu)() - t0;
     return 0;
   }
-  UI32 b0 = k > 0 ? (UI32)k : 1;
-  UI32 c0 = get_new_symb(0);
-  GC_State mark1, mark2, base[3];
-  QUARN(save_GC_state)(&mark1);
-  save_tov_state2(&mark1, &mark2);
-  const I32 zone1_id = zone_slots[0].cur_id_garbage;
-  base[zone_slots[0].cur_id_garbage - 1] = mark1;
-  base[zone_slots[1].cur_id_garbage - 1] = mark2;
-  *t = 0;
-  offset_primes = 0;
-  bad_primes->clear();
-  QUARN(Stderr)("Lin Bk ignored [NEW lib]");
-
-  Dpol* results = static_cast<Dpol*>(alloc_in_zone3(sizeof(Dpol) * kMaxiBase));
-  INT M;  // product of the primes of the passes combined so far
-  UI32 b = b0, pass = 0, rel = 0, restarts = 0, first_count = n, confirmed = 0;
-  bool done = false, have_results = false;
-  UI32 pending = 0;  // results lifted this pass, waiting for the next to confirm them
-  while (!done) {
-    if (debug_quarn) attendre();
-    set_new_symb(c0);
-    restore_memory_obj();
-    pool_empty(pool_Crit);
-    init_Crit();
-    GC_State mark3;
-    save_tov_state_z3(&mark3);
-    // The batch, and the inputs modulo its primes (in zone 2, with the results).
-    Dpol* conv;
-    for (;;) {
-      internal_reset_coeffs(b);
-      QUARN(swap_zone)();
-      conv = zalloc<Dpol>(n ? n : 1);
-      bool ok = true;
-      for (UI32 i = 0; i < n && ok; i++) ok = (conv[i] = reduce_input(F[i])) != nullptr;
-      QUARN(swap_zone)();
-      if (ok) break;
-      restore_tov_state_z2(&mark2);
-      restore_tov_state_z3(&mark3);
-      restore_memory_obj();
-    }
-    QUARN(Stderr)("/S:%d -> %u/", (int)pass, b + offset_primes);
-
-    Pass ps{results, 0, false, nullptr, 0, 0};
-    UI32 alloc0 = total_allocated, alloc1 = alloc0;
-    if (!QUARN(stop_immediately)) {
-      double ts = 0;
-      want_mingbasis_strong = strong;
-      int raw = QUARN(want_raw_output);
-      QUARN(want_raw_output) = 1;
-      nb_of_renormed = 0;
-      want_automatique = 0;
-      simul_write = rel == 0 ? kTraceRecord : (rel == 1 ? kTraceCheck : kTraceReplay);
-      want_pipe2 = rel == 0;
-      QUARN(want_very_quiet) = rel != 0;
-      want_state_percent = rel == 0;
-      reset_simulation();
-      trace_mismatch = 0;
-      alloc0 = total_allocated;
-      if (kind == QUARN_COMPUTE_GBASIS) {
-        want_eliminated = D->_force_elim != 0;
-        ps.nres = gbasis(conv, n, results, &ts);
-        want_eliminated = 0;
-      } else if (kind == QUARN_COMPUTE_NOP) {
-        for (UI32 i = 0; i < n; i++) results[i] = conv[i];
-        ps.nres = n;
-      } else {
-        ps.nres = compute_library_kind(D, conv, n, results, &ts);
-      }
-      alloc1 = total_allocated;
-      *t += ts;
-      QUARN(want_raw_output) = raw;
-      if (!QUARN(stop_immediately) && e) {
-        UI32 keep = var_second_block;
-        var_second_block = e;
-        ps.nres = restriction(results, ps.nres);
-        var_second_block = keep;
-      }
-    }
-    QUARN(restore_GC_state)(&mark1);
-    QUARN(Stderr)("restore Z1 ");
-    QUARN(re_init_Chineese_INT)();
-
+  Computation c;
+  c.F = F;
+  c.n = n;
+  c.R = R;
+  c.strong = strong;
+  c.e = e;
+  c.D = D;
+  c.t = t;
+  c.b0 = k > 0 ? (UI32)k : 1;
+  start_computation(c);
+  while (!c.done) {
+    Dpol* conv = choose_batch(c);
+    Pass ps = run_pass(c, conv);
     if (QUARN(stop_immediately)) {
-      done = true;
-    } else if (rel > 0) {
-      // Does this pass agree with the first one?
-      if (trace_mismatch) {
-        ps.bad = true;
-        ps.why = "Inconsistent reduction trace in pass %u (%u)\n";
-        ps.a = pass;
-        ps.b = rel;
-      } else if (ps.nres != first_count) {
-        ps.bad = true;
-        ps.why = "pas le meme nombre de polynomes %u %u\n";
-        ps.a = first_count;
-        ps.b = ps.nres;
-      } else {
-        for (UI32 i = 0; i < ps.nres && !ps.bad; i++)
-          if (!same_shape(R[i], results[i])) {
-            ps.bad = true;
-            ps.why = "Tailles incompatibles: %u %u\n";
-            ps.a = R[i]->nb_terms;
-            ps.b = results[i]->nb_terms;
-          }
-      }
-    }
-
-    if (!done && ps.bad) {
-      // A prime of this pass or of the first one is unlucky: start again
-      // from a new first pass with new primes.
-      if (restarts >= kMaxRestarts) QUARN(Fatal)(ps.why, ps.a, ps.b);
-      restarts++;
-      QUARN(Stderr)("\n#C pass %u disagrees with the first pass: starting again with new primes\n", pass);
-      rel = 0;
-      have_results = false;
-    } else if (!done && rel == 0) {
-      // First pass: the results are lifted from this batch alone.
-      restore_tov_state_z3(&mark3);
-      swap_zone3();
-      glisser_expos_Dpols(reinterpret_cast<DpolHead* const*>(results), ps.nres);
-      for (UI32 i = 0; i < ps.nres; i++) {
-        Dpol r = results[i];
-        Dpol_INT x = new_Dpol_INT(r->nb_terms);
-        for (UI32 w = 0; w < 4; w++) x->w[w] = r->w[w];
-        for (UI32 tt = 0; tt < r->nb_terms; tt++) x->monos[tt] = r->monos[tt];
-        x->pending = zalloc<INT>(r->nb_terms ? r->nb_terms : 1);
-        R[i] = x;
-      }
-      M = QUARN(copy_INT)(QUARN(product_of_primes));
-      swap_zone3();
-      confirmed = 0;
-      pending = 0;
-      start_denominators(D, ps.nres);
-      for (UI32 i = 0; i < ps.nres; i++) {
-        GC_State m;
-        QUARN(save_GC_state)(&m);
-        INT den;
-        int ok = primpart_keep(denominator_slot(D, i, &den), cells(R[i]), R[i]->pending, coefs(results[i]),
-                               results[i]->nb_terms, true);
-        QUARN(restore_GC_state)(&m);
-        keep_denominator(D, i, &den, ok);
-        keep_lift(R[i], ok);
-        pending += ok != 0;
-      }
-      first_count = ps.nres;
-      have_results = true;
-      rel = 1;
-      done = first_count == 0;
-    } else if (!done) {
-      // Later passes: confirm what has lifted, combine and lift the rest.
-      restore_tov_state_z3(&mark3);
-      swap_zone3();
-      QUARN(Stderr)("\nAvant calc\n");
-      GC_State m3;
-      QUARN(save_GC_state)(&m3);
-      const INT& P = QUARN(product_of_primes);
-      INT PM = QUARN(mod_INT)(P, M);
-      INT Pinv = QUARN(inv_mod_INT)(PM, M);
-      INT MP = QUARN(mod_INT)(M, P);
-      INT Minv = QUARN(inv_mod_INT)(MP, P);
-      INT lift[3] = {QUARN(mult_INT)(P, Pinv), QUARN(mult_INT)(M, Minv), QUARN(mult_INT)(M, P)};
-      QUARN(restore_GC_state)(&m3);
-      glisser_INTs(lift, 3);
-      const INT& c1 = lift[0];
-      const INT& c2 = lift[1];
-      M = lift[2];
-      swap_zone3();
-      UpgradeBound bound = upgrade_bound(M);
-      QUARN(Stderr)("apres borne compute_bound_size %u\n", bound.limbs);
-      confirmed = 0;
-      pending = 0;
-      for (UI32 i = 0; i < ps.nres; i++) {
-        Dpol_INT x = R[i];
-        if (x->w[kLifted] == kConfirmed) {
-          confirmed++;
-          continue;
-        }
-        if (x->w[kLifted] == kLiftedPending) {
-          if (confirm(x, results[i]) > 0) {
-            x->w[kLifted] = kConfirmed;
-            confirmed++;
-            continue;
-          }
-          // Contradicted: go back to the combined values.
-          for (UI32 tt = 0; tt < x->nb_terms; tt++) cells(x)[tt] = x->pending[tt];
-          x->w[kLifted] = kNotLifted;
-        }
-        GC_State m;
-        QUARN(save_GC_state)(&m);
-        INT den;
-        int ok = primpart_upgrade_keep(denominator_slot(D, i, &den), cells(x), x->pending, coefs(results[i]),
-                                       x->nb_terms, M, bound, c1, c2);
-        QUARN(restore_GC_state)(&m);
-        keep_denominator(D, i, &den, ok);
-        keep_lift(x, ok);
-        pending += ok != 0;
-      }
-      rel++;
-      done = confirmed == ps.nres;
-    }
-
-    if (done && !QUARN(stop_immediately) && confirmed == first_count)
-      QUARN(Stderr)(" {done}\n");
-    else if (QUARN(stop_immediately))
-      QUARN(Stderr)(" {done}\n");
-    else
-      QUARN(Stderr)("{%.2f per completed}\n", first_count ? 100.0 * confirmed / first_count : 100.0);
-
-    restore_tov_state_z2(&base[zone_slots[1].cur_id_garbage - 1]);
-    QUARN(swap_zone)();
-    save_tov_state2(&mark1, &mark2);
-    QUARN(Stderr)("SWAP Z1/2 ");
-    QUARN(Stderr)("Estimation memoire utilisation:  %.3f\n", (double)(alloc1 - alloc0) / 1024.0);
-
-    offset_primes += batch_consumed;
-    if (total_allocated > 512000) {
-      QUARN(Stderr)("pas=%d\n", (int)b);
-    } else if (confirmed + pending == first_count) {
-      // Everything has lifted: the next pass only confirms, a first batch
-      // is enough for that.
-      b = b0;
+      c.done = true;
     } else {
-      b = offset_primes;
+      if (c.rel > 0) check_agreement(c, ps);
+      if (ps.bad)
+        restart(c, ps);
+      else if (c.rel == 0)
+        first_lift(c, ps);
+      else
+        later_lifts(c, ps);
     }
-    pass++;
-    if (!done && pass >= kMaxPasses) break;
+    end_pass(c, ps);
+    next_batch_size(c);
+    c.pass++;
+    if (!c.done && c.pass >= kMaxPasses) break;
   }
-
-  UI32 count = have_results ? first_count : 0;
-  if (QUARN(stop_immediately)) {
-    // What has lifted so far is reported; the rest is not.
-    count = 0;
-    for (UI32 i = 0; have_results && i < first_count; i++)
-      if (R[i]->w[kLifted] != kNotLifted) R[count++] = R[i];
-  }
-  if (!QUARN(stop_immediately)) apply_denominators(D, R, count);
-  if (restrict_) {
-    UI32 kept = 0;
-    for (UI32 i = 0; i < count; i++) {
-      bool ok = true;
-      for (UI32 tt = 0; ok && tt < R[i]->nb_terms; tt++)
-        ok = is_eliminated_Expos(R[i]->monos[tt], 1, var_second_block);
-      if (ok) R[kept++] = R[i];
-    }
-    count = kept;
-    if (!QUARN(want_quiet)) QUARN(Output)("\nRestriction a %u pols\n", count);
-  }
+  UI32 count = collect_results(c, restrict_);
   *t = QUARN(cpu)() - t0;
-  if (zone_slots[0].cur_id_garbage != zone1_id) QUARN(swap_zone)();
-  if (!done && !QUARN(stop_immediately)) QUARN(Fatal)("Pas fait max_step !\n");
+  if (zone_slots[0].cur_id_garbage != c.zone1_id) QUARN(swap_zone)();
+  if (!c.done && !QUARN(stop_immediately)) QUARN(Fatal)("Pas fait max_step !\n");
   return count;
 }
 

@@ -6,24 +6,11 @@
 
 #include "dpol_int.h"
 
-#include "comp_desc.h"
+#include "groebner_call.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
 
-enum ComputeKind : I32 {
-  QUARN_COMPUTE_GBASIS = 1,
-  QUARN_COMPUTE_RRFORM = 2,
-  QUARN_COMPUTE_RRFORM_SQFR = 3,
-  QUARN_COMPUTE_MINPOLY = 4,
-  QUARN_COMPUTE_MINPOLY_SQFR = 5,
-  QUARN_COMPUTE_GBASIS_NF = 6,
-  QUARN_COMPUTE_GBASIS_NF_RECOMPUTE = 7,
-  QUARN_COMPUTE_RADICAL_STRATEG1 = 8,
-  QUARN_COMPUTE_RADICAL_STRATEG2 = 9,
-  QUARN_COMPUTE_NOP = 10,
-};
-const char* compute_kind_name(I32 kind);
 
 extern UI32 offset_primes;
 extern int debug_quarn;
@@ -31,6 +18,12 @@ constexpr UI32 kMaxPasses = 1000;
 constexpr UI32 kMaxRestarts = 3;
 
 void internal_reset_coeffs(UI32 k);
+
+// For tests only (null otherwise): sees the results of every pass after its
+// computation and before they are compared or lifted, with the number of
+// passes since the last first pass (0 for a first pass), and may change
+// them, so that a pass can be made to disagree.
+extern void (*pass_results_hook)(Dpol* results, UI32* count, UI32 rel);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

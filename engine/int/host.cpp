@@ -1,5 +1,4 @@
 // Host entry points of the integer build.
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "dpol_int.h"
 #include "host_common.h"
 #include "messages.h"
+#include "platform/interrupt.h"
 #include "symbolic.h"
 #include "zones.h"
 
@@ -50,7 +50,7 @@ void check_exponents(const I32* E, std::size_t count) {
                   ToTeskInteger(Tesk_kernel, kMaxExponent));
 }
 
-void install_interrupt() { std::signal(SIGINT, catch_sigint); }
+void install_interrupt() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
 
 // Computation kind from the mode name; unknown names compute the basis.
 I32 mode_kind(const char* mode) {

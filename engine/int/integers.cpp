@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "platform/stable_sort.h"
 #include "zones.h"
 
 namespace quarn {
@@ -147,32 +148,21 @@ INT QUARN(sqrt_INT)(const INT& a) {
 
 void mpz_init3(INT* z, UI32 n) { mpz_init2(z, (mp_bitcnt_t)(n ? n : 1) * 32); }
 
+// u·a ≡ gcd(a, m) (mod m) with 0 ≤ u < m: the inverse of a when the two are
+// coprime.  GMP's extended gcd is subquadratic, where a Euclidean loop over
+// the driver's products of primes (thousands of limbs) is quadratic.
 INT QUARN(inv_mod_INT)(const INT& a, const INT& m) {
   if (mpz_sgn(&m) == 0 || mpz_sgn(&a) == 0) QUARN(Fatal)("inverse of zero or modulo zero in inv_mod_INT\n");
-  GC_State outer, inner;
+  GC_State outer;
   QUARN(save_GC_state)(&outer);
-  QUARN(save_GC_state)(&inner);
-  INT u1 = QUARN(cINT_I32)(1), u0 = QUARN(cINT_I32)(0);
-  INT r1 = QUARN(copy_INT)(a), r0 = QUARN(copy_INT)(m);
-  for (;;) {
-    INT r;
-    INT q = QUARN(divide_INT)(r0, r1, &r);
-    if (mpz_sgn(&r) == 0) break;
-    INT t = u1;
-    INT qu = QUARN(mult_INT)(u1, q);
-    INT d = QUARN(sub_INT)(u0, qu);
-    mpz_tdiv_r(&d, &d, &m);
-    if (mpz_sgn(&d) < 0) mpz_add(&d, &d, &m);
-    u1 = d;
-    u0 = t;
-    r0 = r1;
-    r1 = r;
-    QUARN(restore_GC_state)(&inner);
-    QUARN(glisser_INT4)(&r0, &u0, &r1, &u1);
-  }
+  INT g, u;
+  mpz_init(&g);
+  mpz_init(&u);
+  mpz_gcdext(&g, &u, nullptr, &a, &m);
+  mpz_mod(&u, &u, &m);
   QUARN(restore_GC_state)(&outer);
-  QUARN(glisser_INT1)(&u1);
-  return u1;
+  QUARN(glisser_INT1)(&u);
+  return u;
 }
 
 INT QUARN(import_INT)(const I32* w, UI32 n) {
@@ -317,16 +307,11 @@ void QUARN(glisser_INT2)(INT* a, INT* b) {
   slide_records(p, 2);
 }
 
-// Shell sort of record pointers by limb address (kept for callers that want
+// Record pointers by increasing limb address (kept for callers that want
 // the plain address order).
 void sort_Adresses(INT** p, UI32 n) {
-  for (UI32 gap = n / 2; gap > 0; gap /= 2)
-    for (UI32 i = 0; i + gap < n; i++)
-      for (I32 j = (I32)i; j >= 0 && (std::uintptr_t)p[j]->_mp_d >= (std::uintptr_t)p[j + gap]->_mp_d; j -= gap) {
-        INT* t = p[j];
-        p[j] = p[j + gap];
-        p[j + gap] = t;
-      }
+  stable_sort_array(p, n,
+                    [](const INT* a, const INT* b) { return (std::uintptr_t)a->_mp_d < (std::uintptr_t)b->_mp_d; });
 }
 
 void QUARN(glisser_INT4)(INT* a, INT* b, INT* c, INT* d) {

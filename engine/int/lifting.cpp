@@ -224,12 +224,64 @@ int QUARN(try_upgrade_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec,
   return QUARN(try_upgrade_lift_one_INT)(res, rec, X_old, M, bound, c1, c2, combine_only);
 }
 
+namespace {
+
+// The coefficients of a result usually share their denominator: once one
+// has lifted with denominator L, Y·L modulo M (symmetric) is the numerator
+// over L of the next when it fits the bound, and that fraction is the one
+// the Euclidean reconstruction would find (two fractions within the bound
+// congruent modulo M are equal).  A product and a remainder instead of a
+// quadratic Euclidean loop over M.
+bool lift_over_known_denominator(const INT& Y, const INT& M, const INT& L, const Bound& b, LiftRecord* rec) {
+  if (!b.fits(L)) return false;
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  INT v, g;
+  mpz_init(&v);
+  mpz_init(&g);
+  mpz_mul(&v, &Y, &L);
+  mpz_mod(&v, &v, &M);
+  mpz_tdiv_q_2exp(&g, &M, 1);
+  if (mpz_cmp(&v, &g) > 0) mpz_sub(&v, &v, &M);
+  if (!b.fits(v)) {
+    QUARN(restore_GC_state)(&mark);
+    return false;
+  }
+  INT d = QUARN(copy_INT)(L);
+  mpz_gcd(&g, &v, &d);
+  if (mpz_cmp_ui(&g, 1) != 0) {
+    mpz_divexact(&v, &v, &g);
+    mpz_divexact(&d, &d, &g);
+  }
+  QUARN(restore_GC_state)(&mark);
+  QUARN(glisser_INT2)(&v, &d);
+  rec->num = v;
+  rec->den = d;
+  return true;
+}
+
+}  // namespace
+
 int primpart_upgrade_keep(INT* den_out, INT* coefs, INT* X_out, Dom* const* arrays, UI32 n, const INT& M,
                           const UpgradeBound& bound, const INT& c1, const INT& c2) {
   LiftRecord* rec = records(n);
   bool failed = false;
-  for (UI32 i = n; i-- > 0;)
-    if (!QUARN(try_upgrade_lift_row_INT)(arrays, i, &rec[i], coefs[i], M, bound, c1, c2, failed)) failed = true;
+  Bound b{bound.limbs ? nullptr : &bound.B, bound.limbs};
+  INT L = QUARN(cINT_I32)(0);  // the common denominator so far (0: none yet)
+  for (UI32 i = n; i-- > 0;) {
+    if (failed || mpz_sgn(&L) == 0) {
+      if (!QUARN(try_upgrade_lift_row_INT)(arrays, i, &rec[i], coefs[i], M, bound, c1, c2, failed)) failed = true;
+    } else {
+      QUARN(try_upgrade_lift_row_INT)(arrays, i, &rec[i], coefs[i], M, bound, c1, c2, 1);
+      if (!lift_over_known_denominator(rec[i].X, M, L, b, &rec[i]) &&
+          !reconstruct(M, rec[i].X, b, &rec[i].num, &rec[i].den, true))
+        failed = true;
+    }
+    if (!failed) {
+      if (mpz_sgn(&L) == 0) mpz_set_ui(&L, 1);
+      mpz_lcm(&L, &L, &rec[i].den);
+    }
+  }
   if (X_out)
     for (UI32 i = 0; i < n; i++) X_out[i] = rec[i].X;
   if (failed) {

@@ -11,6 +11,7 @@
 #include "column_stream.h"
 #include "linalg_common.h"
 #include "linalg_kernels.h"
+#include "linalg_width.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
 #include "messages.h"
@@ -30,9 +31,6 @@ void context(UI32 k) {
 }
 
 namespace {
-
-bool first_call = true;
-ElimProgress progress;
 
 // Places a row's coefficients for the current prime on the accumulators,
 // which are zero over the row's width: the line is cleared once per matrix,
@@ -139,89 +137,72 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
   return acc;
 }
 
-UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T) {
-  GC_State mark;
-  QUARN(save_GC_state)(&mark);
+namespace {
+
+// Row i, reduced for prime 0, taken through the other primes of the batch:
+// each must give the same shape.  Its residues become dense arrays, one per
+// prime, made monic.
+void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, const Matrix_Row& kept) {
+  Matrix_Row* row = M[i];
   UI32 np = QUARN(vectorize);
-  sort_rows_for_elimination(M, r);
-  if (first_call) {
-    first_call = false;
-    context(0);
-    simul_string_index = 0;
-    QUARN(Stderr)("COMPACT_NEW_LINES=%d BACKWARD=%d\n", 0, 1);
+  UI32 w = row->width;
+  UI32 first = row->first_col;
+  for (UI32 k = 0; k < np; k++) {
+    Dom* dense = zalloc<Dom>((w + 1) & ~UI32(1));
+    if (k > 0) {
+      row->first_col = kept.first_col;
+      row->width = kept.width;
+      row->dense = kept.dense;
+      row->ncodes = kept.ncodes;
+      context(k);
+      a = reduction(P, row, M, i, line);
+      if (!a) QUARN(Fatal)("Mauvais nombre premier p=%u\n", ctx.p);
+      if (row->width != w || row->first_col != first)
+        QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
+    }
+    // Every accumulator of the reduced row already holds a residue.
+    for (UI32 x = 0; x < w; x++) {
+      dense[x] = (Dom)a[x];
+      a[x] = 0;
+    }
+    row->dense = 1;
+    row_coefs(row)[k] = dense;
+    if (!(want_ignore_cste && w == 1) && dense[0] != 1) {
+      if (dense[0] == 0) QUARN(Fatal)("non inversible pour p=%lu!\n", (unsigned long)ctx.p);
+      UI32 inv = inv_Dom(dense[0], ctx.p);
+      for (UI32 x = 0; x < w; x++)
+        if (dense[x]) {
+          UI64 prod = (UI64)dense[x] * inv;
+          dense[x] = gmp_normal2((UI32)(prod >> 32), (UI32)prod, ctx.p, ctx.inv);
+        }
+    }
   }
-  I32* P = reducer_pivot_table(M, r, N);
-  Matrix_Row** rows = zalloc<Matrix_Row*>(t ? t : 1);
-  UI32 nrows = 0;
+  context(0);
+}
+
+}  // namespace
+
+void on_first_solve() {
+  context(0);
+  simul_string_index = 0;
+}
+
+Acc* new_line(UI32 N) {
   Acc* line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N ? N : 1)));
   std::memset(line, 0, sizeof(Acc) * (N ? N : 1));
-  progress.matrix(r, N);
-  context(0);
-  if (QUARN(stop_immediately)) {
-    QUARN(restore_GC_state)(&mark);
-    return 0;
-  }
-  UI32 done = 0, zero_run = 0;
-  bool go_on = r > 0;
-  for (UI32 i = 0; go_on && i < r; i++) {
-    Matrix_Row* row = M[i];
-    if (!row->origin_flag) continue;
-    progress.row(done++, t);
-    Matrix_Row kept = *row;
-    Acc* a = reduction(P, row, M, (I32)i, line);
-    if (!a) {
-      if (want_aggressive) {
-        if ((I32)zero_run >= want_aggressive2) {
-          QUARN(Stderr)("!/%d/", (int)i);
-          go_on = false;
-        }
-        zero_run++;
-      }
-    } else {
-      zero_run = 0;
-      UI32 w = row->width;
-      UI32 first = row->first_col;
-      for (UI32 k = 0; k < np; k++) {
-        Dom* dense = zalloc<Dom>((w + 1) & ~UI32(1));
-        if (k > 0) {
-          row->first_col = kept.first_col;
-          row->width = kept.width;
-          row->dense = kept.dense;
-          row->ncodes = kept.ncodes;
-          context(k);
-          a = reduction(P, row, M, (I32)i, line);
-          if (!a) QUARN(Fatal)("Mauvais nombre premier p=%u\n", ctx.p);
-          if (row->width != w || row->first_col != first)
-            QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
-        }
-        // Every accumulator of the reduced row already holds a residue.
-        for (UI32 x = 0; x < w; x++) {
-          dense[x] = (Dom)a[x];
-          a[x] = 0;
-        }
-        row->dense = 1;
-        row_coefs(row)[k] = dense;
-        if (!(want_ignore_cste && w == 1) && dense[0] != 1) {
-          if (dense[0] == 0) QUARN(Fatal)("non inversible pour p=%lu!\n", (unsigned long)ctx.p);
-          UI32 inv = inv_Dom(dense[0], ctx.p);
-          for (UI32 x = 0; x < w; x++)
-            if (dense[x]) {
-              UI64 prod = (UI64)dense[x] * inv;
-              dense[x] = gmp_normal2((UI32)(prod >> 32), (UI32)prod, ctx.p, ctx.inv);
-            }
-        }
-      }
-      context(0);
-      rows[nrows++] = row;
-    }
-    if (QUARN(stop_immediately)) {
-      QUARN(restore_GC_state)(&mark);
-      return 0;
-    }
-  }
-  progress.forward_done();
+  return line;
+}
 
-  // Backward phase: every new row reduced by the new rows to its right.
+Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, Acc* line) {
+  Matrix_Row kept = *M[i];
+  Acc* a = reduction(P, M[i], M, i, line);
+  if (!a) return nullptr;
+  repeat_for_every_prime(P, M, i, line, a, kept);
+  return M[i];
+}
+
+void backward_phase(Matrix_Row** rows, UI32 nrows, UI32 /*N*/, Acc* line) {
+  UI32 np = QUARN(vectorize);
   std::stable_sort(rows, rows + nrows,
                    [](const Matrix_Row* a, const Matrix_Row* b) { return a->first_col < b->first_col; });
   for (UI32 k = np; nrows > 1 && k-- > 0 && !QUARN(stop_immediately);) {
@@ -247,19 +228,9 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
     }
   }
   context(0);
-
-  QUARN(swap_zone)();
-  for (UI32 i = 0; i < nrows; i++) out[i] = clone_dense_row(rows[i], T, N - rows[i]->first_col);
-  QUARN(swap_zone)();
-  if (want_state_percent) QUARN(Stderr)("100%%/");
-  QUARN(restore_GC_state)(&mark);
-  return nrows;
 }
+
+Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k) { return clone_dense_row(row, T, k); }
 
 }  // namespace QUARN_NS
 }  // namespace quarn
-
-QUARN_EXPORT quarn::UI32 QUARN(LINEAR_solve)(quarn::Matrix_Row** M, quarn::UI32 r, quarn::UI32 N, quarn::UI32 t,
-                                             quarn::Dpol* out, const quarn::HashTable* T) {
-  return quarn::linear_solve(M, r, N, t, out, T);
-}

@@ -29,6 +29,7 @@ constexpr unsigned kMaxExponent = 32767;            // largest exponent accepted
 // Replay record of this build.
 constexpr int kRecordLibmode = 2;
 constexpr const char* kRecordPrefix = "%squarn_record_";
+constexpr const char* kRecordDisplayName = "see_Dpol_INT";  // the display the record calls on results
 
 }  // namespace QUARN_NS
 }  // namespace quarn

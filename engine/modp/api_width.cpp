@@ -56,7 +56,10 @@ QUARN_EXPORT void QUARN(full_sort_poly2)(Dpol p) {
   merge_terms(p);
   UI32 n = p->nb_terms, D = 0;
   for (UI32 i = 0; i < n; i++) D = std::max(D, TotalDegree(p->monos[i]));
-  if (D > kMaxDegree) QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n", D);
+  if (D > kMaxDegree)
+    QUARN(Fatal)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                 "This build computes up to degree %u; this input has degree %u.\n",
+                 D, kMaxDegree, D);
   renormalize_input(p->monos, n);
   for (UI32 i = 0; i < n; i++) p->monos[i] -= 1;
   sort_terms_desc(p->monos, n, swap_residues, p);

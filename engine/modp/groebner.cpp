@@ -5,6 +5,7 @@
 #include "api.h"
 #include "crit.h"
 #include "f4.h"
+#include "groebner_call.h"
 #include "host_common.h"
 #include "messages.h"
 #include "symbolic.h"
@@ -25,8 +26,6 @@ void info_count_lzw() {}
 
 namespace {
 UI32 prime_table[1];
-
-const char* kind_name(I32 kind) { return kind == 1 ? "QUARN_COMPUTE_GBASIS" : "QUARN_???"; }
 }  // namespace
 
 }  // namespace QUARN_NS
@@ -52,17 +51,7 @@ QUARN_EXPORT void QUARN(reset_coeffs)(unsigned n, const UI32* primes) {
 QUARN_EXPORT unsigned QUARN(groebner)(Dpol* F, unsigned n, Dpol* results, int a3, unsigned elim_block, double* time,
                                       int /*bk*/, int /*pas*/, int force_restriction, QUARN_Comp_Desc desc) {
   restore_memory_obj();
-  if (libmode_record) {
-    record("  {\n    int nb;\tstruct sQUARN_Comp_Desc Env;\n    QUARN_Comp_Desc env=&Env;\n    env->_compute=%s;\n"
-           "    env->_nb=%d;\n    env->_force_elim=%d;\n    nb=QUARN(groebner)(base,%u,resultat,%d,%d,&t0,bk0,pas0,%d,env);\n",
-           kind_name(desc->_compute), desc->_nb, desc->_force_elim, n, a3, elim_block, force_restriction);
-    record1(
-        "    if (want_display)\n      {\n\tint i;\n\tfprintf(stderr,\"[\\n\");\n\tfor(i=0;i<nb;i++)\n\t  {\n\t    "
-        "see_Dpol(resultat[i]);\n\t    if (i<(nb-1))\n\t      fprintf(stderr,\",\");\n\t  }\n\tfprintf(stderr,"
-        "\"]\\n\");\n      }\n");
-    record("  }\n  global_nb=0;\n");
-    record("flush");
-  }
+  if (libmode_record) record_groebner_call(desc, n, a3, elim_block, force_restriction);
   want_mingbasis_strong = 1;
   want_mingbasis = 0;
   nb_of_renormed = 0;
@@ -77,7 +66,11 @@ QUARN_EXPORT unsigned QUARN(groebner)(Dpol* F, unsigned n, Dpol* results, int a3
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   double t;
+  // The descriptor's elimination flag restricts the basis to the second
+  // block, as in the integer build.
+  want_eliminated = desc->_force_elim != 0;
   UI32 count = gbasis(F, n, results, &t);
+  want_eliminated = 0;
   QUARN(restore_GC_state)(&mark);
   *time = QUARN(cpu)() - t0;
   info_count_lzw();

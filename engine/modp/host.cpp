@@ -1,12 +1,12 @@
 // Host entry points of the prime-field build.  The polynomial transfers are
 // plain functions over integer arrays: they raise no host errors and report
 // failure by their result.
-#include <csignal>
 #include <cstdlib>
 
 #include "api.h"
 #include "host_common.h"
 #include "messages.h"
+#include "platform/interrupt.h"
 #include "symbolic.h"
 
 #include "comp_desc.h"
@@ -30,7 +30,7 @@ bool is_prime(I32 p) {
   return true;
 }
 
-void install_interrupt() { std::signal(SIGINT, catch_sigint); }
+void install_interrupt() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
 
 }  // namespace
 
@@ -73,7 +73,9 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
       int e = exps[(std::size_t)i * n + j];
       if (e < 0) return -1;
       if ((UI32)e > kMaxExponent) {
-        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", (UI32)e);
+        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                      "This build takes exponents up to %u; this input has an exponent %u.\n",
+                      (UI32)e, kMaxExponent, (UI32)e);
         return -1;
       }
       d += (UI32)e;
@@ -85,7 +87,9 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
     }
   }
   if (D > kMaxDegree) {
-    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", D);
+    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
+                  "This build computes up to degree %u; this input has degree %u.\n",
+                  D, kMaxDegree, D);
     return -1;
   }
   Dpol q = QUARN(creat_poly)(nonzero);

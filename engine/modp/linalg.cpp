@@ -11,6 +11,7 @@
 #include "column_stream.h"
 #include "linalg_common.h"
 #include "linalg_settings.h"
+#include "linalg_width.h"
 #include "matrix_rows.h"
 #include "messages.h"
 #include "residues.h"
@@ -26,8 +27,6 @@ namespace {
 
 UI32 prime = 0;
 UI32 context_vectorize = 0;
-bool banner_written = false;
-ElimProgress progress;
 
 inline UI32 red(UI64 v) { return (UI32)(v % prime); }
 
@@ -126,7 +125,7 @@ UI64* reduction(I32* pivots, Matrix_Row* row, Matrix_Row** rows, I32 index, UI64
 
 // The nonzero entries of acc[0..width): their residues (a new array) and
 // their positions.  With reduce, each entry is first reduced modulo p.
-UI32 size_compact_row(Dom** residues, UI32* cols, UI64* acc, UI32 width, bool reduce = false) {
+UI32 size_compact_row(Dom** residues, UI32* cols, UI64* acc, UI32 width, bool reduce) {
   UI32 nz = 0;
   for (UI32 t = 0; t < width; t++) {
     UI64 v = reduce ? acc[t] % prime : acc[t];
@@ -217,70 +216,31 @@ Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k) {
   return p;
 }
 
-UI32 linear_solve(Matrix_Row** rows, UI32 nrows, UI32 ncols, UI32 n_new, Dpol* out, const HashTable* T) {
-  GC_State mark;
-  QUARN(save_GC_state)(&mark);
-  sort_rows_for_elimination(rows, nrows);
-  I32* pivots = reducer_pivot_table(rows, nrows, ncols);
-  Matrix_Row** list = zalloc<Matrix_Row*>(n_new ? n_new : 1);
-  UI64* acc = static_cast<UI64*>(QUARN(alloc64)(sizeof(UI64) * (ncols ? ncols : 1)));
-  if (!banner_written) {
-    banner_written = true;
-    QUARN(Stderr)("COMPACT_NEW_LINES=%d BACKWARD=%d\n", 1, 1);
-  }
-  global_dim_M = ncols;
-  progress.matrix(nrows, ncols);
-  context(0);
-  if (QUARN(stop_immediately)) {
-    QUARN(restore_GC_state)(&mark);
-    return 0;
-  }
-  UI32 count = 0, done = 0;
-  I32 zero_run = 0;
-  bool processing = true;
-  for (UI32 i = 0; i < nrows && processing; i++) {
-    Matrix_Row* row = rows[i];
-    if (!row->origin_flag) continue;
-    progress.row(done++, n_new);
-    UI64* a = reduction(pivots, row, rows, (I32)i, acc);
-    if (a) {
-      zero_run = 0;
-    } else if (want_aggressive) {
-      if (zero_run >= want_aggressive2) {
-        QUARN(Stderr)("!/%d/", (int)i);
-        processing = false;
-      } else {
-        zero_run++;
-      }
-    }
-    mark_useless();
-    if (a) list[count++] = compact_result1(a, rows, (I32)i, ncols);
-    if (QUARN(stop_immediately)) {
-      QUARN(restore_GC_state)(&mark);
-      return 0;
-    }
-  }
-  progress.forward_done();
-  if (count) {
-    std::stable_sort(list, list + count, [](const Matrix_Row* a, const Matrix_Row* b) {
-      if (a->first_col != b->first_col) return a->first_col < b->first_col;
-      return a->number > b->number;
-    });
-    context(0);
-    for (UI32 i = count - 1; i-- > 0;) backward_global(list[i], list + i + 1, count - 1 - i, ncols, acc);
-  }
-  QUARN(swap_zone)();
-  for (UI32 i = 0; i < count; i++) out[i] = clone_lzw_ALGO_Dpol(list[i], T, ncols - list[i]->first_col);
-  QUARN(swap_zone)();
-  if (want_state_percent) QUARN(Stderr)("100%%/");
-  QUARN(restore_GC_state)(&mark);
-  return count;
+void on_first_solve() {}
+
+UI64* new_line(UI32 N) {
+  global_dim_M = N;
+  return static_cast<UI64*>(QUARN(alloc64)(sizeof(UI64) * (N ? N : 1)));
 }
+
+Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, UI64* line) {
+  UI64* a = reduction(P, M[i], M, i, line);
+  mark_useless();
+  return a ? compact_result1(a, M, i, global_dim_M) : nullptr;
+}
+
+// Largest leading monomials first; each row is reduced by the rows after it.
+void backward_phase(Matrix_Row** list, UI32 count, UI32 ncols, UI64* acc) {
+  if (!count) return;
+  std::stable_sort(list, list + count, [](const Matrix_Row* a, const Matrix_Row* b) {
+    if (a->first_col != b->first_col) return a->first_col < b->first_col;
+    return a->number > b->number;
+  });
+  context(0);
+  for (UI32 i = count - 1; i-- > 0;) backward_global(list[i], list + i + 1, count - 1 - i, ncols, acc);
+}
+
+Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k) { return clone_lzw_ALGO_Dpol(row, T, k); }
 
 }  // namespace QUARN_NS
 }  // namespace quarn
-
-QUARN_EXPORT quarn::UI32 QUARN(LINEAR_solve)(quarn::Matrix_Row** rows, quarn::UI32 nrows, quarn::UI32 ncols,
-                                             quarn::UI32 n_new, quarn::Dpol* out, const quarn::HashTable* T) {
-  return quarn::linear_solve(rows, nrows, ncols, n_new, out, T);
-}

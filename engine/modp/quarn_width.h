@@ -28,6 +28,7 @@ constexpr unsigned kMaxExponent = 127;
 
 constexpr int kRecordLibmode = 1;
 constexpr const char* kRecordPrefix = "%squarn_record_modp_";
+constexpr const char* kRecordDisplayName = "see_Dpol";  // the display the record calls on results
 
 }  // namespace QUARN_NS
 }  // namespace quarn

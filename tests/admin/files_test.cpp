@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "admin/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
 #include "capture.h"
+#include "platform/child_pipe.h"
 
 using ::testing::ExitedWithCode;
 

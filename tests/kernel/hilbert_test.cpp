@@ -32,6 +32,11 @@ class Hilbert_Test : public Poly_Test {
     Poly_Test::SetUp();
     verboselevel = 0;
   }
+  // The staircases built by hand follow the ring of the polynomials.
+  void set_vars(int vars) {
+    Poly_Test::set_vars(vars);
+    set_Hilbert_vars(vars);
+  }
   void TearDown() override {
     for (List l : inputs_) kill_all_List_DMP__BigDexp__VGF(l);
     verboselevel = 1;
@@ -182,7 +187,7 @@ TEST_F(Hilbert_Test, InputsAreMadeMinimal) {
 TEST_F(Hilbert_Test, DimensionAndDegreeOnly) {
   set_vars(2);
   int dim = -7, deg = -7;
-  hilbertFunction(nullptr, dim, deg);
+  hilbertFunction(List{nullptr}, dim, deg);
   EXPECT_EQ(dim, -7);
   EXPECT_EQ(deg, -7);
   hilbertFunction(monomials({{2, 0}, {0, 3}}), dim, deg);

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "admin/child_pipe.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "platform/child_pipe.h"
 
 // ---------------------------------------------------------------------------
 // Byte order.  Machine byte i of a 32-bit value goes to wire position
@@ -195,11 +195,7 @@ RBUS::RBUS(const char* path) {
 WCBUS::WCBUS(const char* name) {
   std::string target = std::string(name) + ".gz";
   std::string command = "gzip -c > " + target;
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) Fatal("Can't popen (w) %s\n", command.c_str());
-  const char* argv[] = {"gzip", "-c", nullptr};
-  _file = open_child_pipe(argv, 'w', fd);
-  close(fd);
+  _file = gzip_write_pipe(target.c_str(), 0666);
   if (_file == nullptr) Fatal("Can't popen (w) %s\n", command.c_str());
   sock = msgsock = fileno(_file);
   valid = TRUE;
@@ -208,11 +204,7 @@ WCBUS::WCBUS(const char* name) {
 RCBUS::RCBUS(const char* name) {
   std::string command = std::string("gzip -cd -- ") + name;
   // gzip would only say on its error stream that the file is missing.
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fatal("Can't popen (r) %s\n", command.c_str());
-  close(fd);
-  const char* argv[] = {"gzip", "-cd", "--", name, nullptr};
-  _file = open_child_pipe(argv, 'r');
+  _file = gzip_read_pipe(name, true);
   if (_file == nullptr) Fatal("Can't popen (r) %s\n", command.c_str());
   sock = msgsock = fileno(_file);
   valid = TRUE;

@@ -1,6 +1,5 @@
 #include "admin/files.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "admin/child_pipe.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "platform/child_pipe.h"
 
 // ---------------------------------------------------------------------------
 // Allocation.
@@ -21,79 +20,37 @@ void* (*Tov_malloc)(size_t n) = internal_Tov_malloc;
 
 namespace {
 
-struct Big_Block {
-  char* next;
-  size_t remaining;
-};
-
 bool malloc_initialised = false;
 bool big_mode = false;
-unsigned nb_big_blocks = 0;
-Big_Block big_blocks[MAX_BIG_BLOCKS];
-
 // Every piece handed out keeps this alignment, so that the pools and heaps
 // built on it may hold any object.
-constexpr size_t ALIGNMENT = alignof(std::max_align_t);
-
-bool new_big_block() {
-  void* p = std::malloc(BIG_BLOCK_SIZE);
-  if (p == nullptr) return false;
-  big_blocks[nb_big_blocks].next = static_cast<char*>(p);
-  big_blocks[nb_big_blocks].remaining = BIG_BLOCK_SIZE;
-  ++nb_big_blocks;
-  return true;
-}
-
-void* take(Big_Block& b, size_t size) {
-  void* p = b.next;
-  b.next += size;
-  b.remaining -= size;
-  return p;
-}
+Big_Blocks big_blocks{alignof(std::max_align_t), 0, {}, {}};
 
 }  // namespace
 
 void* internal_Tov_malloc(size_t n) {
   if (!malloc_initialised) {
     malloc_initialised = true;
-    if (std::getenv("TOVBIGMEM") != nullptr) {
+    if (big_memory_requested()) {
       Stderr("Use Big Memory from tov !\n");
       big_mode = true;
-      if (!new_big_block()) Fatal("fail to init Tov_xmalloc\n");
+      if (!add_big_block(big_blocks, std::malloc)) Fatal("fail to init Tov_xmalloc\n");
     }
   }
   if (!big_mode) return std::malloc(n);
-
-  // A request larger than a block fits no block (and is not rounded).
-  size_t size = n > BIG_BLOCK_SIZE ? n : (n + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
-  // First fit: a block serves a request only when it keeps some room.
-  for (unsigned i = 0; i < nb_big_blocks; ++i)
-    if (big_blocks[i].remaining > size) return take(big_blocks[i], size);
-  if (nb_big_blocks >= MAX_BIG_BLOCKS) Fatal("Maximum of big allocation is %u\n", MAX_BIG_BLOCKS);
-  if (n > BIG_BLOCK_SIZE) Fatal("%zu is too big (limit is %zu)\n", n, BIG_BLOCK_SIZE);
-  if (!new_big_block()) return nullptr;
-  return take(big_blocks[nb_big_blocks - 1], size);
+  Big_Block_Piece piece = take_big_piece(big_blocks, n, std::malloc);
+  if (piece.status == Big_Block_Status::no_more_blocks) Fatal("Maximum of big allocation is %u\n", MAX_BIG_BLOCKS);
+  if (piece.status == Big_Block_Status::too_big) Fatal("%zu is too big (limit is %zu)\n", n, BIG_BLOCK_SIZE);
+  return piece.p;
 }
 
 // ---------------------------------------------------------------------------
 // Files.
 
-bool is_gzip(const char* name) {
-  if (name == nullptr) return false;
-  size_t n = std::strlen(name);
-  return (n >= 3 && std::strcmp(name + n - 3, ".gz") == 0) ||
-         (n >= 2 && std::strcmp(name + n - 2, ".Z") == 0);
-}
+bool is_gzip(const char* name) { return is_gzip_name(name); }
 
-FILE* ropen_gzip(const char* name) {
-  // gzip would only report a missing file on its own error stream and give
-  // an empty stream; check first, so that the caller sees the failure.
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  close(fd);
-  const char* argv[] = {"gzip", "-cd", "--", name, nullptr};
-  return open_child_pipe(argv, 'r');
-}
+// A missing file is checked first, so that the caller sees the failure.
+FILE* ropen_gzip(const char* name) { return gzip_read_pipe(name, true); }
 
 FILE* ouvrir(const char* name, const char* mode) {
   if (name != nullptr && std::strcmp(name, "-") == 0) {

@@ -7,14 +7,16 @@
 #include <string>
 
 #include "admin/tov_types.h"
+#include "platform/big_blocks.h"
+#include "platform/stable_sort.h"
 
 // The allocation function of the whole library; nothing it hands out is
 // given back.  With TOVBIGMEM set at the first call, requests are served
 // from blocks of BIG_BLOCK_SIZE bytes taken from the system.
 extern void* (*Tov_malloc)(size_t n);
 void* internal_Tov_malloc(size_t n);
-constexpr size_t BIG_BLOCK_SIZE = 102100000;
-constexpr unsigned MAX_BIG_BLOCKS = 1000;
+constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
+constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 
 // Opens a file for a stdio mode: "-" is standard input or output, a
 // compressed name (".gz", ".Z") opened for reading is read through gzip.
@@ -53,45 +55,24 @@ size_t principale(std::string& dst, const char* src);
 
 UI32 Hash_String(const char* s);
 
-// Shell sort with gaps n/2, n/4, ..., 1: exchanges a[j] and a[j+gap] while
-// cmp(a[j], a[j+gap]) > 0.
+// The three sorts of the library, all the one stable sort of the platform
+// layer (elements that compare equal keep their order); they differ only in
+// how the comparison is given.
+//
+// Increasing order of cmp (a sign: cmp(x, y) > 0 when x goes after y).
 template <class T, class Cmp>
 void shell_sort(T* a, int n, Cmp cmp) {
-  for (int gap = n / 2; gap > 0; gap /= 2)
-    for (int i = gap; i < n; ++i)
-      for (int j = i - gap; j >= 0 && cmp(a[j], a[j + gap]) > 0; j -= gap) {
-        T t = a[j];
-        a[j] = a[j + gap];
-        a[j + gap] = t;
-      }
+  if (n > 1) stable_sort_array(a, static_cast<size_t>(n), [&](const T& x, const T& y) { return cmp(x, y) < 0; });
 }
 
-// The same, exchanging while test(a[j], a[j+gap]) is false.
+// test(x, y) is TRUE when x may stay before y.
 template <class T, class Test>
 void shell_boolean_sort(T* a, int n, Test test) {
-  for (int gap = n / 2; gap > 0; gap /= 2)
-    for (int i = gap; i < n; ++i)
-      for (int j = i - gap; j >= 0 && !test(a[j], a[j + gap]); j -= gap) {
-        T t = a[j];
-        a[j] = a[j + gap];
-        a[j + gap] = t;
-      }
+  if (n > 1) stable_sort_array(a, static_cast<size_t>(n), [&](const T& x, const T& y) { return !test(y, x); });
 }
 
-// Insertion sort by the decreasing gaps ..., 40, 13, 4, 1: each element
-// moves down past the elements e with cmp(element, e) < 0.
+// Increasing order of cmp, like shell_sort.
 template <class T, class Cmp>
 void improved_shell_sort(T* a, int n, Cmp cmp) {
-  int h = 1;
-  while (3 * h + 1 <= n) h = 3 * h + 1;
-  for (; h > 0; h /= 3)
-    for (int i = h; i < n; ++i) {
-      T v = a[i];
-      int j = i;
-      while (j >= h && cmp(v, a[j - h]) < 0) {
-        a[j] = a[j - h];
-        j -= h;
-      }
-      a[j] = v;
-    }
+  shell_sort(a, n, cmp);
 }

@@ -27,10 +27,12 @@ Boolean want_cste, want_tesk_input, want_chinese_only, want_squarefreeform,
     want_last_equation, want_head, want_tex, want_log, want_axiom, want_dralo, want_homog,
     want_homog_before_compute, want_spy, force_doc_directory, want_slave, want_akcl,
     want_maxima, want_assist, want_wait_master, want_wait_FGLM_master, want_wait_Distrib_master,
-    want_master, want_interupt, want_strict_protocol, want_strict_protocol_decomp,
+    want_master, want_strict_protocol, want_strict_protocol_decomp,
     want_lib_to_tov, want_wait_connect, want_force, want_use_hist, want_save_hist,
     want_qhomogene, use_share_memory, want_input_lines, want_quiet, want_trace,
     want_verbose_remote;
+
+std::atomic<Boolean> want_interupt{FALSE};
 
 // Keeps the initial value of `interactive`, before any option changes it.
 Boolean memo_interactive = interactive;

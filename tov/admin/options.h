@@ -3,6 +3,7 @@
 // library set-up change them; everything else only reads them.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -32,10 +33,15 @@ extern Boolean want_cste, want_tesk_input, want_chinese_only, want_squarefreefor
     want_last_equation, want_head, want_tex, want_log, want_axiom, want_dralo, want_homog,
     want_homog_before_compute, want_spy, force_doc_directory, memo_interactive, want_slave,
     want_akcl, want_maxima, want_assist, want_wait_master, want_wait_FGLM_master,
-    want_wait_Distrib_master, want_master, want_interupt, want_strict_protocol,
+    want_wait_Distrib_master, want_master, want_strict_protocol,
     want_strict_protocol_decomp, want_lib_to_tov, want_wait_connect, want_force, want_use_hist,
     want_save_hist, want_qhomogene, use_share_memory, want_input_lines, want_quiet, want_trace,
     want_verbose_remote;
+
+// The interrupt request: set by a signal handler, polled by the Groebner
+// computation, so a lock-free atomic.
+extern std::atomic<Boolean> want_interupt;
+static_assert(std::atomic<Boolean>::is_always_lock_free);
 
 extern UI32 global_index_cut;  // 1
 extern UI32 want_verbose_level, want_offset_primes, want_differentiate_output, want_ntl_exclude,

@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "admin/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "platform/child_pipe.h"
 
 // Built at load time in this order; Fortran and Vardo are attached to the
 // result stream by the start-up code, Lib by the command loop.

@@ -1,7 +1,5 @@
 #include "admin/report.h"
 
-#include <sys/resource.h>
-#include <sys/times.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +8,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "admin/child_pipe.h"
 #include "admin/options.h"
+#include "platform/child_pipe.h"
+#include "platform/cpu_clock.h"
 
 namespace {
 
@@ -204,30 +203,15 @@ void close_file() {
 
 void show_help(const char*) {}
 
-float delay() {
-  struct tms t;
-  times(&t);
-  return static_cast<float>(static_cast<double>(t.tms_utime + t.tms_stime) /
-                            static_cast<double>(sysconf(_SC_CLK_TCK)));
-}
+float delay() { return static_cast<float>(cpu_seconds()); }
 
-unsigned ticks() {
-  struct tms t;
-  times(&t);
-  return static_cast<unsigned>(t.tms_utime + t.tms_stime);
-}
+unsigned ticks() { return static_cast<unsigned>(cpu_seconds() * static_cast<double>(sysconf(_SC_CLK_TCK))); }
 
 float in_seconds(unsigned t) {
   return static_cast<float>(static_cast<double>(t) / static_cast<double>(sysconf(_SC_CLK_TCK)));
 }
 
-float child_delay() {
-  struct rusage r;
-  getrusage(RUSAGE_CHILDREN, &r);
-  double s = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-  return static_cast<float>(s);
-}
+float child_delay() { return static_cast<float>(cpu_seconds(Cpu_Of::children)); }
 
 unsigned processSize() { return 0; }
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "admin/child_pipe.h"
 #include "admin/report.h"
+#include "platform/child_pipe.h"
 
 String_or_File::String_or_File(const char* text)
     : _text(text != nullptr ? text : ""), _tag(text != nullptr ? TAG_STRING : TAG_VOID) {}
@@ -17,6 +17,7 @@ String_or_File::String_or_File(String_or_File&& other) noexcept
     : _file(std::exchange(other._file, nullptr)),
       _text(std::move(other._text)),
       _current(std::exchange(other._current, 0)),
+      _past_end(std::exchange(other._past_end, false)),
       _tag(std::exchange(other._tag, TAG_VOID)),
       _line(std::exchange(other._line, 1)) {}
 
@@ -25,6 +26,7 @@ String_or_File& String_or_File::operator=(String_or_File&& other) noexcept {
     _file = std::exchange(other._file, nullptr);
     _text = std::move(other._text);
     _current = std::exchange(other._current, 0);
+    _past_end = std::exchange(other._past_end, false);
     _tag = std::exchange(other._tag, TAG_VOID);
     _line = std::exchange(other._line, 1);
   }
@@ -36,7 +38,11 @@ int String_or_File::get_char() {
     case TAG_FILE:
       return std::getc(_file);
     case TAG_STRING:
-      if (_current >= _text.size()) return -1;
+      if (_current >= _text.size()) {
+        _past_end = true;
+        return -1;
+      }
+      _past_end = false;
       return static_cast<signed char>(_text[_current++]);
     case TAG_VOID:
       break;
@@ -50,7 +56,11 @@ void String_or_File::unget_char(int c) {
       std::ungetc(c, _file);
       break;
     case TAG_STRING:
-      if (_current > 0) --_current;
+      // Putting back the end of the text leaves the position where it is.
+      if (_past_end)
+        _past_end = false;
+      else if (_current > 0)
+        --_current;
       break;
     case TAG_VOID:
       break;
@@ -78,5 +88,6 @@ void String_or_File::close() {
   _file = nullptr;
   _text.clear();
   _current = 0;
+  _past_end = false;
   _tag = TAG_VOID;
 }

@@ -66,6 +66,7 @@ class String_or_File {
   FILE* _file = nullptr;
   std::string _text;
   size_t _current = 0;
+  bool _past_end = false;  // the last read of a string source found its end
   Tag_String_or_File _tag = TAG_VOID;
   UI32 _line = 1;
 };

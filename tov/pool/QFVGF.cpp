@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "admin/bus.h"
 #include "admin/options.h"
 #include "admin/report.h"
 

@@ -12,6 +12,8 @@
 #include "admin/report.h"
 #include "admin/string_or_file.h"
 #include "platform/primes32.h"
+#include "platform/word_inverse.h"
+#include "src/kernel/coef_domain.h"
 
 unsigned size_of_vectors = 1;
 const Rep_VGF* const Default_Primes32 = quarn_primes32_table + (kQuarnPrimes32Count - NB_DEFAULT_PRIMES32);
@@ -166,20 +168,9 @@ void copy_fast_VGF(VGF* handle) {
 // Arithmetic.
 
 Rep_VGF find_inv(Rep_VGF a, Rep_VGF p) {
-  if (a % p == 0) Fatal("not inversible for p=%u\n", p);
-  // Extended Euclid on (p, a), keeping the cofactor of a.
-  std::int64_t r0 = p, r1 = a % p, s0 = 0, s1 = 1;
-  while (r1 != 0) {
-    const std::int64_t q = r0 / r1;
-    const std::int64_t r2 = r0 - q * r1;
-    const std::int64_t s2 = s0 - q * s1;
-    r0 = r1;
-    r1 = r2;
-    s0 = s1;
-    s1 = s2;
-  }
-  if (s0 < 0) s0 += p;
-  return static_cast<Rep_VGF>(s0);
+  Rep_VGF inv = word_inverse(a, p);
+  if (inv == 0) Fatal("not inversible for p=%u\n", p);
+  return inv;
 }
 
 VGF add(const VGF& a, const VGF& b) { return map2(a, b, vgf_detail::add_mod); }
@@ -373,3 +364,5 @@ void LIRE_VGF(BUS& bus, VGF& a, int m) {
   bus.lirei(a._rep, 4 * m);
   for (int i = 0; i < m; ++i) a._rep[i] = reduce_input(a._rep[i], static_cast<unsigned>(i));
 }
+
+void Coef_Domain<VGF>::read_tagged(BUS& bus, VGF& c) { LIRE_VGF(bus, c, static_cast<int>(bus.read_word())); }

@@ -9,10 +9,12 @@
 
 TOV_ORDER_GLOBALS(BigDexp);
 
-struct BigDexp_Layout {
+struct BigDexp_Layout : One_Block_Layout<BigDexp_Layout> {
   TOV_ORDER_STATE(BigDexp)
+  static constexpr int cell_bits = 16;
+  using Memory_Cell = UI16;
   static constexpr bool has_degree = true;
-  static int words_for(int n) { return n == 0 ? 0 : (n >> 1) + 1; }
+  static int words_for(int n, int) { return n == 0 ? 0 : (n >> 1) + 1; }
   static int phys(int n, int j) { return (n - j) ^ 1; }
 };
 

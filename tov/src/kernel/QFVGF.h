@@ -9,9 +9,10 @@
 // the caller) own nothing.
 #pragma once
 
-#include "admin/bus.h"
 #include "admin/printers.h"
 #include "src/kernel/vgf.h"
+
+class BUS;
 
 class SM__QFVGF;
 

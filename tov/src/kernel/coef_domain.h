@@ -4,8 +4,10 @@
 // storing of a statistics record in a header cell's coefficient slot.
 #pragma once
 
-#include "admin/bus.h"
+#include "admin/tov_types.h"
 #include "src/kernel/vgf.h"
+
+class BUS;
 
 template <class C>
 struct Coef_Domain;
@@ -13,6 +15,8 @@ struct Coef_Domain;
 template <>
 struct Coef_Domain<VGF> {
   static constexpr const char* name = "VGF";
+  static constexpr bool has_heap = true;  // coefficients live in the heap and slide
+  static void init() { init_VGF(); }
   static VGF from_int(long n) { return cVGF(n); }
   static VGF pretend(UI32 u) { return pretend_VGF(u); }
   static VGF pretend_block(const UI32* words, unsigned k) { return pretend_block_VGF(words, k); }
@@ -26,6 +30,8 @@ struct Coef_Domain<VGF> {
   static void out_domain_protocol(BUS& bus) { out_domain_protocol_VGF(bus); }
   // m is the count word already read.
   static void read(BUS& bus, VGF& c, int m) { LIRE_VGF(bus, c, m); }
+  // What follows a coefficient's tag: the count and the residues.
+  static void read_tagged(BUS& bus, VGF& c);
 
   static void compact(unsigned n, VGF** handles, Boolean verif) { compacteur_glissant(n, handles, verif); }
   static void compact_second_heap(unsigned n, VGF** handles) { compacteur_glissant_zone2(n, handles); }

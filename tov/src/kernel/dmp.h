@@ -21,13 +21,16 @@
 
 #include <cstddef>
 
-#include "admin/bus.h"
 #include "admin/printers.h"
+#include "admin/tov_types.h"
+#include "protocol/messages.h"
 #include "src/kernel/coef_domain.h"
 #include "src/kernel/list.h"
 #include "src/kernel/monomial_order.h"
 #include "src/kernel/pool.h"
 #include "src/kernel/term_cell.h"
+
+class BUS;
 
 template <class I>
 class Dmp {
@@ -308,8 +311,16 @@ class Dmp {
 };
 
 // The instance type of a polynomial instance over order O and coefficients
-// C, whose cells src/term_cell.h has declared.
-#define TOV_DMP_INSTANCE(O, C)                                         \
+// C, whose cells src/term_cell.h has declared.  An instance with operations
+// of its own declares their specialisations between TOV_DMP_INSTANCE_TYPE
+// and TOV_DMP_INSTANCE_EXTERN; the others use TOV_DMP_INSTANCE.
+#define TOV_DMP_INSTANCE(O, C) \
+  TOV_DMP_INSTANCE_TYPE(O, C)  \
+  TOV_DMP_INSTANCE_EXTERN(O, C)
+
+#define TOV_DMP_INSTANCE_EXTERN(O, C) extern template class Dmp<DMP__##O##__##C##_Instance>;
+
+#define TOV_DMP_INSTANCE_TYPE(O, C)                                    \
   struct DMP__##O##__##C##_Instance {                                  \
     using Layout = O##_Layout;                                         \
     using Coef = C;                                                    \
@@ -321,5 +332,4 @@ class Dmp {
     static constexpr const char* list_name = "List_DMP__" #O "__" #C;  \
     static constexpr const char* order_name = #O;                      \
     static constexpr const char* coef_name = #C;                       \
-  };                                                                   \
-  extern template class Dmp<DMP__##O##__##C##_Instance>;
+  };

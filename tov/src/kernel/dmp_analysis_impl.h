@@ -630,7 +630,23 @@ auto Dmp<I>::coeff(Poly p, int k) -> Poly {
 
 template <class I>
 auto Dmp<I>::coeff(Poly p) -> Poly {
-  if constexpr (L::has_degree) {
+  if constexpr (L::nb_blocks == 2) {
+    // The initial with respect to the first block: the head terms that
+    // share the leading monomial's first-block part, without it.
+    if (p == nullptr) return one();
+    Word head[TOV_MONOMIAL_WORDS], part[TOV_MONOMIAL_WORDS];
+    Ord::extract_block(head, deg(p), 0);
+    Poly r = nullptr;
+    Poly* tail = &r;
+    for (Poly t = p; t != nullptr; t = t->_rest) {
+      Ord::extract_block(part, deg(t), 0);
+      if (!Ord::eq(part, head)) break;
+      Ord::extract_block(part, deg(t), 1);
+      *tail = new_term(copy(t->_lc), part);
+      tail = &(*tail)->_rest;
+    }
+    return hMonic(r);
+  } else if constexpr (L::has_degree) {
     Ord::mainDegree(p != nullptr ? deg(p) : nullptr);
   } else {
     return coeff(p, mainVariable(p));

@@ -47,7 +47,7 @@ void Dmp<I>::init() {
   done = true;
   const char* text = std::getenv("TOV_MAX_COEF");
   max_coef = text != nullptr ? max_coef_from_text(text) : DEFAULT_MAX_COEF;
-  init_VGF();
+  D::init();
   Ord::init();
   Lists::init();
   List_Lists::init();
@@ -526,6 +526,7 @@ UI32 Dmp<I>::Hash(Poly p, UI32 h) {
 template <class I>
 template <class Visit>
 void Dmp<I>::gather_and_slide(const char* who, bool retry, Boolean verif, Visit visit) {
+  if constexpr (!D::has_heap) return;
   unsigned bound = max_coef;
   for (;;) {
     std::unique_ptr<C*[]> handles(new (std::nothrow) C*[bound]);
@@ -630,6 +631,7 @@ void Dmp<I>::glisser_garb_List(List l) {
 
 template <class I>
 void Dmp<I>::glisser2(Poly p) {
+  if constexpr (!D::has_heap) return;
   unsigned n = 0;
   for (Poly t = p; t != nullptr; t = t->_rest) ++n;
   std::unique_ptr<C*[]> handles(new (std::nothrow) C*[n > 0 ? n : 1]);

@@ -51,9 +51,8 @@ void Dmp<I>::out_domain_protocol(BUS& bus) {
 template <class I>
 auto Dmp<I>::lire(BUS& bus) -> Poly {
   bus.read_word();  // the coefficient's tag
-  const int count = static_cast<int>(bus.read_word());
   C c;
-  D::read(bus, c, count);
+  D::read_tagged(bus, c);
   bus.read_word();  // the monomial's tag
   const int n = Ord::n();
   UI16 h[TOV_NB_NAMES];

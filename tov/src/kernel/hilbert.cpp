@@ -12,10 +12,26 @@ I32 count = 0;
 I32 pourf_h = 0;
 I32 pourf_v = 0;
 I32 verboselevel = 1;
+int hilbert_nb_var = 0;
 
 namespace {
 
-int nvars() { return BigDexp_Order::n(); }
+int nvars() { return hilbert_nb_var; }
+
+void set_exp(cogen* g, int i, unsigned v) {
+  Order_Word* e = g->val();
+  const int shift = (i & 1) * 16;
+  const std::uint32_t w = static_cast<std::uint32_t>(e[i >> 1]);
+  e[i >> 1] = static_cast<Order_Word>((w & ~(0xFFFFu << shift)) | ((v & 0xFFFFu) << shift));
+}
+
+// b divides a: no halfword of the difference borrowed.
+bool divides(const cogen* b, const cogen* a) {
+  for (int k = staircase_words() - 1; k >= 0; --k)
+    if (((static_cast<std::uint32_t>(a->val()[k]) - static_cast<std::uint32_t>(b->val()[k])) & 0x80008000u) != 0)
+      return false;
+  return true;
+}
 
 constexpr long long MAX_DEGREE = 0xFFFF;
 
@@ -73,8 +89,8 @@ Hilb_Poly times_binomial(Hilb_Poly a, long long lo, long long hi) {
 // --- generators ------------------------------------------------------------
 
 bool is_unit(const cogen* g) {
-  const Base_Type_BigDexp* e = g->val();
-  for (int k = 0; k < BigDexp_Order::words(); ++k)
+  const Order_Word* e = g->val();
+  for (int k = 0; k < staircase_words(); ++k)
     if (e[k] != 0) return false;
   return true;
 }
@@ -166,7 +182,7 @@ void split_on_variable(staircase s, int x, staircase& j, staircase& k) {
     if (e == 0) {
       push_back(tj, s);
     } else {
-      BigDexp_Order::set_half(s->val(), x, e - 1);
+      set_exp(s, x, e - 1);
       push_back(tk, s);
     }
     s = next;
@@ -179,7 +195,7 @@ void split_on_variable(staircase s, int x, staircase& j, staircase& k) {
   for (cogen* h = j; h != nullptr; h = h->_rest) {
     bool divisible = false;
     for (cogen* q = k; q != nullptr && !divisible; q = q->_rest)
-      divisible = extraire_exp(q, x) == 0 && is_sub_BigDexp(h->val(), q->val());
+      divisible = extraire_exp(q, x) == 0 && divides(q, h);
     if (!divisible) push_back(tail, copy_generator(h));
   }
   *tail = k;
@@ -198,7 +214,7 @@ void split_on_pivot(staircase s, const cogen* p, staircase& j, staircase& k) {
     if (q == s) {
       push_back(tj, s);
       push_back(tk, copy_generator(s));
-    } else if (is_sub_BigDexp(s->val(), p->val())) {
+    } else if (divides(p, s)) {
       free_staircase(s);
       push_back(tk, q);
     } else {
@@ -216,7 +232,7 @@ void split_on_pivot(staircase s, const cogen* p, staircase& j, staircase& k) {
 bool is_minimal(staircase s) {
   for (cogen* a = s; a != nullptr; a = a->_rest)
     for (cogen* b = a->_rest; b != nullptr; b = b->_rest)
-      if (is_sub_BigDexp(a->val(), b->val()) || is_sub_BigDexp(b->val(), a->val())) return false;
+      if (divides(b, a) || divides(a, b)) return false;
   return true;
 }
 
@@ -245,13 +261,13 @@ void tri_fusion(tab_poly t, std::vector<cogen*>& aux, int lo, int hi) {
 cogen* new_staircase_qmr() {
   cogen* g = new_staircase();
   g->degre = 0;
-  set_null_BigDexp(g->val());
+  for (int k = 0; k < staircase_words(); ++k) g->val()[k] = 0;
   return g;
 }
 
 void ranger_exp(cogen* g, unsigned e, int i) {
   if (e > TOV_MAX_EXPONENT) Fatal("Exponent %u of variable %d is too large (at most %u)\n", e, i + 1, TOV_MAX_EXPONENT);
-  BigDexp_Order::set_half(g->val(), i, e);
+  set_exp(g, i, e);
 }
 
 int degree_cogen(const cogen* g) {
@@ -277,7 +293,7 @@ cogen* inf_exp(const cogen* a, const cogen* b, cogen* r) {
   const int n = nvars();
   for (int i = 0; i < n; ++i) {
     const unsigned x = extraire_exp(a, i), y = extraire_exp(b, i);
-    BigDexp_Order::set_half(r->val(), i, x < y ? x : y);
+    set_exp(r, i, x < y ? x : y);
   }
   return r;
 }
@@ -286,7 +302,7 @@ cogen* sup_exp(const cogen* a, const cogen* b, cogen* r) {
   const int n = nvars();
   for (int i = 0; i < n; ++i) {
     const unsigned x = extraire_exp(a, i), y = extraire_exp(b, i);
-    BigDexp_Order::set_half(r->val(), i, x > y ? x : y);
+    set_exp(r, i, x > y ? x : y);
   }
   return r;
 }
@@ -311,7 +327,7 @@ cogen* soustract(cogen* g, const cogen* p) {
   q->_rest = nullptr;
   for (int i = 0; i < n; ++i) {
     const unsigned x = extraire_exp(g, i), y = extraire_exp(p, i);
-    BigDexp_Order::set_half(q->val(), i, x > y ? x - y : 0);
+    set_exp(q, i, x > y ? x - y : 0);
   }
   return q;
 }
@@ -359,10 +375,10 @@ staircase choose_monomials(staircase s, const int* cnt, VAR* v) {
   return r;
 }
 
-int all_variables_are_here(const Base_Type_BigDexp* e) {
+int all_variables_are_here(const Order_Word* e) {
   const int n = nvars();
   for (int i = 0; i < n; ++i)
-    if (BigDexp_Order::half(e, i) == 0) return 0;
+    if (((static_cast<std::uint32_t>(e[i >> 1]) >> ((i & 1) * 16)) & 0xFFFFu) == 0) return 0;
   return 1;
 }
 
@@ -375,7 +391,7 @@ staircase minimiser(staircase s) {
   }
   for (cogen* g = s; g != nullptr; g = g->_rest)
     for (cogen** at = &g->_rest; *at != nullptr;) {
-      if (is_sub_BigDexp((*at)->val(), g->val()))
+      if (divides(g, *at))
         *at = free_staircase(*at);
       else
         at = &(*at)->_rest;
@@ -394,21 +410,6 @@ void trier_escalier(staircase& s) {
   for (i = 0; i + 1 < len; ++i) tab[i]->_rest = tab[i + 1];
   tab[len - 1]->_rest = nullptr;
   s = tab[0];
-}
-
-staircase create_stairs(List_DMP__BigDexp__VGF l) {
-  const int n = nvars();
-  staircase r = nullptr;
-  cogen** tail = &r;
-  for (; l != nullptr; l = l->_rest) {
-    DMP__BigDexp__VGF p = l->_first;
-    if (p == nullptr) continue;  // the zero polynomial adds nothing to the ideal
-    cogen* g = new_staircase_qmr();
-    for (int j = 0; j < n; ++j) ranger_exp(g, extraire_BigDexp(degree_DMP__BigDexp__VGF(p), j), j);
-    push_back(tail, g);
-  }
-  *tail = nullptr;
-  return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -517,10 +518,13 @@ Hilb_Poly Hilbert(staircase s) {
 // ---------------------------------------------------------------------------
 // Drivers.
 
-Hilb_Poly start_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int& deg) {
+void begin_Hilbert(int n) {
+  set_Hilbert_vars(n);
   init_Objet_staircase();
-  staircase s = create_stairs(l);
   init_Objet_Hilb_Poly();
+}
+
+Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg) {
   count = 0;
   pourf_v = 0;
   pourf_h = 0;
@@ -550,18 +554,6 @@ Hilb_Poly start_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int&
   }
   red = q;
   return num;
-}
-
-Hilb_Poly compute_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int& deg) {
-  return start_Hilbert(l, red, dim, deg);
-}
-
-void hilbertFunction(List_DMP__BigDexp__VGF l, int& dim, int& deg) {
-  if (l == nullptr) return;
-  Hilb_Poly red = nullptr;
-  Hilb_Poly num = start_Hilbert(l, red, dim, deg);
-  if (red != num) free_all_Hilb_Poly(red);
-  free_all_Hilb_Poly(num);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,13 @@
-// Hilbert series of R/I, R the ring of the n variables of the degree order
-// and I a monomial ideal: the numerator N(T) of the series over (1 - T)^n,
+// Hilbert series of R/I, R the ring of the n variables of a polynomial
+// instance (any order, any coefficients) and I a monomial ideal: the numerator N(T) of the series over (1 - T)^n,
 // reduced by dividing by (1 - T) while the division is exact, which gives
 // Q(T) over (1 - T)^d, the dimension d and the degree Q(1).
 //
 // The monomial ideal is a `staircase`, a chain of `cogen` generators whose
 // exponents sit one variable per halfword (variable i in halfword i, as
-// unsigned 16-bit numbers below 32768), so that the word-wise operations of
-// the degree order (copy, null, eq, is_sub) apply to them unchanged.  The
+// unsigned 16-bit numbers below 32768) whatever the instance's own layout;
+// a generator has (n + 1) / 2 words, n the variable count of the last
+// `set_Hilbert_vars` (the drivers set it from the instance's ring).  The
 // numerator is a `Hilb_Poly`, a chain of `univarpoly` terms: a head cell
 // (degree 0, coefficient 0, no term) followed by the terms in strictly
 // increasing degree with nonzero coefficients; the zero numerator is the
@@ -23,11 +24,16 @@
 // computation starts (`start_Hilbert`), never longer.
 #pragma once
 
-#include "admin/bus.h"
-#include "src/kernel/BigDexp.h"
-#include "src/kernel/DMP__BigDexp__VGF.h"
+#include <cstdint>
+#include <utility>
+
+#include "admin/tov_types.h"
+#include "src/kernel/monomial_order.h"
 #include "src/kernel/pool.h"
 #include "src/kernel/recycled_pool.h"
+#include "src/kernel/term_cell.h"
+
+class BUS;
 
 // ---------------------------------------------------------------------------
 // Numerators.
@@ -63,10 +69,16 @@ TOV_POOL_FUNCTIONS(Hilb_Poly, Hilb_Poly_Pool_Traits)
 struct cogen {
   UI16 degre;  // not maintained: degrees are computed on demand
   cogen* _rest;
-  // The exponent words, inline after the cell (the degree order's count).
-  Base_Type_BigDexp* val() { return reinterpret_cast<Base_Type_BigDexp*>(this + 1); }
-  const Base_Type_BigDexp* val() const { return reinterpret_cast<const Base_Type_BigDexp*>(this + 1); }
+  // The exponent words, inline after the cell.
+  Order_Word* val() { return reinterpret_cast<Order_Word*>(this + 1); }
+  const Order_Word* val() const { return reinterpret_cast<const Order_Word*>(this + 1); }
 };
+
+// The variables of the staircases and numerators; the generators are sized
+// from it when their pool is next initialised.
+extern int hilbert_nb_var;
+inline void set_Hilbert_vars(int n) { hilbert_nb_var = n; }
+inline int staircase_words() { return hilbert_nb_var > 1 ? (hilbert_nb_var + 1) / 2 : 1; }
 using staircase = cogen*;
 using tab_poly = cogen**;
 
@@ -75,7 +87,7 @@ struct staircase_Pool_Traits : Pool_Traits_Base {
   static constexpr Pool_Regime regime = Pool_Regime::Variable;
   static constexpr const char* name = "staircase";
   static Cell*& link(Cell* c) { return c->_rest; }
-  static int words() { return internal_nb_dbl_block_BigDexp; }
+  static int words() { return staircase_words(); }
 };
 TOV_RECYCLED_POOL(staircase_Pool_Traits)
 extern template class Object_Pool<staircase_Pool_Traits>;
@@ -85,7 +97,9 @@ TOV_POOL_FUNCTIONS(staircase, staircase_Pool_Traits)
 // pool made it).
 cogen* new_staircase_qmr();
 
-inline unsigned extraire_exp(const cogen* g, int i) { return BigDexp_Order::half(g->val(), i); }
+inline unsigned extraire_exp(const cogen* g, int i) {
+  return (static_cast<std::uint32_t>(g->val()[i >> 1]) >> ((i & 1) * 16)) & 0xFFFFu;
+}
 // Exponents above 32767 are a fatal error (the divisibility test needs the
 // top bit of each halfword).
 void ranger_exp(cogen* g, unsigned e, int i);
@@ -110,19 +124,64 @@ extern I32 pourf_v;       // product splits of the last computation
 extern I32 verboselevel;  // nonzero (and not quiet): timings and split counts
 
 // ---------------------------------------------------------------------------
-// Drivers.
+// Drivers, for a list of any polynomial instance.
+
+// The order of the polynomials of a list type.
+template <class Lst>
+struct Hilbert_Source;
+template <class Cell>
+struct Hilbert_Source<Cell*> {
+  template <class L, class C>
+  static Monomial_Order<L> order_of(Term_Cell<L, C>*);
+  using Ord = decltype(order_of(std::declval<Cell>()._first));
+};
+
+// One generator per nonzero polynomial of l, in list order, from its leading
+// monomial.
+template <class Lst>
+staircase create_stairs(Lst l) {
+  using Ord = typename Hilbert_Source<Lst>::Ord;
+  staircase r = nullptr;
+  cogen** tail = &r;
+  for (; l != nullptr; l = l->_rest) {
+    if (l->_first == nullptr) continue;  // the zero polynomial adds nothing to the ideal
+    cogen* g = new_staircase_qmr();
+    for (int j = 0; j < hilbert_nb_var; ++j) ranger_exp(g, Ord::extraire(degree_of(l->_first), j), j);
+    *tail = g;
+    tail = &g->_rest;
+  }
+  *tail = nullptr;
+  return r;
+}
+
+// Sets the variables to the instance's ring and starts a new computation:
+// earlier numerators and staircases become invalid.
+void begin_Hilbert(int n);
+// The rest of start_Hilbert on the generators s.
+Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg);
 
 // The unreduced numerator N of the leading monomials of l; red := the
 // reduced numerator Q (possibly N itself), dim := the dimension, deg := the
 // degree.  Starts a new computation: earlier numerators become invalid.
-Hilb_Poly start_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int& deg);
-Hilb_Poly compute_Hilbert(List_DMP__BigDexp__VGF l, Hilb_Poly& red, int& dim, int& deg);
+template <class Lst>
+Hilb_Poly start_Hilbert(Lst l, Hilb_Poly& red, int& dim, int& deg) {
+  begin_Hilbert(Hilbert_Source<Lst>::Ord::n());
+  return finish_Hilbert(create_stairs(l), red, dim, deg);
+}
+template <class Lst>
+Hilb_Poly compute_Hilbert(Lst l, Hilb_Poly& red, int& dim, int& deg) {
+  return start_Hilbert(l, red, dim, deg);
+}
 // Dimension and degree only; an empty list sets nothing.
-void hilbertFunction(List_DMP__BigDexp__VGF l, int& dim, int& deg);
+template <class Lst>
+void hilbertFunction(Lst l, int& dim, int& deg) {
+  if (l == nullptr) return;
+  Hilb_Poly red = nullptr;
+  Hilb_Poly num = start_Hilbert(l, red, dim, deg);
+  if (red != num) free_all_Hilb_Poly(red);
+  free_all_Hilb_Poly(num);
+}
 
-// One generator per nonzero polynomial of l, in list order, from its leading
-// monomial.
-staircase create_stairs(List_DMP__BigDexp__VGF l);
 // The numerator of R/(s); consumes s, which must be minimal.
 Hilb_Poly Hilbert(staircase s);
 
@@ -180,7 +239,7 @@ VAR exam_var(staircase s, int* cnt);
 // one.
 staircase choose_monomials(staircase s, const int* cnt, VAR* v);
 // 1 when every one of the n exponents is nonzero.
-int all_variables_are_here(const Base_Type_BigDexp* e);
+int all_variables_are_here(const Order_Word* e);
 // Drops the generators divisible by an earlier one; a unit monomial in
 // front leaves the unit ideal {1}.
 staircase minimiser(staircase s);

@@ -1,17 +1,23 @@
 // Monomial orders over packed exponent vectors.
 //
-// A monomial is an array of 32-bit words holding 16-bit exponents, two to a
-// word, laid out so that the order becomes a comparison of whole words.
-// Halfword 2k is the low half of word k and 2k + 1 its high half (by value,
-// whatever the byte order).  Every halfword stays below 2^15, so that the
-// signed word comparisons and the masked divisibility test are exact; the
-// exponents are checked where they enter (`ranger`, `parse_memory`).
+// A monomial is an array of 32-bit words holding fixed-width exponent cells
+// (16-bit cells, two to a word, or 8-bit cells, four to a word), laid out so
+// that the order becomes a comparison of whole words.  Cell c sits in word
+// c / k at bit (c % k) * width, k cells to a word (by value, whatever the
+// byte order).  Every cell stays below half its range (2^15 or 2^7), so that
+// the signed word comparisons and the masked divisibility test are exact;
+// the exponents are checked where they enter (`ranger`, `parse_memory`), and
+// a packed member whose cells are narrow also checks products and lcms.
+//
+// The variables fall into one or two blocks, compared one after the other;
+// a block with a degree keeps the sum of its exponents in the top cell of
+// its first word.
 //
 // One template holds every operation; a layout type L gives the member's
-// word count, where each variable sits, whether a total-degree slot exists,
-// and the process-wide variables of the member.  The named functions of a
-// member (`greater_BigDexp`, `zsup_BigLexp`, ...) are thin wrappers emitted
-// by TOV_ORDER_FUNCTIONS.
+// cell width, its blocks and word counts, where each variable sits, whether
+// the blocks carry degrees, and the process-wide variables of the member.
+// The named functions of a member (`greater_BigDexp`, `zsup_DRLDRL`, ...)
+// are thin wrappers emitted by TOV_ORDER_FUNCTIONS.
 #pragma once
 
 #include <cstdint>
@@ -32,26 +38,62 @@ constexpr unsigned TOV_HASH_MODULUS = 16777213u;
 // The monomial word type, the same for every member.
 using Order_Word = std::int32_t;
 
+// The geometry shared by the one-block members: every variable in block 0,
+// which spans all words.
+template <class Self>
+struct One_Block_Layout {
+  static constexpr int nb_blocks = 1;
+  static constexpr bool checked_products = false;
+  static constexpr int initial_first_block = 0;
+  static int first_block() { return Self::nb_var(); }
+  static int block_of(int) { return 0; }
+  static int block_begin(int) { return 0; }
+  static int block_end(int) { return Self::nb_block(); }
+  static int choose_first_block(int, int) { return 0; }
+  static void set_blocks(int, int) {}
+  static int first_listed(bool) { return 0; }
+};
+
 template <class L>
 class Monomial_Order {
  public:
   using Word = Order_Word;
 
+  static constexpr int width = L::cell_bits;
+  static constexpr int per_word = 32 / width;
+  static constexpr std::uint32_t cell_mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+  // The top bit of every cell: set in a difference when a cell borrowed.
+  static constexpr std::uint32_t sign_mask = width == 16 ? 0x80008000u : 0x80808080u;
+  // The largest exponent (and block degree) that keeps the word
+  // comparisons and the masked divisibility exact.
+  static constexpr unsigned max_cell = (1u << (width - 1)) - 1;
+  static constexpr unsigned max_exponent = max_cell < TOV_MAX_EXPONENT ? max_cell : TOV_MAX_EXPONENT;
+
   static int n() { return L::nb_var(); }
   static int words() { return L::nb_block(); }
-  static int halves() { return 2 * L::nb_block(); }
+  static int cells() { return per_word * L::nb_block(); }
+  static int first_block() { return L::first_block(); }
 
-  static unsigned half(const Word* e, int h) {
-    return (static_cast<std::uint32_t>(e[h >> 1]) >> ((h & 1) * 16)) & 0xFFFFu;
+  static unsigned cell(const Word* e, int c) {
+    return (static_cast<std::uint32_t>(e[c / per_word]) >> ((c % per_word) * width)) & cell_mask;
   }
-  static void set_half(Word* e, int h, unsigned v) {
-    const int shift = (h & 1) * 16;
-    const std::uint32_t w = static_cast<std::uint32_t>(e[h >> 1]);
-    e[h >> 1] = static_cast<Word>((w & ~(0xFFFFu << shift)) | ((v & 0xFFFFu) << shift));
+  static void set_cell(Word* e, int c, unsigned v) {
+    const int shift = (c % per_word) * width;
+    const std::uint32_t w = static_cast<std::uint32_t>(e[c / per_word]);
+    e[c / per_word] = static_cast<Word>((w & ~(cell_mask << shift)) | ((v & cell_mask) << shift));
   }
   static int phys_index(int j) { return L::phys(n(), j); }
-  static unsigned extraire(const Word* e, int j) { return half(e, phys_index(j)); }
-  static unsigned degree_slot(const Word* e) { return half(e, 1); }
+  static unsigned extraire(const Word* e, int j) { return cell(e, phys_index(j)); }
+  // The degree cell of block k: the top cell of its first word.
+  static int degree_cell(int k) { return L::block_begin(k) * per_word + per_word - 1; }
+  static unsigned degree_slot(const Word* e, int k = 0) { return cell(e, degree_cell(k)); }
+  static bool is_degree_cell(int c) {
+    if constexpr (L::has_degree) {
+      for (int k = 0; k < L::nb_blocks; ++k)
+        if (c == degree_cell(k)) return true;
+    }
+    return false;
+  }
 
   // --- set-up --------------------------------------------------------------
   static void init();
@@ -63,14 +105,15 @@ class Monomial_Order {
     ranger(e, static_cast<unsigned>(static_cast<int>(extraire(e, j)) + d), j);
   }
   static unsigned totalDegree(const Word* e) {
+    unsigned s = 0;
     if constexpr (L::has_degree) {
-      return degree_slot(e);
+      for (int k = 0; k < L::nb_blocks; ++k) s += degree_slot(e, k);
     } else {
-      unsigned s = 0;
-      for (int h = 0; h < halves(); ++h) s += half(e, h);
-      return s;
+      for (int c = 0; c < cells(); ++c) s += cell(e, c);
     }
+    return s;
   }
+  static bool optim(const Word* a, const Word* b) { return totalDegree(a) == totalDegree(b); }
   static void null(Word* e) {
     for (int k = 0; k < words(); ++k) e[k] = 0;
   }
@@ -96,11 +139,27 @@ class Monomial_Order {
   }
   static void add(const Word* a, const Word* b, Word* r) {
     for (int k = 0; k < words(); ++k) r[k] = s(u(a[k]) + u(b[k]));
+    if constexpr (L::checked_products) check_cells(r);
   }
   static void sub(const Word* a, const Word* b, Word* r) {
     for (int k = 0; k < words(); ++k) r[k] = s(u(a[k]) - u(b[k]));
   }
+  // r := the part of e in block k, the other block's exponents (and degree)
+  // set to 0.
+  static void extract_block(Word* r, const Word* e, int k);
+  // r1 := the first block of e, r2 := its second block.
+  static void split_blocks(Word* r1, Word* r2, const Word* e) {
+    extract_block(r1, e, 0);
+    extract_block(r2, e, 1);
+  }
+  // The first block of b divides a.
+  static bool is_block1_sub(const Word* a, const Word* b) {
+    Word c[TOV_MONOMIAL_WORDS];
+    extract_block(c, b, 0);
+    return is_sub(a, c);
+  }
   static bool is_eliminated(const Word* e, int k);
+  static bool is_eliminated(const Word* e) { return L::nb_blocks == 1 || is_eliminated(e, first_block()); }
   static int mainVariable(const Word* e);
   static int mainVariable(const Word* e, unsigned& d);
   [[noreturn]] static int mainDegree(const Word* e);
@@ -110,37 +169,30 @@ class Monomial_Order {
   static int is_power(const Word* e, unsigned& d);
 
   // --- comparisons: 1 when a is greater, -1 when smaller, 0 when equal ----
+  // Block by block: the degrees (when the blocks have them), then the words
+  // of the block; with degrees the smaller word wins, without them the
+  // larger.
   static int greater(const Word* a, const Word* b) {
-    if constexpr (L::has_degree) {
-      const unsigned da = degree_slot(a), db = degree_slot(b);
-      if (da != db) return da > db ? 1 : -1;
-      for (int k = 0; k < words(); ++k) {
-        if (b[k] > a[k]) return 1;
-        if (a[k] > b[k]) return -1;
+    for (int k = 0; k < L::nb_blocks; ++k) {
+      if constexpr (L::has_degree) {
+        const unsigned da = degree_slot(a, k), db = degree_slot(b, k);
+        if (da != db) return da > db ? 1 : -1;
       }
-    } else {
-      for (int k = 0; k < words(); ++k) {
-        if (a[k] > b[k]) return 1;
-        if (a[k] < b[k]) return -1;
-      }
+      for (int w = L::block_begin(k); w < L::block_end(k); ++w)
+        if (a[w] != b[w]) return (a[w] > b[w]) != L::has_degree ? 1 : -1;
     }
     return 0;
   }
   // a against the product b * c, without forming it.
   static int greater(const Word* a, const Word* b, const Word* c) {
-    if constexpr (L::has_degree) {
-      const unsigned da = degree_slot(a), dbc = degree_slot(b) + degree_slot(c);
-      if (da != dbc) return da > dbc ? 1 : -1;
-      for (int k = 0; k < words(); ++k) {
-        const Word w = s(u(b[k]) + u(c[k]));
-        if (w > a[k]) return 1;
-        if (a[k] > w) return -1;
+    for (int k = 0; k < L::nb_blocks; ++k) {
+      if constexpr (L::has_degree) {
+        const unsigned da = degree_slot(a, k), dbc = degree_slot(b, k) + degree_slot(c, k);
+        if (da != dbc) return da > dbc ? 1 : -1;
       }
-    } else {
-      for (int k = 0; k < words(); ++k) {
-        const Word w = s(u(b[k]) + u(c[k]));
-        if (a[k] > w) return 1;
-        if (a[k] < w) return -1;
+      for (int w = L::block_begin(k); w < L::block_end(k); ++w) {
+        const Word x = s(u(b[w]) + u(c[w]));
+        if (a[w] != x) return (a[w] > x) != L::has_degree ? 1 : -1;
       }
     }
     return 0;
@@ -153,13 +205,16 @@ class Monomial_Order {
   // b divides a.
   static bool is_sub(const Word* a, const Word* b) {
     for (int k = words() - 1; k >= 0; --k)
-      if (((u(a[k]) - u(b[k])) & 0x80008000u) != 0) return false;
+      if (((u(a[k]) - u(b[k])) & sign_mask) != 0) return false;
     return true;
   }
   static bool is_sub_intel(const Word* a, const Word* b);
   static bool is_sub_and_do(Word* a, const Word* b);
   static bool is_homog_sub(const Word* a, const Word* b);
-  static void zsup(const Word* a, const Word* b, Word* r) { lcm_gcd(a, b, r, true); }
+  static void zsup(const Word* a, const Word* b, Word* r) {
+    lcm_gcd(a, b, r, true);
+    if constexpr (L::checked_products) check_cells(r);
+  }
   static void zinf(const Word* a, const Word* b, Word* r) { lcm_gcd(a, b, r, false); }
   static void zsup_verif(const Word* a, const Word* b, Word* r);
   static void zscal(unsigned s, Word* e);
@@ -187,8 +242,17 @@ class Monomial_Order {
   static void info();
   static void display_list_of_vars();
   static void assign_list_of_vars();
-  static void out_memory(UI16* buf, const Word* e);
-  static void parse_memory(const UI16* buf, Word* e);
+  // The exponents, one entry per variable in natural order: the exchange
+  // form (16-bit entries) and the member's memory form (T of its cells).
+  template <class T>
+  static void out_memory(T* buf, const Word* e) {
+    for (int j = 0; j < n(); ++j) buf[j] = static_cast<T>(extraire(e, j));
+  }
+  template <class T>
+  static void parse_memory(const T* buf, Word* e) {
+    null(e);
+    for (int j = 0; j < n(); ++j) ranger(e, buf[j], j);
+  }
 
   // --- channel ---------------------------------------------------------------
   static void out(BUS& bus, const Word* e);
@@ -200,9 +264,14 @@ class Monomial_Order {
   static std::uint32_t u(Word w) { return static_cast<std::uint32_t>(w); }
   static Word s(std::uint32_t w) { return static_cast<Word>(w); }
   static void lcm_gcd(const Word* a, const Word* b, Word* r, bool lcm);
+  // A cell of a product or lcm at or above half its range is a fatal error:
+  // the comparisons would no longer be exact.
+  static void check_cells(const Word* r) {
+    for (int k = 0; k < words(); ++k)
+      if ((u(r[k]) & sign_mask) != 0) report_large_cell(r);
+  }
+  [[noreturn]] static void report_large_cell(const Word* r);
   static void factors_text(FILE* f, const Word* e, const char* sep, const char* power);
-  // First variable of the name lists; `header` for the variable line.
-  static int first_listed(bool header);
   template <class F>
   static void for_listed_names(int from, F f);
   static inline bool init_done = false;
@@ -249,8 +318,8 @@ class Monomial_Order {
     O##_Order::set_nb_var(n, first_block, extra);                                                                      \
   }                                                                                                                    \
   inline int Nombre_variables_##O() { return O##_Order::n(); }                                                         \
-  inline int nb_first_block_##O() { return O##_Order::n(); }                                                           \
-  inline int nb_second_block_##O() { return 0; }                                                                       \
+  inline int nb_first_block_##O() { return O##_Order::first_block(); }                                                 \
+  inline int nb_second_block_##O() { return O##_Order::n() - O##_Order::first_block(); }                               \
   inline void ranger_##O(O e, unsigned d, int j) { O##_Order::ranger(e, d, j); }                                       \
   inline void ranger_add_##O(O e, int d, int j) { O##_Order::ranger_add(e, d, j); }                                    \
   inline unsigned extraire_##O(Const_Compact_##O e, int j) { return O##_Order::extraire(e, j); }                       \
@@ -266,11 +335,13 @@ class Monomial_Order {
   }                                                                                                                    \
   inline void add_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::add(a, b, r); }                      \
   inline void sub_##O(Const_Compact_##O a, Const_Compact_##O b, O r) { O##_Order::sub(a, b, r); }                      \
-  inline void extract_block1_##O(O r, Const_Compact_##O e) { O##_Order::copy(r, e); }                                  \
-  inline void extract_block2_##O(O r, Const_Compact_##O) { O##_Order::null(r); }                                       \
-  inline bool is_block1_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_sub(a, b); }          \
+  inline void extract_block1_##O(O r, Const_Compact_##O e) { O##_Order::extract_block(r, e, 0); }                      \
+  inline void extract_block2_##O(O r, Const_Compact_##O e) { O##_Order::extract_block(r, e, 1); }                      \
+  inline void mainDegree_##O(O r1, O r2, Const_Compact_##O e) { O##_Order::split_blocks(r1, r2, e); }                  \
+  inline bool optim_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::optim(a, b); }                   \
+  inline bool is_block1_sub_##O(Const_Compact_##O a, Const_Compact_##O b) { return O##_Order::is_block1_sub(a, b); }   \
   inline bool is_eliminated_##O(Const_Compact_##O e, int k) { return O##_Order::is_eliminated(e, k); }                 \
-  inline bool is_eliminated_##O(Const_Compact_##O) { return true; }                                                    \
+  inline bool is_eliminated_##O(Const_Compact_##O e) { return O##_Order::is_eliminated(e); }                           \
   inline int mainVariable_##O(Const_Compact_##O e) { return O##_Order::mainVariable(e); }                              \
   inline int mainVariable_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::mainVariable(e, d); }              \
   inline int mainDegree_##O(Const_Compact_##O e) { O##_Order::mainDegree(e); }                                         \
@@ -329,9 +400,11 @@ class Monomial_Order {
   inline void info_##O() { O##_Order::info(); }                                                                        \
   inline void display_list_of_vars_##O() { O##_Order::display_list_of_vars(); }                                        \
   inline void assign_list_of_vars_##O() { O##_Order::assign_list_of_vars(); }                                          \
-  inline void out_memory_##O(UI16* buf, Const_Compact_##O e) { O##_Order::out_memory(buf, e); }                        \
-  inline void parse_memory_##O(const UI16* buf, O e) { O##_Order::parse_memory(buf, e); }                              \
-  inline unsigned size_memory_buf_##O() { return 2u * static_cast<unsigned>(O##_Order::n()); }                         \
+  inline void out_memory_##O(L::Memory_Cell* buf, Const_Compact_##O e) { O##_Order::out_memory(buf, e); }              \
+  inline void parse_memory_##O(const L::Memory_Cell* buf, O e) { O##_Order::parse_memory(buf, e); }                    \
+  inline unsigned size_memory_buf_##O() {                                                                              \
+    return static_cast<unsigned>(sizeof(L::Memory_Cell)) * static_cast<unsigned>(O##_Order::n());                     \
+  }                                                                                                                    \
   inline void out_##O(BUS& bus, Const_Compact_##O e) { O##_Order::out(bus, e); }                                       \
   inline void out_protocol_##O(BUS& bus, Const_Compact_##O e, Boolean drop_last) {                                     \
     O##_Order::out_protocol(bus, e, drop_last);                                                                        \

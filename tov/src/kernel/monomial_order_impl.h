@@ -12,26 +12,28 @@ template <class L>
 void Monomial_Order<L>::init() {
   if (init_done) return;
   init_done = true;
-  set_nb_var(4, 0, 0);
+  set_nb_var(4, L::initial_first_block, 0);
   if constexpr (L::has_degree) {
-    // The degree slot written through the halfword view must be seen by
-    // the word view.
+    // The degree cell written through the cell view must be seen by the
+    // word view, in the top bits of word 0.
     Word e1[TOV_MONOMIAL_WORDS], e2[TOV_MONOMIAL_WORDS];
     null(e1);
     null(e2);
-    set_half(e2, 1, 1);
-    if ((u(e1[0]) >> 16) == (u(e2[0]) >> 16))
+    set_cell(e2, degree_cell(0), 1);
+    if ((u(e1[0]) >> (32 - width)) == (u(e2[0]) >> (32 - width)))
       Fatal("Bad Optimiser !! (try to compile without OPTIM\nand please send a bug report)\n");
   }
   for (int j = L::extra_nb_vars(); j < TOV_NB_NAMES; ++j) L::names()[j] = nullptr;
 }
 
 template <class L>
-void Monomial_Order<L>::set_nb_var(int count, int, int) {
-  if (count < 0 || L::words_for(count) > TOV_MONOMIAL_WORDS || count > TOV_NB_NAMES)
+void Monomial_Order<L>::set_nb_var(int count, int first, int) {
+  if (count < 0 || count > TOV_NB_NAMES || L::words_for(count, first) > TOV_MONOMIAL_WORDS)
     Fatal("Cannot handle %d variables: a monomial holds at most %d words\n", count, TOV_MONOMIAL_WORDS);
+  first = L::choose_first_block(count, first);
   L::nb_var() = count;
-  L::nb_block() = L::words_for(count);
+  L::set_blocks(count, first);
+  L::nb_block() = L::words_for(count, first);
   L::nb_dbl_block() = L::nb_block();
   L::nb_variables() = count;
   L::export_nb_var() = count;
@@ -39,13 +41,39 @@ void Monomial_Order<L>::set_nb_var(int count, int, int) {
 
 template <class L>
 void Monomial_Order<L>::ranger(Word* e, unsigned d, int j) {
-  if (d > TOV_MAX_EXPONENT) Fatal("Exponent %u of variable %d is too large (at most %u)\n", d, j + 1, TOV_MAX_EXPONENT);
+  if (d > max_exponent) Fatal("Exponent %u of variable %d is too large (at most %u)\n", d, j + 1, max_exponent);
   if constexpr (L::has_degree) {
-    const unsigned degree = degree_slot(e) - extraire(e, j) + d;
-    if (degree > TOV_MAX_EXPONENT) Fatal("Total degree %u is too large (at most %u)\n", degree, TOV_MAX_EXPONENT);
-    set_half(e, 1, degree);
+    const int k = L::block_of(j);
+    const unsigned degree = degree_slot(e, k) - extraire(e, j) + d;
+    if (degree > max_exponent) {
+      if (L::nb_blocks == 1) Fatal("Total degree %u is too large (at most %u)\n", degree, max_exponent);
+      Fatal("Degree %u of block %d is too large (at most %u)\n", degree, k + 1, max_exponent);
+    }
+    set_cell(e, degree_cell(k), degree);
   }
-  set_half(e, phys_index(j), d);
+  set_cell(e, phys_index(j), d);
+}
+
+template <class L>
+void Monomial_Order<L>::report_large_cell(const Word* r) {
+  for (int c = 0; c < cells(); ++c) {
+    if (cell(r, c) <= max_cell) continue;
+    for (int k = 0; k < L::nb_blocks; ++k)
+      if (is_degree_cell(c) && c == degree_cell(k))
+        Fatal("Degree %u of block %d is too large (at most %u)\n", cell(r, c), k + 1, max_cell);
+    for (int j = 0; j < n(); ++j)
+      if (phys_index(j) == c) Fatal("Exponent %u of variable %d is too large (at most %u)\n", cell(r, c), j + 1, max_cell);
+  }
+  Fatal("Monomial cell too large (at most %u)\n", max_cell);
+}
+
+template <class L>
+void Monomial_Order<L>::extract_block(Word* r, const Word* e, int k) {
+  Word t[TOV_MONOMIAL_WORDS];
+  null(t);
+  for (int j = 0; j < n(); ++j)
+    if (L::block_of(j) == k) ranger(t, extraire(e, j), j);
+  copy(r, t);
 }
 
 template <class L>
@@ -102,10 +130,10 @@ void Monomial_Order<L>::mirror(Word* e) {
   if constexpr (L::has_degree) {
     Fatal("Cas non traite dans mirror !\n");
   } else {
-    for (int lo = 0, hi = halves() - 1; lo < hi; ++lo, --hi) {
-      const unsigned t = half(e, lo);
-      set_half(e, lo, half(e, hi));
-      set_half(e, hi, t);
+    for (int lo = 0, hi = cells() - 1; lo < hi; ++lo, --hi) {
+      const unsigned t = cell(e, lo);
+      set_cell(e, lo, cell(e, hi));
+      set_cell(e, hi, t);
     }
   }
 }
@@ -143,31 +171,30 @@ int Monomial_Order<L>::lex_greater(const Word* a, const Word* b) {
 
 template <class L>
 int Monomial_Order<L>::rev_greater(const Word* a, const Word* b) {
-  if constexpr (L::has_degree) {
-    const unsigned da = degree_slot(a), db = degree_slot(b);
-    if (da != db) return da > db ? 1 : -1;
-    for (int k = 0; k < words(); ++k)
-      if (a[k] != b[k]) return a[k] > b[k] ? 1 : -1;
-  } else {
-    for (int k = 0; k < words(); ++k)
-      if (a[k] != b[k]) return a[k] < b[k] ? 1 : -1;
+  for (int k = 0; k < L::nb_blocks; ++k) {
+    if constexpr (L::has_degree) {
+      const unsigned da = degree_slot(a, k), db = degree_slot(b, k);
+      if (da != db) return da > db ? 1 : -1;
+    }
+    for (int w = L::block_begin(k); w < L::block_end(k); ++w)
+      if (a[w] != b[w]) return (a[w] > b[w]) == L::has_degree ? 1 : -1;
   }
   return 0;
 }
 
 template <class L>
 bool Monomial_Order<L>::is_sub_intel(const Word* a, const Word* b) {
-  for (int h = halves() - 1; h >= 0; --h)
-    if (((half(a, h) - half(b, h)) & 0x8000u) != 0) return false;
+  for (int c = cells() - 1; c >= 0; --c)
+    if (cell(a, c) < cell(b, c)) return false;
   return true;
 }
 
 template <class L>
 bool Monomial_Order<L>::is_sub_and_do(Word* a, const Word* b) {
-  for (int h = 0; h < halves(); ++h) {
-    const unsigned x = half(a, h), y = half(b, h);
+  for (int c = 0; c < cells(); ++c) {
+    const unsigned x = cell(a, c), y = cell(b, c);
     if (x < y) return false;
-    set_half(a, h, x - y);
+    set_cell(a, c, x - y);
   }
   return true;
 }
@@ -183,24 +210,28 @@ bool Monomial_Order<L>::is_homog_sub(const Word* a, const Word* b) {
 
 template <class L>
 void Monomial_Order<L>::lcm_gcd(const Word* a, const Word* b, Word* r, bool lcm) {
-  unsigned sum = 0;
-  for (int h = 0; h < halves(); ++h) {
-    if (L::has_degree && h == 1) continue;
-    const unsigned x = half(a, h), y = half(b, h);
-    const unsigned v = lcm ? (x > y ? x : y) : (x < y ? x : y);
-    set_half(r, h, v);
-    sum += v;
+  unsigned sum[2] = {0, 0};
+  for (int j = 0; j < n(); ++j) {
+    const unsigned x = extraire(a, j), y = extraire(b, j);
+    sum[L::block_of(j)] += lcm ? (x > y ? x : y) : (x < y ? x : y);
   }
-  if constexpr (L::has_degree) set_half(r, 1, sum);
+  for (int c = 0; c < cells(); ++c) {
+    const unsigned x = cell(a, c), y = cell(b, c);
+    set_cell(r, c, lcm ? (x > y ? x : y) : (x < y ? x : y));
+  }
+  if constexpr (L::has_degree)
+    for (int k = 0; k < L::nb_blocks; ++k) set_cell(r, degree_cell(k), sum[k]);
 }
 
 template <class L>
 void Monomial_Order<L>::zsup_verif(const Word* a, const Word* b, Word* r) {
-  zsup(a, b, r);
+  lcm_gcd(a, b, r, true);
+  if constexpr (L::checked_products) check_cells(r);
   if constexpr (L::has_degree) {
     unsigned sum = 0;
-    for (int j = 0; j < n(); ++j) sum += extraire(r, j);
-    if (sum > 65535 && !overflow_warned) {
+    for (int j = 0; j < n(); ++j)
+      if (L::block_of(j) == 0) sum += extraire(r, j);
+    if (sum > cell_mask && !overflow_warned) {
       overflow_warned = true;
       Warning("Depassement du degre %d !", static_cast<int>(sum));
     }
@@ -209,7 +240,7 @@ void Monomial_Order<L>::zsup_verif(const Word* a, const Word* b, Word* r) {
 
 template <class L>
 void Monomial_Order<L>::zscal(unsigned factor, Word* e) {
-  for (int h = halves() - 1; h >= 0; --h) set_half(e, h, half(e, h) * factor);
+  for (int c = cells() - 1; c >= 0; --c) set_cell(e, c, cell(e, c) * factor);
 }
 
 template <class L>
@@ -220,34 +251,24 @@ UI32 Monomial_Order<L>::Hash(const Word* e, UI32 h) {
 
 template <class L>
 UI32 Monomial_Order<L>::hash(const Word* e, UI32 m) {
-  if (halves() == 0) return 0;
-  UI32 h = half(e, halves() - 1);
-  for (int k = halves() - 2; k >= 0; --k) h = ((h << 16) + half(e, k)) % m;
+  if (cells() == 0) return 0;
+  UI32 h = cell(e, cells() - 1);
+  for (int c = cells() - 2; c >= 0; --c) h = ((h << width) + cell(e, c)) % m;
   return h;
 }
 
 template <class L>
 UI32 Monomial_Order<L>::hash(const Word* a, const Word* b, UI32 m) {
-  if (halves() == 0) return 0;
-  UI32 h = half(a, halves() - 1) + half(b, halves() - 1);
-  for (int k = halves() - 2; k >= 0; --k) h = ((h << 16) + half(a, k) + half(b, k)) % m;
+  if (cells() == 0) return 0;
+  UI32 h = cell(a, cells() - 1) + cell(b, cells() - 1);
+  for (int c = cells() - 2; c >= 0; --c) h = ((h << width) + cell(a, c) + cell(b, c)) % m;
   return h;
-}
-
-template <class L>
-int Monomial_Order<L>::first_listed(bool header) {
-  if constexpr (L::has_degree) {
-    return 0;
-  } else {
-    if (header && want_intersect && want_quotient_display) return 0;
-    return want_elim && want_block > 0 ? want_block : 0;
-  }
 }
 
 template <class L>
 UI32 Monomial_Order<L>::Hash_domain(UI32 h) {
   h %= TOV_HASH_MODULUS;
-  for (int j = first_listed(false); j < n(); ++j) h = (h + Hash_variable(j)) % TOV_HASH_MODULUS;
+  for (int j = L::first_listed(false); j < n(); ++j) h = (h + Hash_variable(j)) % TOV_HASH_MODULUS;
   return h;
 }
 
@@ -360,7 +381,7 @@ void Monomial_Order<L>::rawOutput(const Word* e) {
 template <class L>
 void Monomial_Order<L>::zprint(const Word* e) {
   Basic_Print pr = Pretty;
-  if constexpr (L::has_degree) pr = pr << "(d=" << degree_slot(e) << ")";
+  if constexpr (L::has_degree && L::nb_blocks == 1) pr = pr << "(d=" << degree_slot(e) << ")";
   pr = pr << "[";
   for (int j = n() - 1; j >= 0; --j) {
     pr = pr << extraire(e, j);
@@ -371,7 +392,16 @@ void Monomial_Order<L>::zprint(const Word* e) {
 
 template <class L>
 void Monomial_Order<L>::afficherName() {
-  Output("%s(%d)", L::name, n() - 2 * L::extra_nb_vars());
+  const int rest = n() - 2 * L::extra_nb_vars();
+  if constexpr (L::nb_blocks == 2) {
+    // The first block, then what remains of the second.
+    if (want_elim)
+      Output("%s(%d)", L::name, rest - first_block());
+    else
+      Output("%s(%d,%d)", L::name, first_block(), rest - first_block());
+  } else {
+    Output("%s(%d)", L::name, rest);
+  }
 }
 
 // Calls f(name, is_first) for the names of variables from..n-1, skipping
@@ -393,36 +423,25 @@ void Monomial_Order<L>::for_listed_names(int from, F f) {
 template <class L>
 void Monomial_Order<L>::afficherHeader(Boolean) {
   Output("#vars [");
-  for_listed_names(first_listed(true), [](const char* name, bool first) { Output(first ? "%s" : ",%s", name); });
+  for_listed_names(L::first_listed(true), [](const char* name, bool first) { Output(first ? "%s" : ",%s", name); });
   Output("]\n\n");
 }
 
 template <class L>
 void Monomial_Order<L>::info() {
   Stderr("#vars [");
-  for_listed_names(first_listed(true), [](const char* name, bool first) { Stderr(first ? "%s" : ",%s", name); });
+  for_listed_names(L::first_listed(true), [](const char* name, bool first) { Stderr(first ? "%s" : ",%s", name); });
   Stderr("]\n\n");
 }
 
 template <class L>
 void Monomial_Order<L>::display_list_of_vars() {
-  for_listed_names(first_listed(false), [](const char* name, bool first) { Output(first ? "%s" : ",%s", name); });
+  for_listed_names(L::first_listed(false), [](const char* name, bool first) { Output(first ? "%s" : ",%s", name); });
 }
 
 template <class L>
 void Monomial_Order<L>::assign_list_of_vars() {
-  for_listed_names(first_listed(false), [](const char* name, bool) { Output("%s:=Var(%s);\n", name, name); });
-}
-
-template <class L>
-void Monomial_Order<L>::out_memory(UI16* buf, const Word* e) {
-  for (int j = 0; j < n(); ++j) buf[j] = static_cast<UI16>(extraire(e, j));
-}
-
-template <class L>
-void Monomial_Order<L>::parse_memory(const UI16* buf, Word* e) {
-  null(e);
-  for (int j = 0; j < n(); ++j) ranger(e, buf[j], j);
+  for_listed_names(L::first_listed(false), [](const char* name, bool) { Output("%s:=Var(%s);\n", name, name); });
 }
 
 template <class L>
@@ -444,8 +463,15 @@ void Monomial_Order<L>::out_protocol(BUS& bus, const Word* e, Boolean drop_last)
 template <class L>
 void Monomial_Order<L>::out_domain_protocol(BUS& bus) {
   const UI32 count = static_cast<UI32>(n());
-  bus << MSG_TOV_set_nb_var;
-  bus.ecrirei(&count, 4);
+  if constexpr (L::nb_blocks == 2) {
+    const UI32 first = static_cast<UI32>(first_block());
+    bus << MSG_TOV_set_nb_block;
+    bus.ecrirei(&count, 4);
+    bus.ecrirei(&first, 4);
+  } else {
+    bus << MSG_TOV_set_nb_var;
+    bus.ecrirei(&count, 4);
+  }
 }
 
 // One name per variable; a variable without a name of its own is sent

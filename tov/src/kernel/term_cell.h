@@ -11,10 +11,12 @@
 // `Hash_DMP__O__C`, `out_DMP__O__C` and `out_protocol_DMP__O__C`.
 #pragma once
 
-#include "admin/bus.h"
+#include "admin/tov_types.h"
 #include "src/kernel/list.h"
 #include "src/kernel/monomial_order.h"
 #include "src/kernel/pool.h"
+
+class BUS;
 
 template <class L, class C>
 struct Term_Cell {

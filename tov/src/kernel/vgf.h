@@ -9,7 +9,7 @@
 // when the heap's cursor is restored to a mark.
 //
 // The residue loops rely on every prime lying between 2^31 and 2^32 (the
-// default table and the engine's primes do), so that a sum of two residues
+// default table and the shared prime table do), so that a sum of two residues
 // needs at most one subtraction.
 #pragma once
 
@@ -26,7 +26,7 @@ class String_or_File;
 extern unsigned size_of_vectors;  // primes in the vector, 1 at start
 
 // The 20,000 largest primes below 2^32, ascending: the last entries of the
-// engine's prime table.
+// shared prime table (platform/primes32.h).
 constexpr unsigned NB_DEFAULT_PRIMES32 = 20000;
 extern const Rep_VGF* const Default_Primes32;
 extern UI32 DEFAULT_MODULE_VGF;  // 2147483647: read by the option parser

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -89,6 +90,29 @@ TEST_F(Host, ThePrimeThatDividesALeadingCoefficientIsSkipped) {
             (std::vector<std::string>{"4294967291*x+1", "y^2-4294967291"}));
 }
 
+// One large polynomial is its own reduced basis: the later passes must find
+// the shape the first pass lifted, whatever the first batch.
+TEST_F(Host, APrincipalIdealOfOneLargePolynomial) {
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  tesk::Poly f;  // 160 terms, all monomials of degree up to 16 and seven of degree 17
+  for (int d = 0, k = 1; d <= 17; d++)
+    for (int i = 0; i <= d && f.size() < 160; i++) f.push_back({mpz_class(k++), {i, d - i}});
+  tesk::Poly g = f;  // and x*f beside it
+  for (auto& t : g) t.exps[0]++;
+  for (int batch : {1, 2, 8})
+    for (auto inputs : {std::vector<tesk::Poly>{f}, std::vector<tesk::Poly>{g, f}}) {
+      sys.polys = inputs;
+      tesk::RunOptions opt;
+      opt.batch = batch;
+      tesk::RunResult r = host.run(sys, opt);
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis({f}, sys.vars, 0))
+          << inputs.size() << " inputs, batch " << batch;
+    }
+  host.take_console();
+}
+
 TEST_F(Host, ArgumentErrors) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(2), I(3)}), "4 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), S("x"), I(0), I(0)}),
@@ -101,6 +125,10 @@ TEST_F(Host, ArgumentErrors) {
             "exponents: the array holds 2 integers, 4 needed");
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({40000, 0}), array({1, 1})}),
             "exponent 40000 out of range 0..32767");
+  EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(1), array({20000, 20000}), array({1, 1})}),
+            "You should recompile with BIGNNI=1 (degree =40000)\n"
+            "This build computes up to degree 32767; this input has degree 40000.\n");
+  init(2, 0);
   EXPECT_EQ(error_of("quarn_send_poly", {I(2), I(2), I(-1), array({}), array({})}),
             "the number of terms must not be negative, got -1");
   EXPECT_EQ(error_of("quarn_gbasis_compute", {I(1)}), "Incorrect number of arguments ! (C code)");
@@ -169,35 +197,38 @@ TEST_F(Host, ReceiveLayoutAndNext) {
   EXPECT_EQ(got[1], (std::vector<int32_t>{1, 0, 0, 0, 2, 1, 1, -1, 3}));       // x - 3
 }
 
-// quarn_debug(1) before the init records the computation even with rec 0.
+// The record file the plug-in holds open in this process, found among its
+// open descriptors (other processes may be recording in /tmp as well).
+std::string open_record_file() {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::read_symlink(fd.path(), ec);
+    if (!ec && target.parent_path() == "/tmp" && target.filename().string().rfind("quarn_record_", 0) == 0)
+      return target.string();
+  }
+  return "";
+}
+
+// quarn_debug(1) before the init records the computation even with rec 0;
+// quarn_debug(0) closes the record.
 TEST_F(Host, DebugLevelTurnsRecordingOn) {
-  auto records = [] {
-    std::vector<std::string> names;
-    FILE* p = popen("ls /tmp | grep '^quarn_record_' ", "r");
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) names.push_back(std::string(line, std::strcspn(line, "\n")));
-    pclose(p);
-    return names;
-  };
-  auto before = records();
   EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_debug", {I(1)})), 0);
   tesk::System sys = read_system("katsura3.in");
   host.run(sys, tesk::RunOptions{});
+  std::string path = open_record_file();
   EXPECT_EQ(TeskToInteger32(host.kernel(), host.call("quarn_debug", {I(0)})), 1);
-  auto after = records();
-  std::vector<std::string> fresh;
-  for (auto& f : after)
-    if (std::find(before.begin(), before.end(), f) == before.end()) fresh.push_back(f);
-  ASSERT_EQ(fresh.size(), 1u);
-  std::ifstream in("/tmp/" + fresh[0]);
+  ASSERT_NE(path, "");
   std::stringstream ss;
-  ss << in.rdbuf();
+  ss << std::ifstream(path).rdbuf();
   std::string text = ss.str();
-  std::remove(("/tmp/" + fresh[0]).c_str());
+  std::filesystem::remove(path);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(open_record_file(), "");
   EXPECT_NE(text.find("/* start debug */\n"), std::string::npos);
   EXPECT_NE(text.find("  QUARN(init_urgent)(4,2,\"DRLDRL\",100000,0);\n"), std::string::npos);
   EXPECT_NE(text.find("env->_compute=QUARN_COMPUTE_GBASIS;"), std::string::npos);
   EXPECT_NE(text.find("see_Dpol_INT(resultat[i]);"), std::string::npos);
+  ASSERT_GE(text.size(), 13u);
   EXPECT_EQ(text.substr(text.size() - 13), "  exit(0);\n}\n");
 }
 

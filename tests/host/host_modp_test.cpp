@@ -66,6 +66,41 @@ TEST_F(HostModp, OtherPrimesAgreeWithTheIntegerBuildModuloThem) {
   }
 }
 
+std::vector<tesk::Poly> free_of_first_block(const std::vector<tesk::Poly>& basis, int n1) {
+  std::vector<tesk::Poly> out;
+  for (auto& p : basis) {
+    bool ok = true;
+    for (auto& t : p)
+      for (int j = 0; j < n1; j++) ok &= t.exps[j] == 0;
+    if (ok) out.push_back(p);
+  }
+  return out;
+}
+
+// The restriction of the reduced basis is the reduced basis of the
+// eliminated ideal: against the reference modulo lucky primes, and against
+// the whole basis of this build modulo 7, which divides a leading
+// coefficient of the reference.
+TEST_F(HostModp, EliminationKeepsTheSecondBlockOnly) {
+  tesk::System sys = read_system("katsura4_elim.in");
+  auto ref = free_of_first_block(read_basis("katsura4_elim.gb", sys.vars), sys.n1);
+  ASSERT_FALSE(ref.empty());
+  tesk::RunOptions opt;
+  opt.elim = true;
+  for (unsigned long p : {65521ul, 32003ul, 7ul}) {
+    sys.field = p;
+    tesk::RunResult r = host.run(sys, opt);
+    if (p != 7) {
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, p), tesk::normalised_basis(ref, sys.vars, p))
+          << "modulo " << p;
+      continue;
+    }
+    auto whole = free_of_first_block(host.run(sys, tesk::RunOptions{}).basis, sys.n1);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, p), tesk::normalised_basis(whole, sys.vars, p));
+  }
+}
+
 TEST_F(HostModp, InitArguments) {
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(1), I(0), I(7)}), "5 arguments expected");
   EXPECT_EQ(error_of("quarn_gbasis_init", {I(1), I(1), I(0), I(7), I(0), I(0)}), "5 arguments expected");
@@ -136,7 +171,8 @@ TEST_F(HostModp, StepDegree128IsAHostErrorAndInterruptsGiveMinus2) {
     compute();
     ADD_FAILURE() << "no error";
   } catch (const tesk::HostError& e) {
-    EXPECT_STREQ(e.what(), "You should recompile with BIGNNI=1 (degree =128)\n");
+    EXPECT_STREQ(e.what(), "You should recompile with BIGNNI=1 (degree =128)\n"
+                           "This build computes up to degree 127; this step has degree 128.\n");
   }
   tesk::System sys = read_system("cyclic5_mod32003.in");
   init(sys.n1, sys.n2, 32003);

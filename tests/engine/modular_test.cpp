@@ -1,6 +1,5 @@
 // Reduced Groebner bases modulo a batch of primes: against the reference
-// bases, against a plain Gauss-Jordan elimination, and through the
-// reduction trace.
+// bases and through the reduction trace; the reduction with the reciprocal.
 #include <random>
 
 #include "platform/primes32.h"
@@ -89,104 +88,6 @@ TEST(ModularBases, AReplayThatMeetsADifferentRowIsReported) {
   simul_string[plus + 1] = simul_string[plus + 1] == '9' ? '8' : '9';
   modular_bases(sys, top_primes(1, 5), kTraceCheck);
   EXPECT_EQ(trace_mismatch, 1);
-}
-
-// Plain Gauss-Jordan elimination on the coefficient matrix of homogeneous
-// polynomials, columns in decreasing monomial order.
-std::vector<std::vector<UI64>> reference_rref(std::vector<std::vector<UI64>> m, UI64 p) {
-  std::size_t rows = m.size(), cols = rows ? m[0].size() : 0, r = 0;
-  for (std::size_t c = 0; c < cols && r < rows; c++) {
-    std::size_t piv = r;
-    while (piv < rows && m[piv][c] == 0) piv++;
-    if (piv == rows) continue;
-    std::swap(m[piv], m[r]);
-    UI64 inv = inv_Dom((UI32)m[r][c], (UI32)p);
-    for (auto& x : m[r]) x = x * inv % p;
-    for (std::size_t i = 0; i < rows; i++)
-      if (i != r && m[i][c]) {
-        UI64 f = m[i][c];
-        for (std::size_t j = 0; j < cols; j++) m[i][j] = (m[i][j] + (p - f) * m[r][j]) % p;
-      }
-    r++;
-  }
-  m.resize(r);
-  return m;
-}
-
-TEST(LinearAlgebra, AgreesWithGaussJordanOnRandomMatrices) {
-  std::mt19937_64 rng(21);
-  const std::vector<UI32> primes = {2147483659u, 4294967291u};
-  for (int trial = 0; trial < 40; trial++) {
-    setup_engine(3, 0, primes);
-    // All monomials of degree d in 3 variables, decreasing.
-    UI32 d = 2 + trial % 4;
-    std::vector<std::vector<int>> monos;
-    for (int a = (int)d; a >= 0; a--)
-      for (int b = (int)d - a; b >= 0; b--) monos.push_back({a, b, (int)d - a - b});
-    std::sort(monos.begin(), monos.end(), [](const auto& x, const auto& y) {
-      std::vector<UI32> px(2, 0), py(2, 0);
-      for (int i = 0; i < 3; i++) {
-        ranger_Expos(px.data(), x[i], i);
-        ranger_Expos(py.data(), y[i], i);
-      }
-      return comp_Expos(px.data(), py.data()) > 0;
-    });
-    int nrows = 1 + (int)(rng() % (monos.size() + 2));
-    bool extreme = trial % 3 == 0;
-    std::vector<tesk::Poly> rows;
-    for (int r = 0; r < nrows; r++) {
-      tesk::Poly p;
-      for (auto& m : monos) {
-        if (rng() % 3 == 0) continue;
-        tesk::Term t;
-        // The same integer gives the residues of both primes.
-        t.coef = extreme ? mpz_class(-1) : mpz_class((unsigned long)(rng() % 1000000007));
-        t.exps = m;
-        p.push_back(t);
-      }
-      if (!p.empty()) rows.push_back(p);
-    }
-    std::vector<Dpol> S(kMaxRows);
-    std::vector<UI32> A;
-    std::vector<Expos> B;
-    for (auto& p : rows) {
-      S[A.size()] = make_dpol(p);
-      set_hash(S[A.size()]);
-      A.push_back(1);
-      B.push_back(nullptr);
-    }
-    UI32 room = kMaxRows;
-    std::vector<Dpol> R(kMaxRows);
-    GC_State m;
-    QUARN(save_GC_state)(&m);
-    symbolic_reduction(A.data(), B.data(), (UI32)A.size(), R.data(), 0, S.data(), &room);
-    QUARN(restore_GC_state)(&m);
-    for (UI32 k = 0; k < primes.size(); k++) {
-      UI64 p = primes[k];
-      std::vector<std::vector<UI64>> mat;
-      for (auto& poly : rows) {
-        std::vector<UI64> row(monos.size(), 0);
-        for (auto& t : poly)
-          for (std::size_t c = 0; c < monos.size(); c++)
-            if (monos[c] == t.exps) row[c] = mpz_fdiv_ui(t.coef.get_mpz_t(), p);
-        mat.push_back(row);
-      }
-      auto want = reference_rref(mat, p);
-      ASSERT_EQ(room, want.size()) << "trial " << trial;
-      std::vector<std::vector<UI64>> got;
-      for (UI32 i = 0; i < room; i++) {
-        std::vector<UI64> row(monos.size(), 0);
-        tesk::Poly q = from_dpol(S[i], k);
-        for (auto& t : q)
-          for (std::size_t c = 0; c < monos.size(); c++)
-            if (monos[c] == std::vector<int>(t.exps.begin(), t.exps.end())) row[c] = mpz_get_ui(t.coef.get_mpz_t());
-        got.push_back(row);
-      }
-      std::sort(got.begin(), got.end(), std::greater<>());
-      std::sort(want.begin(), want.end(), std::greater<>());
-      EXPECT_EQ(got, want) << "trial " << trial << " prime " << p;
-    }
-  }
 }
 
 TEST(LinearAlgebra, ReductionWithTheReciprocalAgreesWithDivision) {

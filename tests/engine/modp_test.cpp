@@ -65,7 +65,8 @@ TEST(PrimeField, StepDegreesAbove127AreTheDegreeError) {
   double t;
   // (No owning objects inside a call that ends in a fatal error.)
   std::string msg = fatal_of([&] { gbasis(F, 2, G, &t); });
-  EXPECT_EQ(msg, "You should recompile with BIGNNI=1 (degree =128)\n");
+  EXPECT_EQ(msg, "You should recompile with BIGNNI=1 (degree =128)\n"
+                 "This build computes up to degree 127; this step has degree 128.\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "admin/child_pipe.h"
+#include "platform/child_pipe.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -76,4 +77,29 @@ int close_stream(FILE* stream) {
     return status;
   }
   return std::fclose(stream);
+}
+
+bool is_gzip_name(const char* name) {
+  if (name == nullptr) return false;
+  size_t n = std::strlen(name);
+  return (n >= 3 && std::strcmp(name + n - 3, ".gz") == 0) || (n >= 2 && std::strcmp(name + n - 2, ".Z") == 0);
+}
+
+FILE* gzip_read_pipe(const char* name, bool check_readable) {
+  if (check_readable) {
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    close(fd);
+  }
+  const char* argv[] = {"gzip", "-cd", "--", name, nullptr};
+  return open_child_pipe(argv, 'r');
+}
+
+FILE* gzip_write_pipe(const char* name, mode_t mode) {
+  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return nullptr;
+  const char* argv[] = {"gzip", "-c", nullptr};
+  FILE* stream = open_child_pipe(argv, 'w', fd);
+  close(fd);
+  return stream;
 }

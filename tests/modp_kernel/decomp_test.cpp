@@ -1,0 +1,214 @@
+// The lextriangular decomposition, checked by brute force over small prime
+// fields: the union of the components' zero sets is the zero set of the
+// input, and each component is a triangular set; the branching marks, the
+// size check of the given triangular set, and the component files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "small_groebner.h"
+#include "src/modp/lextri.h"
+
+namespace {
+
+using Point = std::vector<unsigned>;
+
+class Decomp_Test : public Modp_Test {
+ protected:
+  void SetUp() override {
+    Modp_Test::SetUp();
+    init_LEXTRI__DMP__DRLDRL__GFC();
+  }
+  void TearDown() override {
+    want_cut = nullptr;
+    want_radical = FALSE;
+    Modp_Test::TearDown();
+  }
+
+  static unsigned eval(Poly f, const Point& x) {
+    const unsigned p = static_cast<unsigned>(MAGIC);
+    unsigned s = 0;
+    for (; f != nullptr; f = f->_rest) {
+      unsigned t = f->_lc._rep;
+      for (int j = 0; j < Ord::n(); ++j)
+        for (unsigned e = Ord::extraire(X::deg(f), j); e > 0; --e) t = t * x[j] % p;
+      s = (s + t) % p;
+    }
+    return s;
+  }
+  static std::set<Point> zeros(List L) {
+    const unsigned p = static_cast<unsigned>(MAGIC);
+    std::set<Point> r;
+    Point x(static_cast<size_t>(Ord::n()), 0);
+    for (;;) {
+      bool all = true;
+      for (List c = L; c != nullptr && all; c = c->_rest) all = eval(c->_first, x) == 0;
+      if (all) r.insert(x);
+      int j = 0;
+      while (j < Ord::n() && ++x[j] == p) x[j++] = 0;
+      if (j == Ord::n()) return r;
+    }
+  }
+  // One polynomial per variable, each leading monomial a pure power of it.
+  static bool triangular(List T) {
+    std::set<int> mains;
+    int count = 0;
+    for (List c = T; c != nullptr; c = c->_rest, ++count) {
+      unsigned d = 0;
+      const int v = slow_is_power_DRLDRL(X::deg(c->_first), d);
+      if (v < 0 || !mains.insert(v).second) return false;
+    }
+    return count == Ord::n();
+  }
+  // A random system with the field equations, so that its ideal is
+  // radical and zero-dimensional.
+  static std::vector<Poly> random_system(std::mt19937& rng, int equations) {
+    const int n = Ord::n();
+    const long p = MAGIC;
+    std::uniform_int_distribution<unsigned> ex(0, 2);
+    std::uniform_int_distribution<long> co(1, p - 1);
+    std::vector<Poly> F;
+    for (int j = 0; j < n; ++j) {
+      Exps e(static_cast<size_t>(n), 0), one(static_cast<size_t>(n), 0);
+      e[j] = static_cast<unsigned>(p);
+      one[j] = 1;
+      F.push_back(poly({{1, e}, {-1, one}}));
+    }
+    for (int k = 0; k < equations; ++k) {
+      std::vector<Term> t;
+      for (int i = 0; i < 3; ++i) {
+        Exps e(static_cast<size_t>(n));
+        for (unsigned& x : e) x = ex(rng);
+        t.push_back({co(rng), e});
+      }
+      t.push_back({co(rng), Exps(static_cast<size_t>(n), 0)});
+      F.push_back(poly(t));
+    }
+    return F;
+  }
+};
+
+TEST_F(Decomp_Test, ComponentsCoverTheZeroSetByBruteForce) {
+  struct Ring {
+    long p;
+    int n, b;
+  };
+  const std::vector<Ring> rings = {{7, 2, 1}, {11, 2, 1}, {7, 3, 2}, {11, 3, 2}, {7, 3, 1}, {11, 3, 1}};
+  std::mt19937 rng(11);
+  for (const Ring& r : rings) {
+    set_module_GFC(r.p);
+    ring(r.n, r.b);
+    int checked = 0, split = 0;
+    for (int it = 0; it < 40; ++it) {
+      List G = small_gb::basis(random_system(rng, 1 + it % 2));
+      // The second block must already hold a triangular set.
+      List A = nullptr, B = nullptr;
+      fractioner(G, A, B);
+      if (size_List_DMP__DRLDRL__GFC(B) != r.n - r.b || !is_triang(B)) continue;
+      ++checked;
+      List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
+      std::set<Point> covered;
+      int count = 0;
+      for (auto c = comps; c != nullptr; c = c->_rest, ++count) {
+        const std::set<Point> z = zeros(c->_first);
+        // A first block of one variable is ordered lexicographically, so
+        // the components are triangular; a larger first block keeps its
+        // degree order inside the components.
+        if (!z.empty() && r.b == 1) {
+          EXPECT_TRUE(triangular(c->_first)) << "p=" << r.p << " n=" << r.n << " b=" << r.b << " it=" << it;
+        }
+        covered.insert(z.begin(), z.end());
+      }
+      if (count > 1) ++split;
+      EXPECT_EQ(covered, zeros(G)) << "p=" << r.p << " n=" << r.n << " b=" << r.b << " it=" << it;
+    }
+    EXPECT_GT(checked, 5) << r.p << " " << r.n << " " << r.b;
+    EXPECT_GT(split, 0) << "no input split: " << r.p << " " << r.n << " " << r.b;
+  }
+}
+
+TEST_F(Decomp_Test, InvertibleInitialsGiveOneComponent) {
+  set_module_GFC(7);
+  ring(2, 1);
+  // x0 - x1, x1^2 - 2: the initial of x0 - x1 is 1.
+  List G = small_gb::basis({poly({{1, {1, 0}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-2, {0, 0}}})});
+  want_quiet = FALSE;
+  List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
+  want_quiet = TRUE;
+  ASSERT_NE(comps, nullptr);
+  EXPECT_EQ(comps->_rest, nullptr);
+  EXPECT_EQ(log(), "|\n");
+}
+
+TEST_F(Decomp_Test, ZeroDivisorSplits) {
+  set_module_GFC(7);
+  ring(2, 1);
+  // x1 x0 - x1, x1^2 - x1: the initial x1 is a zero divisor modulo
+  // x1 (x1 - 1).
+  List G = small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+  want_quiet = FALSE;
+  List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
+  want_quiet = TRUE;
+  EXPECT_NE(log().find("/\\"), std::string::npos);
+  int count = 0;
+  for (auto c = comps; c != nullptr; c = c->_rest) ++count;
+  EXPECT_GE(count, 2);
+}
+
+TEST_F(Decomp_Test, GivenTriangularSetOfTheWrongSize) {
+  set_module_GFC(7);
+  ring(3, 1);
+  List G = cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 0, 0}}}), cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 0, 2}}}), nullptr));
+  EXPECT_EQ(fatal_of([&] { decomp_step1(G); }),
+            "The already computed triangular set is not valid size is 1 and should be 2!\n");
+  EXPECT_EQ(decomp_step1(nullptr), nullptr);
+  Poly g = nullptr;
+  Poly i = inverse_decomp_step1_DMP__DRLDRL__GFC(poly({{3, {0, 0, 0}}}), nullptr, g);
+  EXPECT_EQ(terms(i), (std::vector<Term>{{1, {0, 0, 0}}}));
+  EXPECT_EQ(terms(g), (std::vector<Term>{{1, {0, 0, 0}}}));
+}
+
+TEST_F(Decomp_Test, ComponentFilesTakeTheNumberLiterally) {
+  EXPECT_EQ(cut_file_name("out%d.txt", 3), "out3.txt");
+  EXPECT_EQ(cut_file_name("a%s%n%d", 12), "a%s%n12");
+  EXPECT_EQ(cut_file_name("%x%d%d", 1), "%x1%d");
+  EXPECT_EQ(fatal_of([] { cut_file_name("plain", 1); }), "Invalid cut file: plain");
+
+  set_module_GFC(7);
+  ring(2, 1);
+  List G = small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+  char dir[] = "/tmp/lextriXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string pattern = std::string(dir) + "/c%s_%d.txt";
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  want_cut = text.data();
+  global_index_cut = 1;
+  want_radical = TRUE;
+  // The same components twice: the second time none is written again, but
+  // their numbers are used up.
+  EXPECT_EQ(decomp_step1(G), nullptr);
+  const unsigned after_first = global_index_cut;
+  EXPECT_EQ(decomp_step1(G), nullptr);
+  EXPECT_EQ(global_index_cut, 2 * after_first - 1);
+  std::ifstream first(std::string(dir) + "/c%s_1.txt");
+  std::stringstream content;
+  content << first.rdbuf();
+  EXPECT_EQ(content.str().rfind("#C Generated by Pelk\n#vars [", 0), 0u) << content.str();
+  EXPECT_NE(content.str().find("#coeffring modulo 7\n"), std::string::npos);
+  EXPECT_NE(content.str().find("#properties [GB, DRLDRL(1,1), TRIANG]\n\n#list\n\n"), std::string::npos);
+  std::ifstream again(std::string(dir) + "/c%s_" + std::to_string(after_first) + ".txt");
+  EXPECT_FALSE(again.good());
+  for (unsigned i = 1; i < 2 * after_first; ++i) std::remove((std::string(dir) + "/c%s_" + std::to_string(i) + ".txt").c_str());
+  rmdir(dir);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Helpers of the prime-field kernel tests: the polynomials in the two-block
+// order over the prime field, built from plain exponent vectors.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "../kernel/kernel_support.h"
+#include "src/modp/DMP__DRLDRL__GFC.h"
+
+using Exps = std::vector<unsigned>;
+using Poly = DMP__DRLDRL__GFC;
+using List = List_DMP__DRLDRL__GFC;
+using X = DMP__DRLDRL__GFC_Ops;
+using Ord = DRLDRL_Order;
+
+// One term: coefficient and exponents.
+struct Term {
+  long c;
+  Exps e;
+};
+
+class Modp_Test : public Kernel_Test {
+ protected:
+  void SetUp() override {
+    Kernel_Test::SetUp();
+    want_quiet = TRUE;
+    unsetenv("TOVBLOCK");
+    init_DMP__DRLDRL__GFC();
+    set_module_GFC(65521);
+    ring(3, 1);
+  }
+  void TearDown() override {
+    want_quiet = FALSE;
+    want_elim = FALSE;
+    unsetenv("TOVBLOCK");
+    Kernel_Test::TearDown();
+  }
+  static void ring(int n, int b) { set_DMP__DRLDRL__GFC(n, b); }
+
+  static std::vector<Order_Word> mono(const Exps& x) {
+    std::vector<Order_Word> e(TOV_MONOMIAL_WORDS, 0);
+    for (size_t j = 0; j < x.size(); ++j) Ord::ranger(e.data(), x[j], static_cast<int>(j));
+    return e;
+  }
+  static Exps exps(const Order_Word* e) {
+    Exps x;
+    for (int j = 0; j < Ord::n(); ++j) x.push_back(Ord::extraire(e, j));
+    return x;
+  }
+  // The polynomial of the terms, sorted and with equal monomials added.
+  static Poly poly(const std::vector<Term>& terms) {
+    Poly p = nullptr;
+    for (const Term& t : terms) p = add_DMP__DRLDRL__GFC_dd(p, monom_DMP__DRLDRL__GFC(mono(t.e).data(), cGFC(t.c)));
+    return p;
+  }
+  static std::vector<Term> terms(Poly p) {
+    std::vector<Term> r;
+    for (; p != nullptr; p = p->_rest) r.push_back({static_cast<long>(p->_lc._rep), exps(X::deg(p))});
+    return r;
+  }
+};
+
+inline bool operator==(const Term& a, const Term& b) { return a.c == b.c && a.e == b.e; }
+inline std::ostream& operator<<(std::ostream& o, const Term& t) {
+  o << t.c << "*[";
+  for (unsigned x : t.e) o << x << " ";
+  return o << "]";
+}

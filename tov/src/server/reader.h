@@ -1,0 +1,67 @@
+// The text input format of the stand-alone server: a header of "#"
+// commands (variables, coefficient ring, primes), a data keyword, then a
+// bracketed list of polynomials.  Every reader takes its characters from a
+// String_or_File, so files, standard input and strings read alike.
+//
+// Products are read factor by factor: parentheses are skipped, so a
+// product of parenthesised factors is not expanded (the reader warns when
+// a "(" follows a factor).
+#pragma once
+
+#include <string>
+
+#include "admin/string_or_file.h"
+#include "admin/tov_types.h"
+#include "src/kernel/DMP__BigDexp__VGF.h"
+
+class BUS;
+
+// Tokens of get_token beside the characters "+", "-", ",", "[", "]".
+enum Input_Token : int {
+  TOKEN_END = -1,
+  TOKEN_VARIABLE = 'v',  // ind: the variable, ex: its power
+  TOKEN_NUMBER = 'n',    // x: the coefficient
+  TOKEN_INVERSE = 'i',   // x: the integer to invert
+  TOKEN_POWER = 'e',     // ex: a power not attached to a variable
+  TOKEN_MODULO = 'm',    // ind: the prime, or -1 and ex primes in tab
+  TOKEN_READ = 'r',      // read_from_txt is open
+};
+
+constexpr unsigned MAX_BLOCK_VARIABLES = 500;
+constexpr unsigned MAX_LEADING_EXTRAS = 499;
+constexpr unsigned MAX_TRAILING_EXTRAS = 10;
+constexpr unsigned MAX_PRIME_LIST = 20000;
+constexpr unsigned MAX_INPUT_DIGITS = 60000;
+constexpr size_t MAX_INPUT_WORD = 65000;     // identifiers and command words
+constexpr size_t MAX_READ_NAME = 999;        // the file name of "#read"
+constexpr size_t MAX_HEADER_TEXT = 200000;   // memo_header
+constexpr unsigned MAX_COMMENT_TEXT = 10000; // record_comment
+
+// Variable tables.
+using Block_Variables = To_char[MAX_BLOCK_VARIABLES];
+extern Block_Variables internal_id_vars[2];
+extern unsigned current_id_vars[2];
+extern To_char memo_lvar[MAX_TRAILING_EXTRAS];
+
+extern std::string memo_header;  // header text of "#points", written before results
+extern BUS* read_from_txt;       // the channel of "#read"
+extern char* tmp_eval_var_one;   // -eval-one
+
+// Set by get_token when it skipped a "(" before the token it returns.
+extern Boolean token_after_parenthesis;
+
+int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
+              unsigned long* tab);
+int init_file_parse(String_or_File& sof);
+DMP__BigDexp__VGF parse_DMP__BigDexp__VGF(String_or_File& sof);
+List_DMP__BigDexp__VGF parse_List_DMP__BigDexp__VGF(String_or_File& sof);
+List_DMP__BigDexp__VGF import_List_DMP__BigDexp__VGF(const char* s);
+
+unsigned add_variable(const char* v, unsigned index);
+void add_bvariable(const char* v);
+void add_lvariable(const char* v);
+unsigned assoc_map(const char* s, unsigned index, Boolean acquis);
+
+// Appends c to the comment buffer; -1 only returns it.  Null while nothing
+// was recorded.
+char* record_comment(int c);

@@ -1,0 +1,53 @@
+// Signals, status text, banner, statistics and pager of the stand-alone
+// server.
+//
+// The handlers do only what is safe inside a signal handler: SIGUSR1 sets
+// the interrupt request, SIGUSR2 asks for the status text, which is
+// written at the next safe point (check_status_request); the crash and
+// resource signals write a fixed message and end the process with status
+// 3; SIGHUP writes a fixed warning; SIGTERM ends it with status 0.  A
+// SIGPIPE (a pipe or socket the server writes to was closed) ends it with
+// a message too, except while the pager is open: quitting the pager early
+// only ends the help text.
+#pragma once
+
+#include <cstdio>
+
+#include "src/kernel/DMP__BigDexp__VGF.h"
+
+void trap_signals();
+// The descriptor the handlers write to follows the log stream: called
+// after the log stream changes.
+void follow_log_stream();
+
+void register_inter(int);
+void info_inter(int);
+void sig1(int);
+void sig3(int);
+void sig4(int);
+void sig5(int);
+void sig7(int);
+void sig8(int);
+void sig10(int);
+void sig11(int);
+void sig12(int);
+void sig14(int);
+void sig16(int);
+void sig24(int);
+void sig25(int);
+void sigSIGTERM(int);
+void sigSIGPIPE(int);
+
+// Writes the status text when SIGUSR2 asked for it since the last call;
+// the command loop and the computations call it where they may write.
+void check_status_request();
+// The status text itself.
+void print_status();
+
+void officiel_banner();
+void display_stats_coef(List_DMP__BigDexp__VGF l);
+void display_stats(List_DMP__BigDexp__VGF l);
+
+extern FILE* open_pipe;
+FILE* more_pipe();
+int close_pipe();

@@ -1,0 +1,63 @@
+// The variable tables of the text reader: two blocks of names, leading
+// extra variables at the front of block 0, trailing ones kept aside until
+// a header has been read.  Names are copied and never released.
+#include <cstring>
+
+#include "admin/files.h"
+#include "admin/options.h"
+#include "admin/report.h"
+#include "src/kernel/kept_blocks.h"
+#include "src/server/reader.h"
+
+Block_Variables internal_id_vars[2];
+unsigned current_id_vars[2];
+To_char memo_lvar[MAX_TRAILING_EXTRAS];
+
+namespace {
+
+char* copy_name(const char* v) {
+  const size_t n = std::strlen(v) + 1;
+  char* s = static_cast<char*>(Tov_malloc(n));
+  if (s == nullptr) Fatal("Not enough memory for the variable %s\n", v);
+  tov_keep_block(s);
+  std::memcpy(s, v, n);
+  return s;
+}
+
+unsigned global_index(unsigned place, unsigned index) { return index == 0 ? place : current_id_vars[0] + place; }
+
+}  // namespace
+
+unsigned add_variable(const char* v, unsigned index) {
+  if (index > 1) Fatal("There is no variable block %u\n", index);
+  const unsigned place = current_id_vars[index];
+  if (place >= MAX_BLOCK_VARIABLES) Fatal("Too much variables in the %u block!\n", index);
+  char* name = copy_name(v);
+  internal_id_vars[index][place] = name;
+  Liste_variables_BigDexp[global_index(place, index)] = name;
+  ++current_id_vars[index];
+  return place;
+}
+
+unsigned assoc_map(const char* s, unsigned index, Boolean acquis) {
+  if (acquis) return add_variable(s, index);
+  for (unsigned b = 0; b < 2; ++b)
+    for (unsigned j = 0; j < current_id_vars[b]; ++j)
+      if (std::strcmp(internal_id_vars[b][j], s) == 0) return global_index(j, b);
+  Fatal("%s n'est pas une variable !\n", s);
+}
+
+void add_bvariable(const char* v) {
+  if (static_cast<unsigned>(extra_nb_vars_BigDexp) >= MAX_LEADING_EXTRAS) Fatal("Too much extra variables\n");
+  char* name = copy_name(v);
+  internal_id_vars[0][extra_nb_vars_BigDexp] = name;
+  Liste_variables_BigDexp[extra_nb_vars_BigDexp] = name;
+  ++extra_nb_vars_BigDexp;
+  current_id_vars[0] = static_cast<unsigned>(extra_nb_vars_BigDexp);
+}
+
+void add_lvariable(const char* v) {
+  if (static_cast<unsigned>(extra_nb_end_vars_BigDexp) >= MAX_TRAILING_EXTRAS) Fatal("Too much extra variables\n");
+  memo_lvar[extra_nb_end_vars_BigDexp] = copy_name(v);
+  ++extra_nb_end_vars_BigDexp;
+}
