@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,42 @@ TEST_F(Kinds, TheRadicalStrategyIsClearedByTheNextComputation) {
   run(sys, "QUARN_COMPUTE_RADICAL_STRATEG1");
   EXPECT_EQ(run(sys, "QUARN_COMPUTE_MINPOLY"),
             tesk::normalised_basis({read_basis("nonradical.lex", sys.vars)[0]}, sys.vars, 0));
+}
+
+// The host driver reaches every mode name (the count through --nb), with
+// the names' results on standard output.
+TEST(TeskRun, EveryModeName) {
+  struct Case {
+    const char* mode;
+    int nb;
+    const char* out;
+  } cases[] = {
+      {"QUARN_COMPUTE_GBASIS", 0,
+       "13*x1^3-42*x1^2+24*x0+11*x1+18\n13*x0^2-7*x1^2-9*x0+17*x1-10\n13*x0*x1+11*x1^2-23*x0-36*x1+25\n"},
+      {"QUARN_COMPUTE_RRFORM", 0, "x1^4-5*x1^3+5*x1^2+5*x1-6\n4*x0-2*x1^3+13*x1^2-22*x1+11\n"},
+      {"QUARN_COMPUTE_RRFORM_SQFR", 0, "x1^4-5*x1^3+5*x1^2+5*x1-6\n4*x0-2*x1^3+13*x1^2-22*x1+11\n"},
+      {"QUARN_COMPUTE_MINPOLY", 0, "x1^4-5*x1^3+5*x1^2+5*x1-6\n"},
+      {"QUARN_COMPUTE_MINPOLY_SQFR", 0, "x1^4-5*x1^3+5*x1^2+5*x1-6\n"},
+      // The first input's normal form by the basis of the other two.
+      {"QUARN_COMPUTE_GBASIS_NF", 1, "1\n13*x0*x1+11*x1^2-23*x0-36*x1+25\n"},
+      {"QUARN_COMPUTE_GBASIS_NF_RECOMPUTE", 1,
+       "13*x1^3-42*x1^2+24*x0+11*x1+18\n13*x0^2-7*x1^2-9*x0+17*x1-10\n13*x0*x1+11*x1^2-23*x0-36*x1+25\n"},
+      {"QUARN_COMPUTE_RADICAL_STRATEG1", 0, "x1^4-5*x1^3+5*x1^2+5*x1-6\n24*x0+13*x1^3-42*x1^2+11*x1+18\n"},
+      {"QUARN_COMPUTE_RADICAL_STRATEG2", 0, "x1^4-5*x1^3+5*x1^2+5*x1-6\n4*x0-2*x1^3+13*x1^2-22*x1+11\n"},
+      {"QUARN_COMPUTE_NOP", 0,
+       "13*x0*x1+11*x1^2-23*x0-36*x1+25\n13*x0^2-7*x1^2-9*x0+17*x1-10\n13*x1^3-42*x1^2+24*x0+11*x1+18\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string cmd = std::string(TESK_RUN) + " --mode " + c.mode + " --nb " + std::to_string(c.nb) + " " +
+                            QUARN_TEST_DATA + "/fourpoints.in 2>/dev/null";
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    EXPECT_EQ(pclose(f), 0) << c.mode;
+    EXPECT_EQ(out, c.out) << c.mode;
+  }
 }
 
 }  // namespace
