@@ -16,6 +16,7 @@ using namespace quarn;
 QUARN_EXPORT void QUARN(reset_coeffs)(unsigned n, const UI32* primes);
 QUARN_EXPORT Dpol QUARN(creat_poly)(unsigned n);
 QUARN_EXPORT void QUARN(full_sort_poly2)(Dpol p);
+QUARN_EXPORT unsigned QUARN(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a3, int a4, double* time);
 QUARN_EXPORT unsigned QUARN(groebner)(Dpol* F, unsigned n, Dpol* results, int a3, unsigned elim_block, double* time,
                                       int bk, int pas, int force_restriction, sQUARN_Comp_Desc* desc);
 
@@ -133,7 +134,15 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
 QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
   if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
-  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
+  if (TeskToInteger32(k, TeskArg(args, 4))) attendre();
+  verb_info = TeskToInteger32(k, TeskArg(args, 5));
+  if (!work_inputs) work_inputs = static_cast<Dpol*>(std::malloc(sizeof(Dpol) * kMaxiBase));
+  UI32 n = global_nb > 0 ? (UI32)global_nb : 0;
+  for (UI32 i = 0; i < n; i++) work_inputs[i] = static_cast<Dpol>(base[i]);
+  global_nb = 0;
+  double time = 0;
+  UI32 count = QUARN(hilbert)(work_inputs, n, reinterpret_cast<Dpol*>(base), 1, 0, &time);
+  return finish_compute(k, args, time, count);
 }
 
 QUARN_ENTRY int quarn_receive_poly(int i, int n, int nt, int* exps, int* coefs, int* next) {

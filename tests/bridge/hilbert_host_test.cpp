@@ -62,4 +62,19 @@ TEST_F(Hilbert, NoInputIsAHostError) {
   host.take_console();
 }
 
+// The prime-field library: the same numerator, its coefficients modulo
+// the prime.
+TEST(HilbertModp, NumeratorModuloThePrime) {
+  tesk::Session host{QUARN_PLUGIN_MODP};
+  std::istringstream in("vars x,y,z\nblocks 3 0\nfield 32003\nx^2\ny^3\nx*z\n");
+  tesk::System sys = tesk::read_system(in, 127);
+  tesk::RunOptions opt;
+  opt.hilbert = true;
+  tesk::RunResult r = host.run(sys, opt);
+  host.take_console();
+  ASSERT_EQ(r.basis.size(), 2u);
+  EXPECT_EQ(tesk::format_poly(r.basis[0], sys.vars), "32002*x^6+2*x^5+32001*x^2+1");
+  EXPECT_EQ(tesk::format_poly(r.basis[1], sys.vars), "3");
+}
+
 }  // namespace
