@@ -59,6 +59,21 @@ TEST_F(Hilbert, NoInputIsAHostError) {
   } catch (const tesk::HostError& e) {
     EXPECT_NE(std::string(e.what()).find("no polynomials"), std::string::npos);
   }
+  // (x^30000, y^30000, z^10000): a numerator of degree 70000, beyond the
+  // 65525 coefficients the interface has room for: a host error.
+  host.call("quarn_gbasis_init", {host.integer(3), host.integer(0), host.integer(0), host.integer(0)});
+  for (int v = 0; v < 3; v++) {
+    std::vector<int32_t> e(3, 0);
+    e[v] = v == 2 ? 10000 : 30000;
+    host.call("quarn_send_poly", {host.integer(2), host.integer(3), host.integer(1), host.int32_array(e, 3, 0),
+                                  host.int32_array({1, 1}, 2, 0)});
+  }
+  try {
+    host.call("quarn_hilbert_compute", args);
+    ADD_FAILURE() << "a numerator too large for the array must be refused";
+  } catch (const tesk::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("does not fit"), std::string::npos) << e.what();
+  }
   host.take_console();
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -138,6 +139,37 @@ TEST_F(Ordering, AZeroNormalFormGivesAZeroRow) {
   want_squarefreeform = TRUE;
   EXPECT_EQ(texts(compute_C_Mult_by_xi__BigDexp__VGF(G, -3, FALSE, TRUE)), (std::vector<std::string>{"x1"}));
   EXPECT_EQ(text_set(compute_C_Mult_by_xi__BigDexp__VGF(G, -3, TRUE, TRUE)), (std::set<std::string>{"x1", "x0"}));
+}
+
+// The points (0,0), (1,1), (2,5) modulo the first prime and (0,0), (1,1),
+// (2,0) modulo the second: the same leading monomials, but the minimal
+// polynomial of x1 has degree 3, then 2.  That is refused, not mixed.
+TEST_F(Ordering, MinimalPolynomialsOfDifferentDegreesAreRefused) {
+  vars(2, 2);
+  const UI32 p0 = all_primes_VGF()[0], p1 = all_primes_VGF()[1];
+  const std::uint64_t third = find_inv(3, p0);
+  // a/3 modulo p0, and b modulo p1.
+  const auto c = [&](long a, long b) {
+    const long m0 = static_cast<long>(p0), m1 = static_cast<long>(p1);
+    const std::uint64_t r0 = static_cast<std::uint64_t>((a % m0 + m0) % m0) * third % p0;
+    const UI32 w[2] = {static_cast<UI32>(r0), static_cast<UI32>((b % m1 + m1) % m1)};
+    return pretend_block_VGF(w, 2);
+  };
+  const auto poly = [&](const char* lead, VGF a0, VGF a1) {
+    Poly p = P(lead);
+    Poly x0 = P("x0"), x1 = P("x1");
+    p = add_DMP__BigDexp__VGF_dd(p, monom_DMP__BigDexp__VGF(Degree_DMP__BigDexp__VGF(x0), a0));
+    p = add_DMP__BigDexp__VGF_dd(p, monom_DMP__BigDexp__VGF(Degree_DMP__BigDexp__VGF(x1), a1));
+    kill_all_DMP__BigDexp__VGF(x0);
+    kill_all_DMP__BigDexp__VGF(x1);
+    return p;
+  };
+  // x0^2 - x0/3 - 2x1/3 | x0^2 - 2x0 + x1, x0x1 + 5x0/3 - 8x1/3 | x0x1 - x1,
+  // x1^2 + 20x0/3 - 23x1/3 | x1^2 - x1.
+  List G = list_of({poly("x0^2", c(-1, -2), c(-2, 1)), poly("x0*x1", c(5, 0), c(-8, -1)),
+                    poly("x1^2", c(20, 0), c(-23, -1))});
+  const std::string why = fatal_of([&] { compute_C_Mult_by_xi__BigDexp__VGF(G, -3, FALSE, TRUE); });
+  EXPECT_NE(why.find("has degree 2 modulo"), std::string::npos) << why;
 }
 
 TEST_F(Ordering, BasesOfPositiveDimensionAreRefused) {
