@@ -143,15 +143,19 @@ void accept_as_basis(List_DMP__BigDexp__VGF l) {
   dim_of_basis = calculer_nb_solutions_DMP__BigDexp__VGF(memo_last_Groebner);
 }
 
+List_DMP__BigDexp__VGF groebner_basis(List_DMP__BigDexp__VGF l, int redcrit, int info, bool reducing) {
+  dim_of_basis_SUGAR__DMP__BigDexp__VGF = -1;
+  List_DMP__BigDexp__VGF basis = reducing ? Groebner_SUCRE__DMP__BigDexp__VGF_d(l, redcrit, info, nullptr)
+                                          : NRGroebner_SUCRE__DMP__BigDexp__VGF_d(l, redcrit, info, nullptr);
+  dim_of_basis = dim_of_basis_SUGAR__DMP__BigDexp__VGF;
+  return basis;
+}
+
 float remote_groebner(List_DMP__BigDexp__VGF l, int d) {
   const float t = delay();
-  List_DMP__BigDexp__VGF basis;
-  if (d < 128) {
-    basis = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, d == 1, d == 2, nullptr);
-  } else {
-    d -= 128;
-    basis = NRGroebner_SUCRE__DMP__BigDexp__VGF_d(l, d == 1, d == 2, nullptr);
-  }
+  const bool reducing = d < 128;
+  if (!reducing) d -= 128;
+  List_DMP__BigDexp__VGF basis = groebner_basis(l, d == 1, d == 2, reducing);
   replace_list(memo_last_Groebner, basis);
   const float elapsed = delay() - t + aux_cpu;
   aux_cpu = 0;

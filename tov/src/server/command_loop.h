@@ -73,6 +73,10 @@ void replace_list(List_DMP__BigDexp__VGF& slot, List_DMP__BigDexp__VGF l);
 void replace_lex_list(List_DMP__BigLexp__VGF& slot, List_DMP__BigLexp__VGF l);
 // Every polynomial made monic, then the solution count into dim_of_basis.
 void accept_as_basis(List_DMP__BigDexp__VGF l);
+// The Groebner basis of l (consumed), by the reducing driver or the
+// non-reducing one; dim_of_basis := the solution count the computation
+// found (-1 when it is not zero-dimensional).
+List_DMP__BigDexp__VGF groebner_basis(List_DMP__BigDexp__VGF l, int redcrit = 0, int info = 0, bool reducing = true);
 // The remote Groebner step on l (consumed) with debug level d: the basis
 // becomes memo_last_Groebner; returns the CPU time plus aux_cpu.
 float remote_groebner(List_DMP__BigDexp__VGF l, int d);

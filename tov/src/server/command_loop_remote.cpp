@@ -48,7 +48,7 @@ void cmd_rmt_compute_gbasis_last(BUS&) {
   const float t = delay();
   List_DMP__BigDexp__VGF l = homogenised_if_asked(last_lpol);
   last_lpol = nullptr;
-  replace_list(memo_last_Groebner, Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0, nullptr));
+  replace_list(memo_last_Groebner, groebner_basis(l));
   last_lpol = copy_all_List_DMP__BigDexp__VGF(memo_last_Groebner);
   memo_last_time_Groebner = delay() - t + aux_cpu;
   aux_cpu = 0;

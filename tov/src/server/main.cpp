@@ -122,7 +122,7 @@ void command_file_mode() {
     List_DMP__BigDexp__VGF l = read_List_DMP__BigDexp__VGF(*channel);
     l = trier_List_DMP__BigDexp__VGF(l, comp_List_DMP__BigDexp__VGF);
     Affiche << "Input: " << l << '\n';
-    if (!want_pretend_gbasis) l = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0, nullptr);
+    if (!want_pretend_gbasis) l = groebner_basis(l);
     const float elapsed = delay() - t + aux_cpu;
     aux_cpu = 0;
     want_to_save = TRUE;
@@ -168,7 +168,7 @@ void example_system_mode(int n) {
   l = trier_List_DMP__BigDexp__VGF(l, comp_List_DMP__BigDexp__VGF);
   Affiche << "Input: " << l << '\n';
   const float t = delay();
-  l = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0, nullptr);
+  l = groebner_basis(l);
   const float elapsed = delay() - t;
   want_to_save = TRUE;
   Affiche << "Output: " << l << '\n';

@@ -77,7 +77,7 @@ List command_line_normal_forms(List basis) {
 }
 
 void action_basis(List l, float t) {
-  if (!want_pretend_gbasis) l = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0, nullptr);
+  if (!want_pretend_gbasis) l = groebner_basis(l);
   t = delay() - t;
   want_to_save = TRUE;
   if (want_output) header_if_pipe(RESULT_GB);
@@ -102,7 +102,7 @@ void action_hilbert_include(List l, float t) {
   want_to_save = want_fake = TRUE;
   want_dGroebner = 1000000;
   want_dGroebner_min = 99999;
-  l = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0, nullptr);
+  l = groebner_basis(l);
   (void)t;
   if (want_output) header_if_pipe(RESULT_HILBERT);
   if (l != nullptr) hilbert_lines(l, true);
