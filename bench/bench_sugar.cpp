@@ -21,7 +21,8 @@ List_DMP__BigDexp__VGF server_inputs(const tesk::System& sys) {
     for (const auto& t : *it) {
       Order_Word e[TOV_MONOMIAL_WORDS];
       set_null_BigDexp(e);
-      for (size_t j = 0; j < t.exps.size(); ++j) ranger_BigDexp(e, static_cast<unsigned>(t.exps[j]), static_cast<int>(j));
+      for (size_t j = 0; j < t.exps.size(); ++j)
+        ranger_BigDexp(e, static_cast<unsigned>(t.exps[j]), static_cast<int>(j));
       p = add_DMP__BigDexp__VGF_dd(p, monom_DMP__BigDexp__VGF(e, String_to_VGF(t.coef.get_str().c_str())));
     }
     l = cons_List_DMP__BigDexp__VGF(p, l);

@@ -12,8 +12,8 @@
 #include "host_common.h"
 #include "linalg_settings.h"
 #include "messages.h"
-#include "symbolic.h"
 #include "platform/primes32.h"
+#include "symbolic.h"
 #include "tesk/polyfile.h"
 #include "zones.h"
 

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <sys/resource.h>
 
 #include "crit.h"
 #include "messages.h"
+#include "platform/cpu_clock.h"
+#include "platform/stable_sort.h"
 #include "zones.h"
 
 namespace quarn {
@@ -43,16 +44,29 @@ void check_exponent_count(UI32 k, const char* who) {
 }
 
 void sort_terms_desc(Expos* monos, UI32 n, void (*swap)(void*, UI32, UI32), void* ctx) {
-  // Shell sort, gaps n/2, n/4, ..., 1: the term at j + gap moves down while
-  // it is greater than the term gap places before it.
-  for (UI32 gap = n / 2; gap > 0; gap /= 2)
-    for (UI32 j = 0; j + gap < n; j++)
-      for (I32 i = (I32)j; i >= 0 && comp5_Expos(monos[i + gap] + 1, monos[i] + 1) > 0; i -= (I32)gap) {
-        Expos t = monos[i];
-        monos[i] = monos[i + gap];
-        monos[i + gap] = t;
-        if (swap) swap(ctx, (UI32)i, (UI32)i + gap);
-      }
+  if (n < 2) return;
+  // The order is found on an index array (in the current zone, released
+  // before returning), then applied by swaps, so that the caller's
+  // coefficients follow their monomials.
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  UI32* order = zalloc<UI32>(n);  // order[k]: the term that goes to place k
+  UI32* at = zalloc<UI32>(n);     // at[t]: where term t stands now
+  UI32* who = zalloc<UI32>(n);    // who[p]: the term that stands at place p
+  for (UI32 i = 0; i < n; i++) order[i] = at[i] = who[i] = i;
+  stable_sort_array(order, n, [monos](UI32 a, UI32 b) { return comp5_Expos(monos[a] + 1, monos[b] + 1) > 0; });
+  for (UI32 k = 0; k < n; k++) {
+    UI32 t = order[k], p = at[t];
+    if (p == k) continue;
+    std::swap(monos[k], monos[p]);
+    if (swap) swap(ctx, k, p);
+    UI32 u = who[k];
+    who[k] = t;
+    who[p] = u;
+    at[t] = k;
+    at[u] = p;
+  }
+  QUARN(restore_GC_state)(&mark);
 }
 
 int want_full_lift() { return QUARN(want_lift); }
@@ -147,12 +161,7 @@ I32 QUARN(internal_version)(void) { return kQuarnVersion; }
 I32 QUARN(scheduler)(void) { return 0; }
 void QUARN(log)(FILE* stream) { QUARN(output) = stream; }
 
-double QUARN(cpu)(void) {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return (double)ru.ru_utime.tv_sec + (double)ru.ru_stime.tv_sec +
-         ((double)ru.ru_utime.tv_usec + (double)ru.ru_stime.tv_usec) / 1000000.0;
-}
+double QUARN(cpu)(void) { return cpu_seconds(); }
 
 int QUARN(recompute)(char* buffer, int size) {
   std::time_t now = std::time(nullptr);

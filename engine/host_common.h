@@ -3,7 +3,7 @@
 #ifndef QUARN_HOST_COMMON_H
 #define QUARN_HOST_COMMON_H
 
-#include "api_width.h"
+#include "api.h"
 #include "dpol.h"
 #include "host_entries.h"
 #include "tesk/teskc.h"
@@ -18,6 +18,7 @@ extern int current_debug;
 extern FILE* log_output;
 extern DpolHead* base[];  // inputs before a computation, results after it
 
+void catch_sigint(int);
 void internal_quarn_tst();
 const char* my_time();
 double my_cpu();
@@ -37,17 +38,26 @@ std::size_t rtable_elements(TeskObj v);
 // results kept in the table; -2 after an interrupt (the flag is cleared),
 // else the largest term count.  Called outside the zone bracket.
 TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count);
+// Arguments 4 to 9 of the compute entries: the debug pause, the host's
+// verbosity (applied as they are read), the first batch, the block size,
+// the restriction flag and the mode name.
+struct ComputeArgs {
+  I32 dbg, pas, bk, restrict_;
+  const char* mode;
+};
+ComputeArgs read_compute_args(TeskKernel k, TeskObj args);
+// Moves the stored polynomials out of the table (n of them): they are the
+// inputs of a computation.
+InputPoly* take_inputs(UI32* n);
+// The Hilbert series of the n inputs into results, inside the zone
+// bracket: each build's own computation behind the shared Hilbert entry.
+UI32 compute_hilbert(InputPoly* inputs, UI32 n, InputPoly* results, double* time, const ComputeArgs& a);
 // Hooks of the entries both builds share (host_entries.cpp): the init's
 // arguments past the variable counts checked, then the coefficients they
 // give installed; the computation kind of a mode name.
 void check_init_arguments(const I32* v);
 void install_coefficients(const I32* v);
 I32 compute_kind(const char* mode);
-// The Hilbert entry's hooks: whether this build computes Hilbert series
-// (refused with a host error, before anything is taken, when it does not),
-// and the computation itself, inside the zone bracket.
-void check_hilbert_available();
-UI32 compute_hilbert(InputPoly* F, UI32 n, InputPoly* R, double* time, I32 bk, I32 pas, I32 restrict_);
 // The "x1" .. "xN" variable names, kept for the life of the process.
 const char* const* variable_names(UI32 n);
 

@@ -1,5 +1,5 @@
-// The host entries both builds share: the init, the compute entry and the
-// Hilbert entry, with what differs between the builds behind the hooks of
+// The host entries both builds share: the init and the compute entry, with
+// what differs between the builds behind the hooks of
 // host_width.h.
 #include "host_entries.h"
 
@@ -20,13 +20,10 @@ InputPoly* work_inputs = nullptr;
 
 void install_interrupt() { internal_quarn_tst(); }
 
-// Arguments 4 to 9 of the compute entries: the debug pause, the host's
-// verbosity (applied at once), the first batch, the block size, the
-// restriction flag and the mode name.
-struct ComputeArgs {
-  I32 dbg, pas, bk, restrict_;
-  const char* mode;
-};
+}  // namespace
+
+namespace quarn {
+inline namespace QUARN_NS {
 
 ComputeArgs read_compute_args(TeskKernel k, TeskObj args) {
   ComputeArgs a;
@@ -39,17 +36,17 @@ ComputeArgs read_compute_args(TeskKernel k, TeskObj args) {
   return a;
 }
 
-// Moves the stored polynomials out of the table: they are the inputs.
-UI32 take_inputs() {
+InputPoly* take_inputs(UI32* n) {
   if (!work_inputs) work_inputs = static_cast<InputPoly*>(std::malloc(sizeof(InputPoly) * kMaxiBase));
   if (!work_inputs) host_error("cannot allocate the input table");
-  UI32 n = global_nb > 0 ? (UI32)global_nb : 0;
-  for (UI32 i = 0; i < n; i++) work_inputs[i] = static_cast<InputPoly>(base[i]);
+  *n = global_nb > 0 ? (UI32)global_nb : 0;
+  for (UI32 i = 0; i < *n; i++) work_inputs[i] = static_cast<InputPoly>(base[i]);
   global_nb = 0;
-  return n;
+  return work_inputs;
 }
 
-}  // namespace
+}  // namespace QUARN_NS
+}  // namespace quarn
 
 QUARN_ENTRY TeskObj quarn_gbasis_init(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
@@ -84,12 +81,13 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
   ComputeArgs a = read_compute_args(k, args);
   I32 nbnf = TeskToInteger32(k, TeskArg(args, 10));
   I32 elim = TeskToInteger32(k, TeskArg(args, 11));
-  UI32 n = take_inputs();
+  UI32 n;
+  InputPoly* inputs = take_inputs(&n);
   if (a.dbg) attendre();
   QUARN(enter)();
   sQUARN_Comp_Desc desc{compute_kind(a.mode), nbnf, elim};
   double time = 0;
-  UI32 count = QUARN(groebner)(work_inputs, n, reinterpret_cast<InputPoly*>(base), 1, 0, &time, a.bk, a.pas,
+  UI32 count = QUARN(groebner)(inputs, n, reinterpret_cast<InputPoly*>(base), 1, 0, &time, a.bk, a.pas,
                                a.restrict_, &desc);
   QUARN(exit)();
   return finish_compute(k, args, time, count);
@@ -99,12 +97,12 @@ QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
   Tesk_kernel = k;
   if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
   ComputeArgs a = read_compute_args(k, args);
-  check_hilbert_available();
-  UI32 n = take_inputs();
+  UI32 n;
+  InputPoly* inputs = take_inputs(&n);
   if (a.dbg) attendre();
   QUARN(enter)();
   double time = 0;
-  UI32 count = compute_hilbert(work_inputs, n, reinterpret_cast<InputPoly*>(base), &time, a.bk, a.pas, a.restrict_);
+  UI32 count = compute_hilbert(inputs, n, reinterpret_cast<InputPoly*>(base), &time, a);
   QUARN(exit)();
   return finish_compute(k, args, time, count);
 }

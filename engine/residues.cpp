@@ -5,6 +5,7 @@
 
 #include "dpol.h"
 #include "messages.h"
+#include "platform/stable_sort.h"
 #include "zones.h"
 
 namespace quarn {
@@ -36,9 +37,7 @@ void verifier_coherence(const UI32* v, UI32 n) {
   QUARN(save_GC_state)(&mark);
   UI32* c = zalloc<UI32>(n);
   for (UI32 i = 0; i < n; i++) c[i] = v[i];
-  for (UI32 gap = n / 2; gap > 0; gap /= 2)
-    for (UI32 i = gap; i < n; i++)
-      for (UI32 j = i; j >= gap && c[j - gap] > c[j]; j -= gap) std::swap(c[j], c[j - gap]);
+  stable_sort_array(c, n, [](UI32 a, UI32 b) { return a < b; });
   for (UI32 i = 1; i < n; i++)
     if (c[i] == c[i - 1]) {
       UI32 a = c[i - 1], b = c[i];

@@ -1,4 +1,5 @@
 // Host entry points of the integer build.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,10 +52,8 @@ void check_init_arguments(const I32*) {}
 
 void install_coefficients(const I32*) { QUARN(reset_coeffs)(1); }
 
-void check_hilbert_available() {}
-
-UI32 compute_hilbert(InputPoly* F, UI32 n, InputPoly* R, double* time, I32 bk, I32 pas, I32 restrict_) {
-  return QUARN(hilbert)(F, n, R, 1, 0, time, bk, pas, restrict_);
+UI32 compute_hilbert(InputPoly* inputs, UI32 n, InputPoly* results, double* time, const ComputeArgs& a) {
+  return QUARN(hilbert)(inputs, n, results, 1, 0, time, a.bk, a.pas, a.restrict_);
 }
 
 I32 compute_kind(const char* mode) {

@@ -42,12 +42,9 @@ void install_coefficients(const I32* v) {
 
 I32 compute_kind(const char*) { return 1; }
 
-void check_hilbert_available() {
-  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
+UI32 compute_hilbert(InputPoly* inputs, UI32 n, InputPoly* results, double* time, const ComputeArgs&) {
+  return QUARN(hilbert)(inputs, n, results, 1, 0, time);
 }
-
-// Not reached: check_hilbert_available refuses first.
-UI32 compute_hilbert(InputPoly*, UI32, InputPoly*, double*, I32, I32, I32) { return 0; }
 
 }  // namespace QUARN_NS
 }  // namespace quarn
@@ -65,9 +62,7 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
       int e = exps[(std::size_t)i * n + j];
       if (e < 0) return -1;
       if ((UI32)e > kMaxExponent) {
-        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
-                      "This build takes exponents up to %u; this input has an exponent %u.\n",
-                      (UI32)e, kMaxExponent, (UI32)e);
+        QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", (UI32)e);
         return -1;
       }
       d += (UI32)e;
@@ -79,9 +74,7 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
     }
   }
   if (D > kMaxDegree) {
-    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n"
-                  "This build computes up to degree %u; this input has degree %u.\n",
-                  D, kMaxDegree, D);
+    QUARN(Stderr)("You should recompile with BIGNNI=1 (degree =%u)\n", D);
     return -1;
   }
   Dpol q = QUARN(creat_poly)(nonzero);

@@ -64,7 +64,9 @@ TEST_F(Driver_Test, QuotientByAList) {
   EXPECT_EQ(monic_set(r), monic_set({"x1^2", "x2"}));
   want_quotient_strict = FALSE;
   want_quotient_display = TRUE;
-  EXPECT_EQ(fatal_of([&] { quotient_SUCRE__DMP__BigDexp__VGF_dd(polys({"x1"}), polys({"x1", "x2"})); }),
+  EXPECT_EQ(fatal_of([&] {
+              quotient_SUCRE__DMP__BigDexp__VGF_dd(polys({"x1"}), polys({"x1", "x2"}));
+            }),
             "Cas pas fait display I:(...,...)\n");
 }
 

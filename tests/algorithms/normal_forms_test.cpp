@@ -28,6 +28,30 @@ TEST_F(Normal_Test, ReducedPolynomialIsItsOwnNormalFormAndTheBasisStays) {
   EXPECT_EQ(reducible__BigDexp__VGF(P("x0*x1"), G), nullptr);
 }
 
+// The kept variants leave on the heap only the result and the multiplier
+// (or the cofactor): the temporaries of the reduction are released.
+TEST_F(Normal_Test, KeptVariantsReleaseTheirTemporaries) {
+  use(2, 3);
+  List G = polys({"x0^2-x1*x2-3", "x1^3-x0-x2+1"});
+  for (int round = 0; round < 3; ++round) {
+    Poly p = random_poly(12, 9);
+    VGF a;
+    Poly plain = normalForm__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p), G, a);
+    const unsigned char* before = tov_bignum_heap.tas;
+    Poly kept = GC_normalForm__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p), G, a);
+    const long used = static_cast<long>(tov_bignum_heap.tas - before);
+    const long room = static_cast<long>((size_DMP__BigDexp__VGF(p) + size_DMP__BigDexp__VGF(kept) + 1) * 4 * 2);
+    EXPECT_LE(used, room) << "round " << round;
+    EXPECT_POLY_EQ(kept, plain);
+    Poly q = nullptr;
+    before = tov_bignum_heap.tas;
+    Poly r = GC_byNormalForm__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p), G, a, q);
+    EXPECT_LE(
+        static_cast<long>(tov_bignum_heap.tas - before),
+        static_cast<long>((size_DMP__BigDexp__VGF(p) + size_DMP__BigDexp__VGF(r) + size_DMP__BigDexp__VGF(q) + 1) * 8));
+  }
+}
+
 TEST_F(Normal_Test, NonMonicBasisIsRefused) {
   List G = polys({"2*x0-1"});
   VGF a;
@@ -74,8 +98,8 @@ TEST_F(Normal_Test, CofactorIdentityOnRandomInputs) {
     for (Poly t = r; t != nullptr; t = t->_rest)
       EXPECT_EQ(reducible__BigDexp__VGF(monom_DMP__BigDexp__VGF(Degree_DMP__BigDexp__VGF(t), cVGF(1)), G), nullptr);
     Poly lhs = mult_DMP__BigDexp__VGF_dd(Coerce_from_VGF_DMP__BigDexp__VGF_d(copy(a)), copy_DMP__BigDexp__VGF(p));
-    Poly rest = add_DMP__BigDexp__VGF_dd(
-        lhs, neg_DMP__BigDexp__VGF_d(add_DMP__BigDexp__VGF_dd(mult_DMP__BigDexp__VGF(q, g1), copy_DMP__BigDexp__VGF(r))));
+    Poly rest = add_DMP__BigDexp__VGF_dd(lhs, neg_DMP__BigDexp__VGF_d(add_DMP__BigDexp__VGF_dd(
+                                                  mult_DMP__BigDexp__VGF(q, g1), copy_DMP__BigDexp__VGF(r))));
     if (G->_rest == nullptr) {
       EXPECT_EQ(rest, nullptr) << "round " << round;
     } else if (rest != nullptr) {
@@ -132,8 +156,11 @@ TEST_F(Normal_Test, RationalUnivariateForm) {
   ASSERT_EQ(GSL_form(l), TRUE);
   ASSERT_EQ(size_List_DMP__BigDexp__VGF(l), 2);
   EXPECT_POLY_EQ(l->_first, P("x1^2-x1-1"));
-  EXPECT_POLY_EQ(l->_rest->_first, add_DMP__BigDexp__VGF_dd(P("x0^2"), scal_DMP__BigDexp__VGF(inv(cVGF(2)), P("x1+2"))));
-  EXPECT_EQ(fatal_of([] { GSL_unform(polys({"x0^2+x1", "x1^2-x1-1"})); }),
+  EXPECT_POLY_EQ(l->_rest->_first,
+                 add_DMP__BigDexp__VGF_dd(P("x0^2"), scal_DMP__BigDexp__VGF(inv(cVGF(2)), P("x1+2"))));
+  EXPECT_EQ(fatal_of([] {
+              GSL_unform(polys({"x0^2+x1", "x1^2-x1-1"}));
+            }),
             "inverse_decomp_step1_DMP__BigDexp__VGF not done\n");
 }
 
@@ -173,7 +200,8 @@ TEST_F(Matrix_Test, RowsHoldAndLazyRowsAgree) {
   unsigned n2 = 0;
   LList lazy = construct_Matrix(G, nullptr, n2);
   ASSERT_EQ(n2, n);
-  for (LList a = rows, b = lazy; a != nullptr; a = a->_rest, b = b->_rest) EXPECT_EQ(texts(a->_first), texts(b->_first));
+  for (LList a = rows, b = lazy; a != nullptr; a = a->_rest, b = b->_rest)
+    EXPECT_EQ(texts(a->_first), texts(b->_first));
 }
 
 TEST_F(Matrix_Test, ProductInTheIdealGivesAZeroRow) {

@@ -48,14 +48,15 @@ TEST_F(Sugar_Test, ProgressTextAndBasisOfASmallSystem) {
 // Every case over the rationals in tests/data, modulo two of the server's
 // primes, against the reduced basis computed by another system.
 TEST_F(Sugar_Test, ReferenceCasesModuloTheServerPrimes) {
-  for (const char* name : {"katsura3", "cyclic4", "katsura4", "katsura5", "cyclic5", "eco5", "noon3", "rand3_big",
-                           "unit", "katsura6"}) {
+  for (const char* name :
+       {"katsura3", "cyclic4", "katsura4", "katsura5", "cyclic5", "eco5", "noon3", "rand3_big", "unit", "katsura6"}) {
     const Reference_Case c = read_case(name);
     ASSERT_EQ(c.field, 0) << name;
     ASSERT_EQ(c.block2, 0) << name;
     use(2, static_cast<int>(c.vars.size()));
     List in = nullptr;
-    for (auto it = c.input.rbegin(); it != c.input.rend(); ++it) in = cons_List_DMP__BigDexp__VGF(parse_named(*it, c.vars), in);
+    for (auto it = c.input.rbegin(); it != c.input.rend(); ++it)
+      in = cons_List_DMP__BigDexp__VGF(parse_named(*it, c.vars), in);
     List ref = nullptr;
     for (const std::string& s : c.basis) ref = cons_List_DMP__BigDexp__VGF(parse_named(s, c.vars), ref);
     List r = GC_groebner__BigDexp__VGF_d(in);
@@ -157,6 +158,20 @@ TEST_F(Sugar_Test, DegreeWindowTruncatesAndSaysSo) {
   EXPECT_EQ(last_stop_SUGAR__DMP__BigDexp__VGF, Sugar_Stop::Complete);
 }
 
+// An interrupt stops the run: the partial basis goes through the driver's
+// passes, the run says it was interrupted, and the flag is cleared.
+TEST_F(Sugar_Test, InterruptStopsTheRunAndIsCleared) {
+  want_interupt = TRUE;
+  log();
+  List r = GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(3, FALSE));
+  EXPECT_EQ(want_interupt, FALSE);
+  EXPECT_EQ(last_stop_SUGAR__DMP__BigDexp__VGF, Sugar_Stop::Interrupted);
+  EXPECT_EQ(Sugar_Ops::spol_computed, 0u);
+  // G holds the linear input alone: its leading monomial x0 divides the others'.
+  EXPECT_EQ(texts(r), texts(polys({"x0+2*x1+2*x2-1"})));
+  EXPECT_NE(log().find("\nInterupt: end of gbasis computation ("), std::string::npos);
+}
+
 TEST_F(Sugar_Test, EliminationFilter) {
   want_elim = TRUE;
   want_block = 1;
@@ -250,6 +265,12 @@ TEST_F(History_Test, HistoryOfAnotherSystemIsRefused) {
   want_use_hist = TRUE;
   const std::string text = fatal_of([] { GC_groebner__BigDexp__VGF_d(cyclic_List_DMP__BigDexp__VGF(4, FALSE)); });
   EXPECT_EQ(text, "History file tov.Rhistory was recorded for another input or other options\n");
+  // The same input over other primes, or with another degree window.
+  use(2, 4);
+  EXPECT_EQ(fatal_of([] { GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(4, FALSE)); }), text);
+  use(1, 4);
+  want_dGroebner = 5;
+  EXPECT_EQ(fatal_of([] { GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(4, FALSE)); }), text);
   EXPECT_EQ(Sugar_Ops::info_string, nullptr);
   EXPECT_EQ(Sugar_Ops::hist_read, nullptr);
 }
@@ -330,6 +351,5 @@ TEST_F(History_Test, RecordsThatCannotComeFromTheirPairAreRefused) {
               std::string("History file tov.Rhistory does not fit this computation: record 1 ") + why + "\n");
   }
 }
-
 
 }  // namespace

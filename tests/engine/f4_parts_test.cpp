@@ -1,5 +1,6 @@
 // The pieces of an F4 step: the column code stream, the criteria, the
 // monomial hash table, and the polynomial transfers of the API.
+#include <filesystem>
 #include <random>
 
 #include "column_stream.h"
@@ -230,14 +231,13 @@ TEST(Api, RecordOfASmallComputationSetUp) {
   QUARN(exit)();
   libmode_record = 0;
   record_directory = "/tmp/";
-  FILE* ls = popen((std::string("ls ") + dir).c_str(), "r");
-  char name[300] = {0};
-  ASSERT_TRUE(std::fgets(name, sizeof name, ls));
-  pclose(ls);
-  name[std::strcspn(name, "\n")] = 0;
-  std::ifstream in(d + name);
+  // The one file of the directory, read; then the directory goes.
+  std::vector<std::filesystem::path> made;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) made.push_back(e.path());
   std::stringstream ss;
-  ss << in.rdbuf();
+  if (made.size() == 1) ss << std::ifstream(made[0]).rdbuf();
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(made.size(), 1u);
   std::string want =
       "#define LIBMODE 2\n#include \"call_quarn.h\"\n\n#define Quarn_MAXI_BASE 100000\n\n"
       "static Dpol base[Quarn_MAXI_BASE];\nstatic I32 global_nb=-1;\nstatic Dpol resultat[Quarn_MAXI_BASE];\n\n"

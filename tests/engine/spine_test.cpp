@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -198,6 +199,7 @@ TEST(Messages, GzipRoundTripWithAnyFileName) {
   EXPECT_EQ(raw.get(), 0x1f);
   std::string missing = std::string(dir) + "/missing";
   EXPECT_EQ(fatal_of([&] { QUARN(ouvrir)(missing.c_str(), "r"); }), "Can't open " + missing + "\n");
+  std::filesystem::remove_all(dir);
 }
 
 class Recorder : public ::testing::Test {
@@ -213,14 +215,11 @@ class Recorder : public ::testing::Test {
     record("close");
     record_directory = "/tmp/";
     libmode_record = 0;
+    std::filesystem::remove_all(dir_);
   }
   std::vector<std::string> files() {
     std::vector<std::string> out;
-    std::string cmd = std::string("ls -A ") + dir_;
-    FILE* p = popen(cmd.c_str(), "r");
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) out.push_back(std::string(line, std::strcspn(line, "\n")));
-    pclose(p);
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) out.push_back(e.path().filename().string());
     return out;
   }
   std::string slurp(const std::string& f) {

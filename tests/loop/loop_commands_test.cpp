@@ -223,6 +223,21 @@ TEST_F(Loop_Commands, LoadNestingIsLimited) {
   EXPECT_NE(text.find("command files nest 16 deep at most"), std::string::npos) << text;
 }
 
+TEST_F(Loop_Commands, ChangeOfOrderingOfTheLastBasis) {
+  // x - y, y^2 - 1, z: the lex basis has the same three polynomials.
+  *writer_ << MSG_TOV_PRETEND_GBASIS;
+  List basis = list_of({P("x1^2-1"), P("x0-x1"), P("x2")});
+  out_protocol_List_DMP__BigDexp__VGF(*writer_, basis, FALSE);
+  kill_all_List_DMP__BigDexp__VGF(basis);
+  execute();
+  EXPECT_EQ(reply_words(), (std::vector<UI32>{MSG_TOV_int, 2}));
+  execute(MSG_TOV_CHANGE);
+  EXPECT_EQ(size_List_DMP__BigLexp__VGF(memo_lex_Groebner), 3);
+  const auto words = reply_words();
+  ASSERT_GT(words.size(), 3u);
+  EXPECT_EQ(words.front(), UI32(MSG_TOV_Begin));
+}
+
 TEST_F(Loop_Commands, PeersConnectOnlyToAllowedHosts) {
   Log_Capture log;
   memo_last_Groebner = list_of({P("x0-1"), P("x1-1"), P("x2-1")});

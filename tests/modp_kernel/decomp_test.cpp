@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "small_groebner.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 
 namespace {
@@ -66,8 +69,8 @@ class Decomp_Test : public Modp_Test {
     }
     return count == Ord::n();
   }
-  // A random system with the field equations, so that its ideal is
-  // radical and zero-dimensional.
+  // A random system with, for each variable, a product of distinct linear
+  // factors in it, so that its ideal is radical and zero-dimensional.
   static std::vector<Poly> random_system(std::mt19937& rng, int equations) {
     const int n = Ord::n();
     const long p = MAGIC;
@@ -75,10 +78,15 @@ class Decomp_Test : public Modp_Test {
     std::uniform_int_distribution<long> co(1, p - 1);
     std::vector<Poly> F;
     for (int j = 0; j < n; ++j) {
-      Exps e(static_cast<size_t>(n), 0), one(static_cast<size_t>(n), 0);
-      e[j] = static_cast<unsigned>(p);
+      std::vector<long> roots(static_cast<size_t>(p));
+      for (long a = 0; a < p; ++a) roots[static_cast<size_t>(a)] = a;
+      std::shuffle(roots.begin(), roots.end(), rng);
+      Exps one(static_cast<size_t>(n), 0), unit(static_cast<size_t>(n), 0);
       one[j] = 1;
-      F.push_back(poly({{1, e}, {-1, one}}));
+      Poly f = poly({{1, unit}});
+      for (int k = 0; k < 2 + static_cast<int>(rng() % 3); ++k)
+        f = mul_DMP__DRLDRL__GFC_dd(f, poly({{1, one}, {-roots[static_cast<size_t>(k)], unit}}));
+      F.push_back(f);
     }
     for (int k = 0; k < equations; ++k) {
       std::vector<Term> t;
@@ -105,7 +113,7 @@ TEST_F(Decomp_Test, ComponentsCoverTheZeroSetByBruteForce) {
     set_module_GFC(r.p);
     ring(r.n, r.b);
     int checked = 0, split = 0;
-    for (int it = 0; it < 40; ++it) {
+    for (int it = 0; it < 150; ++it) {
       List G = small_gb::basis(random_system(rng, 1 + it % 2));
       // The second block must already hold a triangular set.
       List A = nullptr, B = nullptr;
@@ -128,7 +136,7 @@ TEST_F(Decomp_Test, ComponentsCoverTheZeroSetByBruteForce) {
       if (count > 1) ++split;
       EXPECT_EQ(covered, zeros(G)) << "p=" << r.p << " n=" << r.n << " b=" << r.b << " it=" << it;
     }
-    EXPECT_GT(checked, 5) << r.p << " " << r.n << " " << r.b;
+    EXPECT_GT(checked, 20) << r.p << " " << r.n << " " << r.b;
     EXPECT_GT(split, 0) << "no input split: " << r.p << " " << r.n << " " << r.b;
   }
 }
@@ -209,6 +217,168 @@ TEST_F(Decomp_Test, ComponentFilesTakeTheNumberLiterally) {
   EXPECT_FALSE(again.good());
   for (unsigned i = 1; i < 2 * after_first; ++i) std::remove((std::string(dir) + "/c%s_" + std::to_string(i) + ".txt").c_str());
   rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The library's Groebner driver on this instance gives the reduced basis
+// that the plain computation gives.
+TEST_F(Decomp_Test, LibraryBasesAgreeWithThePlainComputation) {
+  std::mt19937 rng(5);
+  init_SUCRE__DMP__DRLDRL__GFC();
+  const Boolean saved = want_reduct;
+  want_reduct = TRUE;
+  for (auto [n, b] : std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {3, 2}}) {
+    set_module_GFC(11);
+    set_SUCRE__DMP__DRLDRL__GFC(n, b);
+    for (int it = 0; it < 20; ++it) {
+      const std::vector<Poly> F = random_system(rng, 1 + it % 2);
+      List expected = small_gb::basis(F);
+      List input = nullptr;
+      for (Poly f : F) input = cons_List_DMP__DRLDRL__GFC(copy_DMP__DRLDRL__GFC(f), input);
+      List got = Groebner_SUCRE__DMP__DRLDRL__GFC_d(input, 0, 0);
+      std::multiset<std::vector<std::pair<long, Exps>>> a, e;
+      const auto key = [](Poly p) {
+        std::vector<std::pair<long, Exps>> k;
+        for (const Term& t : terms(hMonic_DMP__DRLDRL__GFC(copy_DMP__DRLDRL__GFC(p)))) k.push_back({t.c, t.e});
+        return k;
+      };
+      for (List c = got; c != nullptr; c = c->_rest) a.insert(key(c->_first));
+      for (List c = expected; c != nullptr; c = c->_rest) e.insert(key(c->_first));
+      EXPECT_FALSE(e.empty());
+      EXPECT_EQ(a, e) << n << " " << b << " " << it;
+    }
+  }
+  want_reduct = saved;
+}
+
+}  // namespace
+
+namespace {
+
+class Two_Steps_Test : public Decomp_Test {
+ protected:
+  void TearDown() override {
+    want_graph = nullptr;
+    graph_cmd = nullptr;
+    want_avoid_first_gbasis = FALSE;
+    want_decomp_immediate_save = FALSE;
+    want_hilbert = FALSE;
+    Decomp_Test::TearDown();
+  }
+  List split_system() {
+    set_module_GFC(7);
+    ring(2, 1);
+    return small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+  }
+  static std::string slurp(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(Two_Steps_Test, GenericPositionPathIsReportedClearly) {
+  const std::string text =
+      "Pas fait mainVariable_DRLDRL ! (the decomposition in generic position needs the main variable with its "
+      "degree, which the DRLDRL order does not provide)\n";
+  List G = split_system();
+  EXPECT_EQ(fatal_of([&] { extract_useful_part(G); }), text);
+  EXPECT_EQ(fatal_of([&] { decomp_univ_prime(G, nullptr); }), text);
+  EXPECT_EQ(fatal_of([&] { decomp_2steps(G, 0); }), text);
+  EXPECT_EQ(extract_useless_part(nullptr), nullptr);
+  List_List_DMP__DRLDRL__GFC one = decomp2_univ_prime(nullptr, 0, 2);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->_first, nullptr);
+  EXPECT_EQ(one->_rest, nullptr);
+}
+
+TEST_F(Two_Steps_Test, PatternsAndGraphLinesPerComponent) {
+  List G = split_system();
+  char dir[] = "/tmp/lextriXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string graph = std::string(dir) + "/graph";
+  std::vector<char> graph_name(graph.begin(), graph.end());
+  graph_name.push_back('\0');
+  char label[] = "run";
+  // A pattern whose last "%" is not "%d" is refused; the minimal variant
+  // rewrites res%d to res1.%d for the first component.
+  char bad[] = "res%d%s";
+  want_cut = bad;
+  want_avoid_first_gbasis = TRUE;
+  EXPECT_EQ(fatal_of([&] { decomp_2steps_minimal(G, 0); }), "Invalid cut file: res%d%s");
+  const std::string pattern = std::string(dir) + "/res%d";
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  want_cut = text.data();
+  want_graph = graph_name.data();
+  graph_cmd = label;
+  want_hilbert = TRUE;
+  EXPECT_EQ(decomp_2steps_minimal(G, 0), nullptr);
+  // Two first-step components: the label and the pattern are left as
+  // those of the last one.
+  EXPECT_EQ(std::string(graph_cmd), "run/2");
+  EXPECT_EQ(std::string(want_cut), std::string(dir) + "/res2.%d");
+  // The first step keeps the whole input (k = 0 retains every polynomial):
+  // its degree is that of the ideal, the 7 points x1 = 0 and the point
+  // (1, 1).
+  const std::string lines = slurp(graph);
+  EXPECT_EQ(lines.rfind("component run 0,8 green\n", 0), 0u) << lines;
+  EXPECT_NE(lines.find("component run/1 0,"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("component run/2 0,"), std::string::npos) << lines;
+  std::remove(graph.c_str());
+  rmdir(dir);
+}
+
+TEST_F(Two_Steps_Test, ImmediateSaveWritesTheFirstStep) {
+  List G = split_system();
+  char dir[] = "/tmp/lextriXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string pattern = std::string(dir) + "/c%d";
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  want_cut = text.data();
+  global_index_cut = 1;
+  want_decomp_immediate_save = TRUE;
+  EXPECT_EQ(decomp_2steps(G, 0), nullptr);
+  EXPECT_GE(global_index_cut, 3u);
+  for (unsigned i = 1; i < global_index_cut; ++i) {
+    const std::string name = std::string(dir) + "/c" + std::to_string(i);
+    EXPECT_NE(slurp(name).find("#list"), std::string::npos) << name;
+    std::remove(name.c_str());
+  }
+  rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// With want_rr a triangular component comes in its rational form (the
+// univariate polynomial first), built on a copy: the input keeps its
+// polynomials.
+TEST_F(Decomp_Test, RationalFormOfTriangularComponents) {
+  set_module_GFC(7);
+  ring(2, 1);
+  init_SUCRE__DMP__DRLDRL__GFC();
+  set_SUCRE__DMP__DRLDRL__GFC(2, 1);
+  const std::vector<Term> f = {{1, {0, 3}}, {-1, {0, 1}}, {1, {0, 0}}};
+  List G = small_gb::basis({poly({{1, {1, 0}}, {-1, {0, 2}}}), poly(f)});
+  std::vector<std::vector<Term>> before;
+  for (List c = G; c != nullptr; c = c->_rest) before.push_back(terms(c->_first));
+  want_rr = TRUE;
+  List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
+  want_rr = FALSE;
+  ASSERT_NE(comps, nullptr);
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(comps->_first), 2);
+  EXPECT_EQ(terms(comps->_first->_first), terms(poly(f)));
+  std::vector<std::vector<Term>> after;
+  for (List c = G; c != nullptr; c = c->_rest) after.push_back(terms(c->_first));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,10 @@ TEST_F(Gfc_Test, InstallingThePrime) {
       {0, "The modulus 0 is not a prime !\n"},
       {-7, "The modulus -7 is not a prime !\n"},
   };
-  for (const auto& [p, text] : refused) EXPECT_EQ(fatal_of([p] { set_module_GFC(p); }), text);
+  for (const auto& c : refused) {
+    const long p = c.first;
+    EXPECT_EQ(fatal_of([p] { set_module_GFC(p); }), c.second);
+  }
   EXPECT_EQ(MAGIC, 7);
   EXPECT_EQ(fatal_of([] { inv(cGFC(0)); }), "Inverse of 0 modulo 7 !\n");
   EXPECT_EQ(fatal_of([] { quot(cGFC(3), cGFC(14)); }), "Inverse of 0 modulo 7 !\n");
@@ -74,6 +78,7 @@ TEST_F(Gfc_Test, DecimalTexts) {
   EXPECT_EQ(String_to_GFC("1000000000000")._rep, static_cast<unsigned>(1000000000000LL % 65521));
   char* text = coerce_Cste_String(cGFC(4711));
   EXPECT_STREQ(text, "4711");
+  std::free(text);  // the caller's (from malloc, outside big-memory mode)
 }
 
 TEST_F(Gfc_Test, PowersAndBinomials) {

@@ -50,10 +50,12 @@ class Modp_Test : public Kernel_Test {
     for (int j = 0; j < Ord::n(); ++j) x.push_back(Ord::extraire(e, j));
     return x;
   }
-  // The polynomial of the terms, sorted and with equal monomials added.
+  // The polynomial of the terms, sorted and with equal monomials added
+  // (terms with a coefficient divisible by p left out).
   static Poly poly(const std::vector<Term>& terms) {
     Poly p = nullptr;
-    for (const Term& t : terms) p = add_DMP__DRLDRL__GFC_dd(p, monom_DMP__DRLDRL__GFC(mono(t.e).data(), cGFC(t.c)));
+    for (const Term& t : terms)
+      if (!is_zero(cGFC(t.c))) p = add_DMP__DRLDRL__GFC_dd(p, monom_DMP__DRLDRL__GFC(mono(t.e).data(), cGFC(t.c)));
     return p;
   }
   static std::vector<Term> terms(Poly p) {

@@ -195,6 +195,11 @@ TEST_F(Order_Test, DegreesThatTheWordsCannotHoldAreFatal) {
     EXPECT_EQ(fatal_of([&] { zsup_DRLDRL(mono(c.a).data(), mono(c.b).data(), r.data()); }), c.fatal);
     EXPECT_EQ(fatal_of([&] { zsup_verif_DRLDRL(mono(c.a).data(), mono(c.b).data(), r.data()); }), c.fatal);
   }
+  auto s = mono({0, 0, 30, 2});
+  EXPECT_EQ(fatal_of([&] { zscal_DRLDRL(4, s.data()); }), "Degree 128 of block 2 is too large (at most 127)\n");
+  s = mono({0, 0, 30, 1});
+  zscal_DRLDRL(4, s.data());
+  EXPECT_EQ(s, mono({0, 0, 120, 4}));
   EXPECT_EQ(err(), "");
 }
 

@@ -51,16 +51,36 @@ inline List basis(const std::vector<Poly>& F) {
     Poly r = reduce(copy_DMP__DRLDRL__GFC(f), G);
     if (r != nullptr) G.push_back(hMonic_DMP__DRLDRL__GFC(r));
   }
-  std::vector<std::pair<size_t, size_t>> pairs;
-  for (size_t j = 1; j < G.size(); ++j)
-    for (size_t i = 0; i < j; ++i) pairs.push_back({i, j});
+  // Pairs with the degree of their lcm, the smallest taken first; pairs of
+  // coprime leading monomials reduce to zero and are never made.
+  struct Pair {
+    size_t i, j;
+    unsigned degree;
+  };
+  std::vector<Pair> pairs;
+  const auto add_pairs = [&G, &pairs](size_t j) {
+    for (size_t i = 0; i < j; ++i) {
+      bool coprime = true;
+      for (int v = 0; v < Ord::n() && coprime; ++v)
+        coprime = Ord::extraire(X::deg(G[i]), v) == 0 || Ord::extraire(X::deg(G[j]), v) == 0;
+      if (coprime) continue;
+      Order_Word l[TOV_MONOMIAL_WORDS];
+      zsup_DRLDRL(X::deg(G[i]), X::deg(G[j]), l);
+      pairs.push_back({i, j, totalDegree_DRLDRL(l)});
+    }
+  };
+  for (size_t j = 1; j < G.size(); ++j) add_pairs(j);
   while (!pairs.empty()) {
-    const auto [i, j] = pairs.back();
+    size_t best = 0;
+    for (size_t k = 1; k < pairs.size(); ++k)
+      if (pairs[k].degree < pairs[best].degree) best = k;
+    const Pair pr = pairs[best];
+    pairs[best] = pairs.back();
     pairs.pop_back();
-    Poly r = reduce(spoly(G[i], G[j]), G);
+    Poly r = reduce(spoly(G[pr.i], G[pr.j]), G);
     if (r == nullptr) continue;
     G.push_back(hMonic_DMP__DRLDRL__GFC(r));
-    for (size_t k = 0; k + 1 < G.size(); ++k) pairs.push_back({k, G.size() - 1});
+    add_pairs(G.size() - 1);
   }
   // Minimal, then reduced.
   std::vector<Poly> M;

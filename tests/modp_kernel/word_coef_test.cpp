@@ -64,8 +64,9 @@ TEST_F(Word_Coef_Test, ReusesTheCellsOfF) {
 
 TEST_F(Word_Coef_Test, AgreesWithThePolynomialArithmetic) {
   std::mt19937 rng(3);
-  for (auto [n, b] : std::vector<std::pair<int, int>>{{3, 1}, {6, 2}, {5, 5}}) {
-    ring(n, b);
+  for (const auto& nb : std::vector<std::pair<int, int>>{{3, 1}, {6, 2}, {5, 5}}) {
+    const int n = nb.first;
+    ring(n, nb.second);
     std::uniform_int_distribution<unsigned> ex(0, 3);
     std::uniform_int_distribution<long> co(1, 10);
     const auto random_poly = [&](int terms_count) {

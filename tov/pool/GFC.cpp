@@ -2,7 +2,6 @@
 // construction, arithmetic, text and channel forms.
 #include "src/modp/GFC.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,8 @@
 #include "admin/files.h"
 #include "admin/report.h"
 #include "admin/string_or_file.h"
+#include "src/kernel/decimal_chunks.h"
+#include "src/kernel/kept_blocks.h"
 
 I32 MAGIC = 0;
 GFC inv_tab_GFC[INV_TAB_SIZE_GFC];
@@ -138,28 +139,8 @@ GFC String_to_GFC(const char* s) {
   return complex_String_to_GFC(s, len);
 }
 
-// Leading '-' signs mark the value negative and blanks are skipped; the
-// digits are then taken in chunks of six from the right: v := v + w * chunk,
-// w := w * 10^6.
 GFC complex_String_to_GFC(const char* s, size_t len) {
-  size_t i = 0;
-  bool negative = false;
-  while (i < len && (s[i] == ' ' || s[i] == '\t' || s[i] == '-')) {
-    if (s[i] == '-') negative = true;
-    ++i;
-  }
-  size_t end = i;
-  while (end < len && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
-  GFC v(0), w(1);
-  while (end > i) {
-    const size_t start = end - i > 6 ? end - 6 : i;
-    long chunk = 0;
-    for (size_t k = start; k < end; ++k) chunk = chunk * 10 + (s[k] - '0');
-    lin_d(v, w, cGFC(chunk));
-    mult_d(w, GFC(GFC::Modulo6));
-    end = start;
-  }
-  return negative ? minus(v) : v;
+  return decimal_by_chunks(s, len, GFC(GFC::Modulo6), [](long n) { return cGFC(n); });
 }
 
 char* coerce_Cste_String(const GFC& a) {
@@ -167,6 +148,7 @@ char* coerce_Cste_String(const GFC& a) {
   const int n = std::snprintf(buf, sizeof buf, "%u", a._rep);
   char* r = static_cast<char*>(Tov_malloc(static_cast<size_t>(n) + 1));
   if (r == nullptr) Fatal("No room for the text of a coefficient\n");
+  tov_keep_block(r);
   std::memcpy(r, buf, static_cast<size_t>(n) + 1);
   return r;
 }

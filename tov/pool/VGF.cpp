@@ -2,7 +2,6 @@
 // text and channel forms.
 #include "src/kernel/vgf.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "platform/primes32.h"
 #include "platform/word_inverse.h"
 #include "src/kernel/coef_domain.h"
+#include "src/kernel/decimal_chunks.h"
 
 unsigned size_of_vectors = 1;
 const Rep_VGF* const Default_Primes32 = quarn_primes32_table + (kQuarnPrimes32Count - NB_DEFAULT_PRIMES32);
@@ -284,29 +284,8 @@ VGF String_to_VGF(const char* s) {
   return complex_String_to_VGF(s, len);
 }
 
-// The digits are taken in chunks of six from the right: acc := acc + w *
-// chunk, w := w * 10^6.
 VGF complex_String_to_VGF(const char* s, size_t len) {
-  size_t i = 0;
-  bool negative = false;
-  while (i < len && (s[i] == ' ' || s[i] == '\t' || s[i] == '-')) {
-    if (s[i] == '-') negative = true;
-    ++i;
-  }
-  size_t end = i;
-  while (end < len && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
-  VGF acc = cVGF(0);
-  VGF w = cVGF(1);
-  while (end > i) {
-    const size_t start = end - i > 6 ? end - 6 : i;
-    long chunk = 0;
-    for (size_t k = start; k < end; ++k) chunk = chunk * 10 + (s[k] - '0');
-    lin_d(acc, w, cVGF(chunk));
-    mult_d(w, Modulo6);
-    end = start;
-  }
-  if (negative) neg_d(acc);
-  return acc;
+  return decimal_by_chunks(s, len, Modulo6, [](long n) { return cVGF(n); });
 }
 
 void defTesk_VGF(const char* name) {

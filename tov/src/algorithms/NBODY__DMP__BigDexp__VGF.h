@@ -18,7 +18,9 @@ inline DMP__BigDexp__VGF sanity(DMP__BigDexp__VGF p) { return NBODY__DMP__BigDex
 inline DMP__BigDexp__VGF diff_divis_d(DMP__BigDexp__VGF p, int i, int j) {
   return NBODY__DMP__BigDexp__VGF_Ops::diff_divis_d(p, i, j);
 }
-inline void reset_Enumerat(Enumerat E, unsigned n, unsigned k) { NBODY__DMP__BigDexp__VGF_Ops::reset_Enumerat(E, n, k); }
+inline void reset_Enumerat(Enumerat E, unsigned n, unsigned k) {
+  NBODY__DMP__BigDexp__VGF_Ops::reset_Enumerat(E, n, k);
+}
 inline Enumerat next_Enumerat(Enumerat E) { return NBODY__DMP__BigDexp__VGF_Ops::next_Enumerat(E); }
 inline void transpose(int* tab, int a, int b, unsigned len) { NBODY__DMP__BigDexp__VGF_Ops::transpose(tab, a, b, len); }
 inline DMP__BigDexp__VGF type1(int n) { return NBODY__DMP__BigDexp__VGF_Ops::type1(n); }
@@ -44,8 +46,8 @@ inline DMP__BigDexp__VGF fast_exquo1(DMP__BigDexp__VGF p, DMP__BigDexp__VGF f, D
 inline DMP__BigDexp__VGF fast_exquo(DMP__BigDexp__VGF p, DMP__BigDexp__VGF f, const VGF& c, Boolean tolerant) {
   return NBODY__DMP__BigDexp__VGF_Ops::fast_exquo(p, f, c, tolerant);
 }
-inline DMP__BigDexp__VGF multZ(DMP__BigDexp__VGF Q, DMP__BigDexp__VGF f, DMP__BigDexp__VGF g,
-                               List_DMP__BigDexp__VGF L, VGF& a) {
+inline DMP__BigDexp__VGF multZ(DMP__BigDexp__VGF Q, DMP__BigDexp__VGF f, DMP__BigDexp__VGF g, List_DMP__BigDexp__VGF L,
+                               VGF& a) {
   return NBODY__DMP__BigDexp__VGF_Ops::multZ(Q, f, g, L, a);
 }
 inline DMP__BigDexp__VGF multZ(DMP__BigDexp__VGF Q, DMP__BigDexp__VGF f, List_DMP__BigDexp__VGF L, VGF& a) {

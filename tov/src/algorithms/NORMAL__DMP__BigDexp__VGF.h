@@ -13,21 +13,21 @@ inline void init_Normal() { NORMAL__DMP__BigDexp__VGF_Ops::init(); }
 inline void set_NORMAL__DMP__BigDexp__VGF(int n, int block = 0, unsigned third = 0) {
   NORMAL__DMP__BigDexp__VGF_Ops::set(n, block, third);
 }
-inline void set_Normal(int n, int block = 0, unsigned third = 0) { NORMAL__DMP__BigDexp__VGF_Ops::set(n, block, third); }
+inline void set_Normal(int n, int block = 0, unsigned third = 0) {
+  NORMAL__DMP__BigDexp__VGF_Ops::set(n, block, third);
+}
 inline void inter_info_NORMAL__DMP__BigDexp__VGF() { NORMAL__DMP__BigDexp__VGF_Ops::inter_info(); }
 
 inline DMP__BigDexp__VGF normalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a) {
   return NORMAL__DMP__BigDexp__VGF_Ops::normalForm_d(p, G, a);
 }
-inline DMP__BigDexp__VGF normalForm_NORMAL__DMP__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G,
-                                                                VGF& a) {
+inline DMP__BigDexp__VGF normalForm_NORMAL__DMP__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a) {
   return NORMAL__DMP__BigDexp__VGF_Ops::normalForm_d(p, G, a);
 }
 inline DMP__BigDexp__VGF memo_normalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a) {
   return NORMAL__DMP__BigDexp__VGF_Ops::normalForm_d(p, G, a);
 }
-inline DMP__BigDexp__VGF fastnormalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a,
-                                                        VGF& b) {
+inline DMP__BigDexp__VGF fastnormalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a, VGF& b) {
   return NORMAL__DMP__BigDexp__VGF_Ops::fastnormalForm_d(p, G, a, b);
 }
 inline DMP__BigDexp__VGF GC_fastnormalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, List_DMP__BigDexp__VGF G, VGF& a,
@@ -58,13 +58,16 @@ inline DMP__BigDexp__VGF GC_byNormalForm__BigDexp__VGF_d(DMP__BigDexp__VGF p, Li
 inline DMP__BigDexp__VGF exquo_DMP__BigDexp__VGF(DMP__BigDexp__VGF p, DMP__BigDexp__VGF f) {
   return NORMAL__DMP__BigDexp__VGF_Ops::exquo(p, f);
 }
-inline List_DMP__BigDexp__VGF squarefree(List_DMP__BigDexp__VGF L) { return NORMAL__DMP__BigDexp__VGF_Ops::squarefree(L); }
-inline List_List_DMP__BigDexp__VGF construct_Matrix(List_DMP__BigDexp__VGF G, List_DMP__BigDexp__VGF H,
-                                                    unsigned& n) {
+inline List_DMP__BigDexp__VGF squarefree(List_DMP__BigDexp__VGF L) {
+  return NORMAL__DMP__BigDexp__VGF_Ops::squarefree(L);
+}
+inline List_List_DMP__BigDexp__VGF construct_Matrix(List_DMP__BigDexp__VGF G, List_DMP__BigDexp__VGF H, unsigned& n) {
   return NORMAL__DMP__BigDexp__VGF_Ops::construct_Matrix(G, H, n);
 }
 inline Boolean GSL_form(List_DMP__BigDexp__VGF& L) { return NORMAL__DMP__BigDexp__VGF_Ops::GSL_form(L); }
-inline List_DMP__BigDexp__VGF GSL_unform(List_DMP__BigDexp__VGF L) { return NORMAL__DMP__BigDexp__VGF_Ops::GSL_unform(L); }
+inline List_DMP__BigDexp__VGF GSL_unform(List_DMP__BigDexp__VGF L) {
+  return NORMAL__DMP__BigDexp__VGF_Ops::GSL_unform(L);
+}
 inline List_DMP__BigDexp__VGF linear_Groebner__BigDexp__VGF_d(List_DMP__BigDexp__VGF L) {
   return NORMAL__DMP__BigDexp__VGF_Ops::linear_Groebner_d(L);
 }

@@ -46,15 +46,15 @@ inline List_DMP__BigDexp__VGF call_Groeb_SUCRE__DMP__BigDexp__VGF_d(List_DMP__Bi
 }
 inline List_DMP__BigDexp__VGF pass1(List_DMP__BigDexp__VGF l) { return SUCRE__DMP__BigDexp__VGF_Ops::pass1(l); }
 
-inline List_DMP__BigDexp__VGF intersect_SUCRE__DMP__BigDexp__VGF_dd(List_DMP__BigDexp__VGF I,
-                                                                    List_DMP__BigDexp__VGF J, BUS* bus = nullptr) {
+inline List_DMP__BigDexp__VGF intersect_SUCRE__DMP__BigDexp__VGF_dd(List_DMP__BigDexp__VGF I, List_DMP__BigDexp__VGF J,
+                                                                    BUS* bus = nullptr) {
   return SUCRE__DMP__BigDexp__VGF_Ops::intersect_dd(I, J, bus);
 }
 inline List_DMP__BigDexp__VGF quotient_SUCRE__DMP__BigDexp__VGF_dd(List_DMP__BigDexp__VGF I, DMP__BigDexp__VGF f,
                                                                    BUS* bus = nullptr) {
   return SUCRE__DMP__BigDexp__VGF_Ops::quotient_dd(I, f, bus);
 }
-inline List_DMP__BigDexp__VGF quotient_SUCRE__DMP__BigDexp__VGF_dd(List_DMP__BigDexp__VGF I,
-                                                                   List_DMP__BigDexp__VGF J, BUS* bus = nullptr) {
+inline List_DMP__BigDexp__VGF quotient_SUCRE__DMP__BigDexp__VGF_dd(List_DMP__BigDexp__VGF I, List_DMP__BigDexp__VGF J,
+                                                                   BUS* bus = nullptr) {
   return SUCRE__DMP__BigDexp__VGF_Ops::quotient_dd(I, J, bus);
 }

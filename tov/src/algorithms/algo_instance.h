@@ -56,13 +56,13 @@ Cell* unlink_if(Cell* c, Drop drop, Release release) {
   return head;
 }
 
-#define TOV_ALGO_INSTANCE(O, C)                                                        \
+#define TOV_ALGO_INSTANCE(O, C)                                                            \
   struct SCrit__##O##__##C##_Pool_Traits : SCrit_Pool_Traits<DMP__##O##__##C##_Instance> { \
-    static constexpr const char* name = "SCrit__" #O "__" #C;                          \
-  };                                                                                   \
-  struct ALGO__DMP__##O##__##C##_Instance {                                            \
-    using Poly_Instance = DMP__##O##__##C##_Instance;                                  \
-    using Pair_Traits = SCrit__##O##__##C##_Pool_Traits;                               \
-    static constexpr const char* suffix = "DMP__" #O "__" #C;                          \
-    static int nb_first_block() { return nb_first_block_##O(); }                       \
+    static constexpr const char* name = "SCrit__" #O "__" #C;                              \
+  };                                                                                       \
+  struct ALGO__DMP__##O##__##C##_Instance {                                                \
+    using Poly_Instance = DMP__##O##__##C##_Instance;                                      \
+    using Pair_Traits = SCrit__##O##__##C##_Pool_Traits;                                   \
+    static constexpr const char* suffix = "DMP__" #O "__" #C;                              \
+    static int nb_first_block() { return nb_first_block_##O(); }                           \
   };

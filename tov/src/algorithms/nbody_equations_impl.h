@@ -14,10 +14,10 @@ template <class A>
 struct Nbody<A>::Equations {
   unsigned d = 0;
   C c;
-  Poly D_ = nullptr;   // -P made monic
-  Poly mQ = nullptr;   // -Q
-  List L = nullptr;    // the coefficients of the Horner products
-  List R = nullptr;    // the power sums
+  Poly D_ = nullptr;  // -P made monic
+  Poly mQ = nullptr;  // -Q
+  List L = nullptr;   // the coefficients of the Horner products
+  List R = nullptr;   // the power sums
   List result = nullptr;
 
   // Z(u) on u itself, E(u) and T(u) consume u.
@@ -40,15 +40,40 @@ struct Nbody<A>::Equations {
       const char* event;
       const char* text;
     } marks[] = {
-        {5, "pXZ2", "{pXZ2}"}, {5, "eq2", "{eq2}"}, {5, "pZ2", "{pZ2}"}, {5, "pXZ3", "{pXZ3}"}, {5, "eq3", "{eq3}"},
-        {5, "pXZ4", "{pXZ4=%u}"}, {5, "pZ3", "{pZ3=%u}"}, {5, "eq4", "{eq4=%u}"},
-        {6, "Z(pXZ)", "{pXZ2=%u}"}, {6, "pXZ2", "{pXZ2/dQ=%u}"}, {6, "eq2", "{eq2}"}, {6, "pZ2", "{pZ2}/dQ=%u"},
-        {6, "pXZ3", "{pXZ3=%u}"}, {6, "eq3", "{eq3}"}, {6, "pXZ4", "{pXZ4}"}, {6, "pZ3", "{pZ3}"}, {6, "eq4", "{eq4}"},
-        {6, "pXZ5", "{pXZ5}"}, {6, "pZ4", "{pZ4}"}, {6, "eq5", "{eq5}"},
-        {7, "pXZ2", "{pXZ2=%u}"}, {7, "eq2", "{eq2=%u}"}, {7, "pZ2", "{pZ2=%u}"}, {7, "pXZ3", "{pXZ3=%u}"},
-        {7, "eq3", "{eq3=%u}"}, {7, "pXZ4", "{pXZ4=%u}"}, {7, "pZ3", "{pZ3=%u}"}, {7, "eq4", "{eq4=%u}"},
-        {7, "pXZ5", "{pXZ5=%u}"}, {7, "pZ4", "{pZ4=%u}"}, {7, "eq5", "{eq5=%u}"}, {7, "pXZ6", "{pXZ6=%u}"},
-        {7, "T(pXZ6)", "{toP(pXZ6)=%u}"}, {7, "E(T(pXZ6))", "{toP(pXZ6)} divisible par dQ=%u}"},
+        {5, "pXZ2", "{pXZ2}"},
+        {5, "eq2", "{eq2}"},
+        {5, "pZ2", "{pZ2}"},
+        {5, "pXZ3", "{pXZ3}"},
+        {5, "eq3", "{eq3}"},
+        {5, "pXZ4", "{pXZ4=%u}"},
+        {5, "pZ3", "{pZ3=%u}"},
+        {5, "eq4", "{eq4=%u}"},
+        {6, "Z(pXZ)", "{pXZ2=%u}"},
+        {6, "pXZ2", "{pXZ2/dQ=%u}"},
+        {6, "eq2", "{eq2}"},
+        {6, "pZ2", "{pZ2}/dQ=%u"},
+        {6, "pXZ3", "{pXZ3=%u}"},
+        {6, "eq3", "{eq3}"},
+        {6, "pXZ4", "{pXZ4}"},
+        {6, "pZ3", "{pZ3}"},
+        {6, "eq4", "{eq4}"},
+        {6, "pXZ5", "{pXZ5}"},
+        {6, "pZ4", "{pZ4}"},
+        {6, "eq5", "{eq5}"},
+        {7, "pXZ2", "{pXZ2=%u}"},
+        {7, "eq2", "{eq2=%u}"},
+        {7, "pZ2", "{pZ2=%u}"},
+        {7, "pXZ3", "{pXZ3=%u}"},
+        {7, "eq3", "{eq3=%u}"},
+        {7, "pXZ4", "{pXZ4=%u}"},
+        {7, "pZ3", "{pZ3=%u}"},
+        {7, "eq4", "{eq4=%u}"},
+        {7, "pXZ5", "{pXZ5=%u}"},
+        {7, "pZ4", "{pZ4=%u}"},
+        {7, "eq5", "{eq5=%u}"},
+        {7, "pXZ6", "{pXZ6=%u}"},
+        {7, "T(pXZ6)", "{toP(pXZ6)=%u}"},
+        {7, "E(T(pXZ6))", "{toP(pXZ6)} divisible par dQ=%u}"},
         {7, "pZ5", "{pZ5=%u}"},
     };
     for (const auto& m : marks)

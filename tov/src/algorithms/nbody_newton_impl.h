@@ -43,10 +43,18 @@ auto Nbody<A>::relation_newton(int n) -> List {
   for (int k = 2; k <= top; ++k) {
     Poly p = nullptr;
     switch (k) {
-      case 2: p = term<Nbody>(-2, {{e2, 1}}); break;
-      case 3: p = term<Nbody>(3, {{e3, 1}}); break;
-      case 4: p = sum({term<Nbody>(-4, {{e4, 1}}), term<Nbody>(2, {{e2, 2}})}); break;
-      case 5: p = sum({term<Nbody>(5, {{e5, 1}}), term<Nbody>(-5, {{e2, 1}, {e3, 1}})}); break;
+      case 2:
+        p = term<Nbody>(-2, {{e2, 1}});
+        break;
+      case 3:
+        p = term<Nbody>(3, {{e3, 1}});
+        break;
+      case 4:
+        p = sum({term<Nbody>(-4, {{e4, 1}}), term<Nbody>(2, {{e2, 2}})});
+        break;
+      case 5:
+        p = sum({term<Nbody>(5, {{e5, 1}}), term<Nbody>(-5, {{e2, 1}, {e3, 1}})});
+        break;
       case 6:
         p = sum({term<Nbody>(-6, {{e6, 1}}), term<Nbody>(6, {{e2, 1}, {e4, 1}}), term<Nbody>(-2, {{e2, 3}}),
                  term<Nbody>(3, {{e3, 2}})});

@@ -41,7 +41,9 @@ class Normal {
   static Poly normalForm_d(Poly p, List G, C& a);
   static Poly fastnormalForm_d(Poly p, List G, C& a, C& b);
   static Poly GC_normalForm_d(Poly p, List G, C& a);
-  static Poly reducible(Poly p, List G) { return p == nullptr ? nullptr : S::template find_appropriate<View>(X::deg(p), G); }
+  static Poly reducible(Poly p, List G) {
+    return p == nullptr ? nullptr : S::template find_appropriate<View>(X::deg(p), G);
+  }
   static List list_normalForm(List L, List G);
   static Poly univ_normalForm_d(Poly p, List G, C& a);
 

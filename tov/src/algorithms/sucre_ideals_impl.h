@@ -13,8 +13,7 @@ void Sucre<A>::check_free_of_t(List l, const char* which) {
   for (; l != nullptr; l = l->_rest)
     for (Poly t = l->_first; t != nullptr; t = t->_rest)
       if (Ord::extraire(X::deg(t), 0) != 0)
-        Fatal("intersect: %s already uses variable 0, which the intersection reserves for its elimination\n",
-              which);
+        Fatal("intersect: %s already uses variable 0, which the intersection reserves for its elimination\n", which);
 }
 
 template <class A>
@@ -96,13 +95,14 @@ auto Sucre<A>::quotient_dd(List I, List J, BUS* bus) -> List {
   if (want_quotient_strict && Q != nullptr) {
     List B = Groebner_d(S_, 0, 0, bus);
     S_ = nullptr;
-    Q = unlink_if(Q,
-                  [B](List c) {
-                    C a;
-                    c->_first = N::GC_normalForm_d(c->_first, B, a);
-                    return c->_first == nullptr;
-                  },
-                  [](List c) { Lists::Pool::give_back(c, false); });
+    Q = unlink_if(
+        Q,
+        [B](List c) {
+          C a;
+          c->_first = N::GC_normalForm_d(c->_first, B, a);
+          return c->_first == nullptr;
+        },
+        [](List c) { Lists::Pool::give_back(c, false); });
     Lists::kill_all(B);
   }
   Lists::kill_all(S_);

@@ -178,6 +178,6 @@ class Sugar {
   static const char* stop_text(Sugar_Stop s);
   static inline unsigned long replay_index = 0;
   static inline Messages pending = MSG_TOV_UNKNOWN;  // a code read ahead from the replay file
-  static inline bool window_dropped = false;  // the window left pairs out in this run
+  static inline bool window_dropped = false;         // the window left pairs out in this run
   static inline bool init_done = false;
 };

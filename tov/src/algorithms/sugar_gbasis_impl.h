@@ -255,7 +255,7 @@ void Sugar<A>::end_message(Run& r) {
     else
       Output("\nEnd of gbasis computation (%.2f sec)!\n", t);
   }
-  last_stop = window_dropped ? Sugar_Stop::Degree_Window
+  last_stop = window_dropped      ? Sugar_Stop::Degree_Window
               : r.dropped_at_dim0 ? Sugar_Stop::Dimension_Zero
                                   : Sugar_Stop::Complete;
   if (last_stop != Sugar_Stop::Complete) Warning("gbasis: %s\n", stop_text(last_stop));
@@ -279,11 +279,12 @@ auto Sugar<A>::eliminate(List G) -> List {
   if (want_block <= 0) {
     Warning("elimination asked for without a block of variables to eliminate: the basis is not filtered\n");
   } else {
-    G = unlink_if(G, [](List c) { return !X::is_eliminated(pol(c->_first), want_block); },
-                  [](List c) {
-                    kill_sugar(c->_first);
-                    Lists::Pool::give_back(c, false);
-                  });
+    G = unlink_if(
+        G, [](List c) { return !X::is_eliminated(pol(c->_first), want_block); },
+        [](List c) {
+          kill_sugar(c->_first);
+          Lists::Pool::give_back(c, false);
+        });
   }
   if (!want_quiet) Output("\n-- Restricted to %u pols\n", static_cast<unsigned>(Lists::Pool::size(G)));
   return G;

@@ -12,9 +12,6 @@
 // the run with an error instead of building a wrong basis on it.
 #pragma once
 
-#include <cstdlib>
-#include <cstring>
-
 #include "admin/options.h"
 #include "admin/report.h"
 #include "src/algorithms/sugar.h"
@@ -109,15 +106,14 @@ auto Sugar<A>::normalForm(Pair c, List F) -> Poly {
 }
 
 // The input (sorted) with the primes and the options that change which
-// pairs are reduced and how.
+// pairs are reduced, in which order: the sugar strategy, the degree window
+// and the quasi-homogeneous flag.  Options that only end the run sooner or
+// filter its result leave the records a prefix of one another.
 template <class A>
 UI32 Sugar<A>::fingerprint(List sorted) {
   UI32 h = Lists::hash(sorted, static_cast<UI32>(Ord::n()));
-  const int options[] = {want_sugar_strag, want_dGroebner, want_dGroebner_min, want_qhomogene, want_cste,
-                         want_compute_nb_sol};
+  const int options[] = {want_sugar_strag, want_dGroebner, want_dGroebner_min, want_qhomogene};
   for (int v : options) h = (h * 31u + static_cast<UI32>(v)) % TOV_HASH_MODULUS;
-  const char* exit0 = std::getenv("EXITDIM0");
-  h = (h * 31u + (exit0 != nullptr && std::strcmp(exit0, "true") == 0 ? 1u : 0u)) % TOV_HASH_MODULUS;
   for (unsigned i = 0; i < size_of_vectors; ++i) h = (h * 31u + VGF::_prime[i] % 65521u) % TOV_HASH_MODULUS;
   return h;
 }

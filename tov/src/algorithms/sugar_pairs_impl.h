@@ -87,7 +87,8 @@ bool Sugar<A>::critT(Pair c) {
 
 template <class A>
 auto Sugar<A>::critMonD1(const Word* m, Pair list) -> Pair {
-  return unlink_if(list, [m](Pair c) { return critM(m, lcm(c)); }, [](Pair c) { Pair_Pool::give_back(c, false); });
+  return unlink_if(
+      list, [m](Pair c) { return critM(m, lcm(c)); }, [](Pair c) { Pair_Pool::give_back(c, false); });
 }
 
 template <class A>
@@ -147,8 +148,9 @@ template <class A>
 auto Sugar<A>::updatF(Poly f, unsigned s, List G) -> List {
   set_sugar(f, s);
   const Word* m = X::deg(pol(f));
-  G = unlink_if(G, [m](List c) { return Ord::is_sub(X::deg(pol(c->_first)), m); },
-                [](List c) { Lists::Pool::give_back(c, false); });
+  G = unlink_if(
+      G, [m](List c) { return Ord::is_sub(X::deg(pol(c->_first)), m); },
+      [](List c) { Lists::Pool::give_back(c, false); });
   return Lists::Pool::append(G, Lists::cons(f, nullptr));
 }
 

@@ -55,8 +55,7 @@ auto Sugar<A>::tail_reduce(Poly p, List F) -> Poly {
   for (Poly t = p; t != nullptr && !want_interupt; t = t->_rest) {
     if (want_show_info) {
       want_show_info = FALSE;
-      Output("Reduction totale d'un polynome de longueur %d en cours %d\n", X::Pool::size(p),
-             X::Pool::size(t->_rest));
+      Output("Reduction totale d'un polynome de longueur %d en cours %d\n", X::Pool::size(p), X::Pool::size(t->_rest));
     }
     t->_rest = redPo1<V>(t->_rest, F);
   }

@@ -240,7 +240,16 @@ void Monomial_Order<L>::zsup_verif(const Word* a, const Word* b, Word* r) {
 
 template <class L>
 void Monomial_Order<L>::zscal(unsigned factor, Word* e) {
-  for (int c = cells() - 1; c >= 0; --c) set_cell(e, c, cell(e, c) * factor);
+  for (int c = cells() - 1; c >= 0; --c) {
+    const unsigned v = cell(e, c) * factor;
+    if (L::checked_products && v > max_cell) {
+      Word big[TOV_MONOMIAL_WORDS];
+      copy(big, e);
+      set_cell(big, c, v > cell_mask ? cell_mask : v);
+      report_large_cell(big);
+    }
+    set_cell(e, c, v);
+  }
 }
 
 template <class L>

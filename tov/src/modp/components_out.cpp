@@ -108,14 +108,15 @@ void display_component(List_DG T, List_DG extra, const char* tag) {
   const int d = graph_display(all, nullptr, static_cast<int>(i), tag);
   sum_display_component += d;
   const bool triang = is_triang(all);
-  const bool rr = false;  // the rational form of a component is not built here
+  bool rr = false;
+  if (triang && want_rr) all = rational_form(all, &rr);
   if (want_cut != nullptr) {
     const std::string name = cut_file_name(want_cut, i);
     FILE* f = ouvrir(name.c_str(), "w");
     write_component(f, all, d, triang, rr, tag);
     std::fclose(f);
   }
-  if (all != T) free_all_List_DMP__DRLDRL__GFC(all);
+
 }
 
 UI32 deja_affiche(List_DG T, UI32 h) {

@@ -2,6 +2,7 @@
 // of a branch, and the entry points built on them.
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 
 #include <algorithm>
@@ -100,6 +101,21 @@ struct Quiet_Settings {
   }
 };
 
+}  // namespace
+
+// The rational form of T when it is triangular and the form exists, else
+// T; the form is built on a copy, as T's polynomials may be shared.
+List_DG rational_form(List_DG T, bool* done) {
+  if (done != nullptr) *done = false;
+  if (!is_triang(T)) return T;
+  List_DG c = copy_all_List_DMP__DRLDRL__GFC(T);
+  if (!GSL_form(c)) return T;
+  if (done != nullptr) *done = true;
+  return c;
+}
+
+namespace {
+
 int count_components(List_List_DG c) {
   int n = 0;
   for (; c != nullptr; c = c->_rest) ++n;
@@ -172,6 +188,8 @@ List_List_DG decomp_step1(List_DG L) {
   if (!want_quiet) Outputc('\n');
   if (want_pipe2) Stderr("\nTime to decompose %.2lf sec (factor %.2f sec)\n", end - start, end - factor_start);
   if (want_cut != nullptr) return display_components(comps, nullptr, nullptr);
+  if (want_rr)
+    for (List_List_DG c = comps; c != nullptr; c = c->_rest) c->_first = rational_form(c->_first, nullptr);
   return comps;
 }
 
@@ -215,6 +233,7 @@ List_List_DG more_decomp_minimal(List_DG L) {
 void init_LEXTRI__DMP__DRLDRL__GFC() {
   if (init_done) return;
   init_done = true;
+  init_NORMAL__DMP__DRLDRL__GFC();
   Pool::init();
 }
 

@@ -66,6 +66,25 @@ State step(State S, bool& finished);
 // The components after the factoring step (a factoriser this build lacks).
 List_List_DG split_components(List_List_DG comps);
 
+// The two-step driver (k: the variable count of the first split) and the
+// pieces of the decomposition in generic position.  That decomposition
+// needs the main variable with its degree, which this order does not give:
+// it stops with a fatal error on any nonempty list.
+List_List_DG decomp_2steps(List_DG L, int k);
+List_List_DG decomp_2steps_minimal(List_DG L, int k);
+List_List_DG more_decomp(List_DG L);
+List_List_DG decomp_univ_prime(List_DG comp, List_DG extra);
+List_List_DG decomp_univ_prime_minimal(List_DG comp, List_DG extra);
+List_List_DG decomp2_univ_prime(List_DG L, int k, int blk);
+void extract_parts(List_DG L, int blk, List_DG& useful, List_DG& useless);
+bool is_shape(List_DG L);
+List_DG extract_useful_part(List_DG L);
+List_DG extract_useless_part(List_DG L);
+// Groebner bases: Tov(L) by the library's driver, Quarn(L, blk) with the
+// first block blk (0: the one of the ring).
+List_DG Tov(List_DG L);
+List_DG Quarn(List_DG L, int blk);
+
 void init_LEXTRI__DMP__DRLDRL__GFC();
 void inter_info_LEXTRI__DMP__DRLDRL__GFC();
 extern void (*LEXTRI__DMP__DRLDRL__GFC_handler)();
@@ -111,6 +130,9 @@ List_DG insert(int k, Poly_DG q, List_DG T);
 List_DG minimalTriang(List_DG T);
 // Every leading monomial is a pure power.
 bool is_triang(List_DG T);
+// T in its rational form when T is triangular and the form exists (done
+// := whether it was built), else T itself.
+List_DG rational_form(List_DG T, bool* done);
 
 // ---------------------------------------------------------------------------
 // Output of components.

@@ -96,11 +96,3 @@ std::string checked_path(const std::string& name, bool creating);
 // Whether PGROEBNER may connect to host (an error line when not).
 bool connect_allowed(const std::string& host);
 
-// The classical FGLM and the exports of the change of ordering, through
-// one place (command_loop_lex.cpp); while they are not part of the build
-// they write an error line and give nothing back.
-bool classical_fglm_available();
-List_DMP__BigLexp__VGF classical_fglm(List_DMP__BigDexp__VGF G);
-DMP__BigLexp__VGF classical_fglm_first_pol(List_DMP__BigDexp__VGF G);
-void export_mult_matrices(List_DMP__BigDexp__VGF G);
-void export_ntl_change(List_DMP__BigDexp__VGF S, List_DMP__BigDexp__VGF G);

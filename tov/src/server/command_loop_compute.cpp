@@ -140,7 +140,7 @@ void cmd_change(BUS& bus) {
   const float t = delay();
   set_up_lex_side();
   replace_lex_list(memo_lex_Groebner,
-                   classical_fglm(memo_last_Groebner));
+                   degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(memo_last_Groebner));
   out_List_DMP__BigLexp__VGF(bus, memo_lex_Groebner);
   reply_float(bus, delay() - t);
 }
@@ -148,7 +148,7 @@ void cmd_change(BUS& bus) {
 void cmd_change_first_pol(BUS& bus) {
   const float t = delay();
   set_up_lex_side();
-  DMP__BigLexp__VGF p = classical_fglm_first_pol(memo_last_Groebner);
+  DMP__BigLexp__VGF p = first_pol_degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(memo_last_Groebner);
   DMP__BigLexp__VGF_Ops::out(bus, p);
   reply_float(bus, delay() - t);
   kill_all_DMP__BigLexp__VGF(p);

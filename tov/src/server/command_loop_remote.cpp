@@ -139,7 +139,7 @@ void cmd_rmt_change(BUS&) {
   const float t = delay();
   set_up_lex_side();
   replace_lex_list(memo_lex_Groebner,
-                   classical_fglm(memo_last_Groebner));
+                   degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(memo_last_Groebner));
   Output("Time %.2f sec\n", delay() - t);
 }
 

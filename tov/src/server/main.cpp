@@ -68,14 +68,12 @@ void hilbert_report_of(List_DMP__BigDexp__VGF basis) {
 // The change of ordering after a computation: in this build FGLM only
 // writes its warning and gives the basis back.
 void change_after_basis(List_DMP__BigDexp__VGF basis, float t) {
-  if (want_fglm_matrix && !classical_fglm_available())
-    Fatal("The export of the multiplication matrices is not available in this build of the server\n");
   if (dim_of_basis < 0) {
     Warning(" not a zero dimensinal system\n");
     return;
   }
   if (want_fglm_matrix) {
-    export_mult_matrices(basis);
+    generate_Mult_by_xn__BigDexp__VGF(basis);
     return;
   }
   set_up_lex_side();
@@ -182,10 +180,9 @@ void example_system_mode(int n) {
     if (dim_of_basis < 0) {
       Warning(" not a zero dimensinal system\n");
     } else {
-      if (!classical_fglm_available()) Fatal("The classical FGLM is not available in this build of the server\n");
       set_up_lex_side();
       Output("Output: ");
-      List_DMP__BigLexp__VGF lex = classical_fglm(l);
+      List_DMP__BigLexp__VGF lex = degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l);
       if (want_output) Pretty << lex;
       Output("\n");
       if (!want_quiet) Output("                Serveur: %.2f sec\n", delay() - t);

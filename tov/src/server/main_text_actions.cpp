@@ -198,16 +198,13 @@ void text_file_action_display(List l) {
 }
 
 void text_file_action_change(List l, String_or_File& sof) {
-  const bool fast = want_fglm_compute_minpol != -1 && !want_fglm_matrix && !want_fglm_ntl;
-  if (!fast && !want_staircase && !classical_fglm_available())
-    Fatal("This change of ordering is not available in this build of the server\n");
   if (want_pipe) result_header(RESULT_LEX);
   if (want_fglm_matrix) {
-    export_mult_matrices(l);
+    generate_Mult_by_xn__BigDexp__VGF(l);
   } else if (want_fglm_ntl) {
     List S = parse_List_DMP__BigDexp__VGF(sof);
     List G = parse_List_DMP__BigDexp__VGF(sof);
-    export_ntl_change(S, G);
+    to_ntl_chg_order(size_List_DMP__BigDexp__VGF(l), S, G);
     kill_all_List_DMP__BigDexp__VGF(S);
     kill_all_List_DMP__BigDexp__VGF(G);
   } else if (want_fglm_compute_minpol != -1) {
@@ -229,7 +226,7 @@ void text_file_action_change(List l, String_or_File& sof) {
     kill_all_DMP__BigDexp__VGF(s);
   } else {
     set_up_lex_side();
-    print_lex(classical_fglm(l));
+    print_lex(degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l));
     Affiche << end_of_math;
   }
   replace_list(memo_last_Groebner, l);

@@ -11,6 +11,7 @@
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/server/reader.h"
 #include "src/server/server_state.h"
+#include "src/server/signals.h"
 
 char* tmp_eval_var_one;
 
@@ -144,6 +145,7 @@ List_DMP__BigDexp__VGF read_bracketed_list(String_or_File& sof) {
   for (;;) {
     int stop = 0;
     DMP__BigDexp__VGF p = read_polynomial(sof, stop);
+    check_status_request();  // a long list is a safe place to answer SIGUSR2
     ++count;
     if (want_pipe2 && count % 128 == 0) Stderr("<%d>", count);
     if (p != nullptr) {
