@@ -121,8 +121,11 @@ void cmd_loopback(BUS& bus) {
   bus.flush();
 }
 
+// Inside a host (library mode) nothing ends the process: the request ends
+// the computation as a fatal error does.
 void cmd_rmt_quit(BUS&) {
   remote_trace("exit du programme !\n");
+  if (Tov_library_mode()) Fatal("exit du programme !\n");
   Flush();
   std::exit(0);
 }
