@@ -89,10 +89,15 @@ void cmd_pgroebner2(BUS& bus) {
 
 void cmd_lpgroebner(BUS& bus) {
   const float t = delay();
-  if (read_lib_target(bus)) {
-    if (Lib._file != nullptr) {
+  if (read_lib_target(bus) && Lib._file != nullptr) {
+    bool finite = true;
+    for (List_List_DMP__BigDexp__VGF c = memo_last_triang_sets; c != nullptr; c = c->_rest)
+      finite = finite && dimension0_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(c->_first) != 0;
+    if (finite) {
       Preparation(memo_last_triang_sets);
       Lib.flush();
+    } else {
+      Erreur("No preparation data: a triangular set is not zero-dimensional\n");
     }
   }
   reply_float(bus, delay() - t);

@@ -108,16 +108,18 @@ void replay_command_file(const char* name, BUS*& channel) {
   run_command_loop(*channel);
 }
 
-void command_file_mode() {
-  BUS* channel = nullptr;
-  replay_command_file(file_name, channel);
-  if (channel_at_end(*channel)) return;  // nothing follows the last QUIT
+namespace {
+
+// The rest of the command-file mode after the last QUIT: a code, then
+// (unless it asks for the last basis) a list to compute on.
+void command_file_tail(BUS& channel) {
+  if (channel_at_end(channel)) return;  // nothing follows the last QUIT
   Messages code;
-  *channel >> code;
+  channel >> code;
   const float t = delay();
   List_DMP__BigDexp__VGF basis = memo_last_Groebner;
   if (code != MSG_TOV_CHANGE && code != MSG_TOV_LEXTRI) {
-    List_DMP__BigDexp__VGF l = read_List_DMP__BigDexp__VGF(*channel);
+    List_DMP__BigDexp__VGF l = read_List_DMP__BigDexp__VGF(channel);
     l = trier_List_DMP__BigDexp__VGF(l, comp_List_DMP__BigDexp__VGF);
     Affiche << "Input: " << l << '\n';
     if (!want_pretend_gbasis) l = groebner_basis(l);
@@ -133,6 +135,14 @@ void command_file_mode() {
     basis = l;
   }
   if (want_compute_change) change_after_basis(basis, t);
+}
+
+}  // namespace
+
+void command_file_mode() {
+  BUS* channel = nullptr;
+  replay_command_file(file_name, channel);
+  command_file_tail(*channel);
   channel->kill();
   delete channel;
 }
