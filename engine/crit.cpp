@@ -241,11 +241,10 @@ Dpol* reducer_scratch(UI32 k) {
 
 }  // namespace
 
-// The table stays sorted by decreasing leading exponents: the k new
-// polynomials are sorted among themselves and merged in from the end, so
-// that a step costs its own rows and the old entries below the largest new
-// one, not a sort of the whole table.  Among equal leading monomials the
-// newer polynomial comes first.
+// The table stays sorted by decreasing leading exponents, equal ones in the
+// order they came in: the k new polynomials are sorted among themselves and
+// merged in from the end, so that a step costs its own rows and the old
+// entries below the largest new one, not a sort of the whole table.
 void reductors(Dpol* R, UI32* n, Dpol* A, UI32 k, UI32 cap) {
   if (*n + k >= cap) QUARN(Fatal)("Pas assez de place dans la table des reducteurs!\n");
   Dpol* fresh = reducer_scratch(k);
@@ -253,7 +252,7 @@ void reductors(Dpol* R, UI32* n, Dpol* A, UI32 k, UI32 cap) {
   stable_sort_array(fresh, k, [](Dpol a, Dpol b) { return lex_lead(a, b) > 0; });
   UI32 i = *n, j = k, out = *n + k;
   while (j > 0) {
-    if (i > 0 && lex_lead(R[i - 1], fresh[j - 1]) <= 0)
+    if (i > 0 && lex_lead(R[i - 1], fresh[j - 1]) < 0)
       R[--out] = R[--i];
     else
       R[--out] = fresh[--j];

@@ -49,6 +49,9 @@ ComputeArgs read_compute_args(TeskKernel k, TeskObj args);
 // Moves the stored polynomials out of the table (n of them): they are the
 // inputs of a computation.
 InputPoly* take_inputs(UI32* n);
+// The Hilbert series of the n inputs into results, inside the zone
+// bracket: each build's own computation behind the shared Hilbert entry.
+UI32 compute_hilbert(InputPoly* inputs, UI32 n, InputPoly* results, double* time, const ComputeArgs& a);
 // Hooks of the entries both builds share (host_entries.cpp): the init's
 // arguments past the variable counts checked, then the coefficients they
 // give installed; the computation kind of a mode name.

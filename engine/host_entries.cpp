@@ -92,3 +92,17 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
   QUARN(exit)();
   return finish_compute(k, args, time, count);
 }
+
+QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
+  Tesk_kernel = k;
+  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
+  ComputeArgs a = read_compute_args(k, args);
+  UI32 n;
+  InputPoly* inputs = take_inputs(&n);
+  if (a.dbg) attendre();
+  QUARN(enter)();
+  double time = 0;
+  UI32 count = compute_hilbert(inputs, n, reinterpret_cast<InputPoly*>(base), &time, a);
+  QUARN(exit)();
+  return finish_compute(k, args, time, count);
+}

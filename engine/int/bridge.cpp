@@ -158,7 +158,13 @@ UI32 homogenous_Dpol(Dpol p) {
   for (UI32 t = 0; t < p->nb_terms; t++) D = std::max(D, TotalDegree(p->monos[t] + 1));
   for (UI32 t = 0; t < p->nb_terms; t++) {
     UI32 d = TotalDegree(p->monos[t] + 1);
-    if (d < D) ranger_add_Expos(p->monos[t] + 1, D - d, nb_of_affine_variables);
+    if (d == D) continue;
+    // Monomial objects are shared between polynomials: the raised monomial
+    // gets an object of its own.
+    Expos m = Quarn_new_Expos();
+    std::memcpy(m, p->monos[t], sz_Expos);
+    ranger_add_Expos(m + 1, D - d, nb_of_affine_variables);
+    p->monos[t] = m;
   }
   return D;
 }

@@ -347,11 +347,15 @@ void first_lift(Computation& c, const Pass& ps) {
   swap_zone3();
   c.confirmed = 0;
   c.pending = 0;
+  start_denominators(c.D, ps.nres);
   for (UI32 i = 0; i < ps.nres; i++) {
     GC_State m;
     QUARN(save_GC_state)(&m);
-    int ok = primpart_keep(nullptr, cells(c.R[i]), c.R[i]->pending, coefs(c.results[i]), c.results[i]->nb_terms, true);
+    INT den;
+    int ok = primpart_keep(denominator_slot(c.D, i, &den), cells(c.R[i]), c.R[i]->pending, coefs(c.results[i]),
+                           c.results[i]->nb_terms, true);
     QUARN(restore_GC_state)(&m);
+    keep_denominator(c.D, i, &den, ok);
     keep_lift(c.R[i], ok);
     c.pending += ok != 0;
   }
@@ -411,8 +415,11 @@ void later_lifts(Computation& c, const Pass& ps) {
     }
     GC_State m;
     QUARN(save_GC_state)(&m);
-    int ok = primpart_upgrade_keep(nullptr, cells(x), x->pending, coefs(c.results[i]), x->nb_terms, c.M, bound, c1, c2);
+    INT den;
+    int ok = primpart_upgrade_keep(denominator_slot(c.D, i, &den), cells(x), x->pending, coefs(c.results[i]),
+                                   x->nb_terms, c.M, bound, c1, c2);
     QUARN(restore_GC_state)(&m);
+    keep_denominator(c.D, i, &den, ok);
     keep_lift(x, ok);
     c.pending += ok != 0;
   }
@@ -456,6 +463,8 @@ UI32 collect_results(const Computation& c, int restrict_) {
     count = 0;
     for (UI32 i = 0; c.have_results && i < c.first_count; i++)
       if (R[i]->w[kLifted] != kNotLifted) R[count++] = R[i];
+  } else {
+    apply_denominators(c.D, R, count);
   }
   if (restrict_) {
     UI32 kept = 0;

@@ -52,6 +52,10 @@ void check_init_arguments(const I32*) {}
 
 void install_coefficients(const I32*) { QUARN(reset_coeffs)(1); }
 
+UI32 compute_hilbert(InputPoly* inputs, UI32 n, InputPoly* results, double* time, const ComputeArgs& a) {
+  return QUARN(hilbert)(inputs, n, results, 1, 0, time, a.bk, a.pas, a.restrict_);
+}
+
 I32 compute_kind(const char* mode) {
   for (I32 kind = 2; kind <= 10; kind++)
     if (std::strcmp(mode, compute_kind_name(kind)) == 0) return kind;
@@ -117,20 +121,6 @@ QUARN_ENTRY TeskObj quarn_send_poly_gmp(TeskKernel k, TeskObj args) {
   base[global_nb++] = p;
   QUARN(exit)();
   return ToTeskNULL(k);
-}
-
-QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
-  Tesk_kernel = k;
-  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
-  ComputeArgs a = read_compute_args(k, args);
-  UI32 n;
-  Dpol_INT* inputs = take_inputs(&n);
-  if (a.dbg) attendre();
-  QUARN(enter)();
-  double time = 0;
-  UI32 count = QUARN(hilbert)(inputs, n, reinterpret_cast<Dpol_INT*>(base), 1, 0, &time, a.bk, a.pas, a.restrict_);
-  QUARN(exit)();
-  return finish_compute(k, args, time, count);
 }
 
 QUARN_ENTRY TeskObj quarn_receive_poly(TeskKernel k, TeskObj args) {

@@ -7,6 +7,8 @@
 // that the driver's release of the current zone keeps them.
 #include "universal.h"
 
+#include <cstring>
+
 #include "api.h"
 #include "bridge.h"
 #include "driver.h"
@@ -16,6 +18,7 @@
 #include "messages.h"
 #include "rr.h"
 #include "symbolic.h"
+#include "trace.h"
 #include "zones.h"
 
 namespace quarn {
@@ -28,6 +31,25 @@ namespace {
 
 constexpr UI32 kWork = 100000;
 
+// Where each basis computation of the pass starts in the reduction trace.
+// The first pass records them; later passes start each computation's
+// replay there, as a computation may leave records of its own unread (the
+// final inter-reduction is not replayed).
+constexpr UI32 kTracedCalls = 4;
+std::size_t trace_start[kTracedCalls];
+UI32 traced_call = 0;
+
+UI32 traced_gbasis(Dpol* F, UI32 n, Dpol* out, double* t) {
+  if (traced_call < kTracedCalls) {
+    if (simul_write == kTraceRecord)
+      trace_start[traced_call] = simul_string ? std::strlen(simul_string) : 0;
+    else
+      simul_string_index = trace_start[traced_call];
+  }
+  traced_call++;
+  return gbasis(F, n, out, t);
+}
+
 // The basis of F in the degree order on all variables (no first block).
 UI32 drl_basis(Dpol* F, UI32 n, Dpol* out, double* t) {
   want_automatique = 0;
@@ -37,7 +59,7 @@ UI32 drl_basis(Dpol* F, UI32 n, Dpol* out, double* t) {
   set_Expos(real_nb_of_affine_variables);
   want_rr = 0;
   double t1 = 0;
-  UI32 k = gbasis(F, n, out, &t1);
+  UI32 k = traced_gbasis(F, n, out, &t1);
   *t += t1;
   return k;
 }
@@ -122,7 +144,7 @@ UI32 normal_form_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   QUARN(Stderr)("\n");
   want_automatique = 1;
   double t1 = 0;
-  r = gbasis(W, r, out, &t1);
+  r = traced_gbasis(W, r, out, &t1);
   *t += t1;
   want_automatique = 0;
   if (want_pipe2) QUARN(Stderr)("#C Second 3rt time %.2f sec\n", t1);
@@ -131,6 +153,7 @@ UI32 normal_form_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
 
 UI32 universal(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol, bool nf) {
   double t0 = QUARN(cpu)();
+  traced_call = 0;
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   Dpol* W = zalloc<Dpol>(kWork);
@@ -157,6 +180,44 @@ UI32 checked_count(QUARN_Comp_Desc D, UI32 n) {
 }
 
 }  // namespace
+
+namespace {
+INT* denominators = nullptr;  // zone 3, one per result of a kind-6 computation
+UI32 denominator_count = 0;
+
+bool wants_denominator(QUARN_Comp_Desc D, UI32 i) {
+  return D->_compute == QUARN_COMPUTE_GBASIS_NF && (i & 1) && i < denominator_count;
+}
+}  // namespace
+
+void start_denominators(QUARN_Comp_Desc D, UI32 count) {
+  denominator_count = 0;
+  if (D->_compute != QUARN_COMPUTE_GBASIS_NF) return;
+  denominators = static_cast<INT*>(alloc_in_zone3(sizeof(INT) * (count ? count : 1)));
+  swap_zone3();
+  for (UI32 i = 0; i < count; i++) denominators[i] = QUARN(cINT_I32)(1);
+  swap_zone3();
+  denominator_count = count;
+}
+
+INT* denominator_slot(QUARN_Comp_Desc D, UI32 i, INT* den) { return wants_denominator(D, i) ? den : nullptr; }
+
+void keep_denominator(QUARN_Comp_Desc D, UI32 i, INT* den, int lifted) {
+  if (!lifted || !wants_denominator(D, i)) return;
+  swap_zone3();
+  glisser_INTs(den, 1);
+  swap_zone3();
+  denominators[i] = *den;
+}
+
+void apply_denominators(QUARN_Comp_Desc D, Dpol_INT* R, UI32 count) {
+  for (UI32 i = 1; i < count; i += 2) {
+    if (!wants_denominator(D, i) || R[i - 1]->nb_terms == 0) continue;
+    QUARN(see_INT)(denominators[i]);
+    QUARN(Output)("\n");
+    cells(R[i - 1])[0] = denominators[i];
+  }
+}
 
 UI32 gbasis_universal_cmd(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol) {
   return universal(F, n, out, T, nT, t, sqfr, minpol, nT > 0 && !want_radical_strategy);

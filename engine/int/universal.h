@@ -5,7 +5,7 @@
 #define QUARN_UNIVERSAL_H
 
 #include "comp_desc.h"
-#include "dpol.h"
+#include "dpol_int.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -19,6 +19,18 @@ extern int want_add_equations;     // kind 7: add the normal forms to the basis
 UI32 gbasis_universal_cmd(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr, int minpol);
 // Kinds 2 to 9 of the descriptor on the inputs F of a pass.
 UI32 compute_library_kind(QUARN_Comp_Desc D, Dpol* F, UI32 n, Dpol* out, double* t);
+
+// Kind 6: the normal form at each odd position is lifted with its common
+// denominator, which becomes the multiplier before it once the whole
+// computation has lifted (a multiplier still being combined is never
+// overwritten).
+void start_denominators(QUARN_Comp_Desc D, UI32 count);
+// Where the lifting of result i writes its denominator (null: not wanted).
+INT* denominator_slot(QUARN_Comp_Desc D, UI32 i, INT* den);
+// Keeps the denominator of a result that lifted; called right after the
+// zone is released, before anything else is slid.
+void keep_denominator(QUARN_Comp_Desc D, UI32 i, INT* den, int lifted);
+void apply_denominators(QUARN_Comp_Desc D, Dpol_INT* R, UI32 count);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

@@ -28,6 +28,8 @@ QUARN_EXPORT void QUARN(reset_coeffs)(unsigned n, const quarn::UI32* primes);
 // The engine entry: the basis modulo the prime, written to results.
 QUARN_EXPORT unsigned QUARN(groebner)(quarn::Dpol* F, unsigned n, quarn::Dpol* results, int a3, unsigned elim_block,
                                       double* time, int bk, int pas, int force_restriction, QUARN_Comp_Desc desc);
+// The Hilbert series of the inputs through the server library, written to R.
+QUARN_EXPORT unsigned QUARN(hilbert)(quarn::Dpol* inputs, unsigned n, quarn::Dpol* R, int a3, int a4, double* time);
 QUARN_EXPORT void QUARN(see_FRAC_INT_float)(void);
 
 QUARN_EXPORT void QUARN(enter)(void);

@@ -1,7 +1,6 @@
 // Host entry points of the prime-field build.  The polynomial transfers are
 // plain functions over integer arrays: they raise no host errors and report
 // failure by their result.
-#include <csignal>
 #include <cstdlib>
 
 #include "api.h"
@@ -42,6 +41,10 @@ void install_coefficients(const I32* v) {
 }
 
 I32 compute_kind(const char*) { return 1; }
+
+UI32 compute_hilbert(InputPoly* inputs, UI32 n, InputPoly* results, double* time, const ComputeArgs&) {
+  return QUARN(hilbert)(inputs, n, results, 1, 0, time);
+}
 
 }  // namespace QUARN_NS
 }  // namespace quarn
@@ -87,12 +90,6 @@ QUARN_ENTRY int quarn_send_poly(int n, int nt, const int* exps, const int* coefs
   QUARN(full_sort_poly2)(q);
   base[global_nb++] = q;
   return 1;
-}
-
-QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
-  Tesk_kernel = k;
-  if (TeskNumArgs(args) != 11) host_error("Incorrect number of arguments ! (C code - Hilbert)");
-  host_error("quarn_hilbert_compute needs the server library, which this build does not include yet");
 }
 
 QUARN_ENTRY int quarn_receive_poly(int i, int n, int nt, int* exps, int* coefs, int* next) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ TEST_F(Gfc_Test, DecimalTexts) {
   EXPECT_EQ(String_to_GFC("1000000000000")._rep, static_cast<unsigned>(1000000000000LL % 65521));
   char* text = coerce_Cste_String(cGFC(4711));
   EXPECT_STREQ(text, "4711");
+  std::free(text);  // the caller's (from malloc, outside big-memory mode)
 }
 
 TEST_F(Gfc_Test, PowersAndBinomials) {

@@ -93,7 +93,9 @@ void gather_prime(const Mult_Matrix& M, unsigned k, bool full, const std::vector
 // g_j = sum a_i g_i - a_T T - a_0 comes from the polynomials already found.
 void derive_variable(const Mult_Matrix& M, int j, Residues& R) {
   const int last = M.nvars - 1;
-  DMP__BigDexp__VGF nf = normal_form_of_term(X(1, j));
+  DMP__BigDexp__VGF x = X(1, j);
+  x->_lc = cVGF(1);
+  DMP__BigDexp__VGF nf = normal_form_of_term(x);
   for (DMP__BigDexp__VGF t = nf; t != nullptr; t = t->_rest) {
     const Order_Word* e = Degree_DMP__BigDexp__VGF(t);
     const unsigned deg = totalDegree_BigDexp(e);

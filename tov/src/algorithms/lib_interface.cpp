@@ -165,6 +165,9 @@ void Tov_urgent_init() {
     init_pretty();
     init_SUCRE__DMP__BigDexp__VGF();
     init_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF();
+    // Inside the host the library's log goes to standard error: standard
+    // output is the host's.
+    log_output = stderr;
     axiom_output = log_output;
     Fortran.attach(axiom_output);
     Vardo.attach(axiom_output);

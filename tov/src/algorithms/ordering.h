@@ -74,6 +74,14 @@ void generate_Mult_by_xn__BigDexp__VGF(List_DMP__BigDexp__VGF G);
 void to_ntl_chg_order(int s, List_DMP__BigDexp__VGF S, List_DMP__BigDexp__VGF G);
 extern const char* want_fglm_host_script;  // "tontl.tsk"
 extern const char* want_fglm_matrix_file;  // ""
+// One row r of the matrix: the normal form nf (increasing lex) on the
+// staircase; a monomial outside the staircase is a fatal error.
+void display_in_vector_form(int r, DMP__BigDexp__VGF nf, DMP__BigDexp__VGF stair, const VGF& c, bool element_form);
+// The exponent of the last variable when e has no other, else -1.
+int coeff_xn(const Order_Word* e, int n);
+// c_0 .. c_d of the pure powers of the last variable in p (s - c when s is
+// not 0); a power above d is a fatal error.
+void display_ntl_pol(DMP__BigDexp__VGF p, int d, int n, int s);
 
 // --- smaller pieces -------------------------------------------------------
 // Index of the first variable among 0 .. v with a nonzero exponent in e;
