@@ -30,7 +30,9 @@ for p in $peers; do
 done
 run=${QUARN_RUN:-}
 if [ -z "$run" ]; then
-  ./scripts/build.sh bench >/dev/null
+  # Only what the run needs: the driver and the two engine builds.
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j4 --target tesk-run quarn_int quarn_modp >/dev/null
   run=build-bench/bin/tesk-run
 fi
 work=$(mktemp -d)

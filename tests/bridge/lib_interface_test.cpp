@@ -82,6 +82,25 @@ TEST_F(Interface, ReceivedTermsAreSortedCombinedAndListsReversed) {
   EXPECT_EQ(Tov_size_Poly(static_cast<List>(nullptr)), -1);
 }
 
+// The term cells a send takes go back to their pool, those it leaves
+// behind (a request for fewer terms than the polynomial has) too.
+TEST_F(Interface, SendingReturnsEveryTermCell) {
+  fresh_term_pool();
+  const long before = cells_in_use();
+  Raw a(2, 3, 2);
+  a.set(0, {2, 0}, {1, 1});
+  a.set(1, {1, 1}, {2, 2});
+  a.set(2, {0, 0}, {3, 3});
+  List l = Tov_receive_Poly_multi(nullptr, a.e.data(), a.cfs.data(), 3, 2);
+  l = Tov_receive_Poly_multi(l, a.e.data(), a.cfs.data(), 3, 2);
+  EXPECT_EQ(cells_in_use(), before + 6);
+  Raw out(2, 3, 2);
+  l = Tov_send_Poly_multi(l, out.e.data(), out.cfs.data(), 3, 2);
+  l = Tov_send_Poly_multi(l, out.e.data(), out.cfs.data(), 1, 2);
+  EXPECT_EQ(l, nullptr);
+  EXPECT_EQ(cells_in_use(), before);
+}
+
 TEST_F(Interface, ResidueCountsAreChecked) {
   Raw a(2, 1, 3);
   a.set(0, {1, 0}, {1, 2, 3});

@@ -4,14 +4,14 @@
 // size check of the given triangular set, and the component files.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "small_groebner.h"
@@ -159,8 +159,8 @@ TEST_F(Decomp_Test, ZeroDivisorSplits) {
   ring(2, 1);
   // x1 x0 - x1, x1^2 - x1: the initial x1 is a zero divisor modulo
   // x1 (x1 - 1).
-  List G = small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
-                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+  List G = small_gb::basis(
+      {poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}), poly({{1, {7, 0}}, {-1, {1, 0}}})});
   want_quiet = FALSE;
   List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
   want_quiet = TRUE;
@@ -173,7 +173,8 @@ TEST_F(Decomp_Test, ZeroDivisorSplits) {
 TEST_F(Decomp_Test, GivenTriangularSetOfTheWrongSize) {
   set_module_GFC(7);
   ring(3, 1);
-  List G = cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 0, 0}}}), cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 0, 2}}}), nullptr));
+  List G =
+      cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 0, 0}}}), cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 0, 2}}}), nullptr));
   EXPECT_EQ(fatal_of([&] { decomp_step1(G); }),
             "The already computed triangular set is not valid size is 1 and should be 2!\n");
   EXPECT_EQ(decomp_step1(nullptr), nullptr);
@@ -191,8 +192,8 @@ TEST_F(Decomp_Test, ComponentFilesTakeTheNumberLiterally) {
 
   set_module_GFC(7);
   ring(2, 1);
-  List G = small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
-                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+  List G = small_gb::basis(
+      {poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}), poly({{1, {7, 0}}, {-1, {1, 0}}})});
   char dir[] = "/tmp/lextriXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string pattern = std::string(dir) + "/c%s_%d.txt";
@@ -215,7 +216,8 @@ TEST_F(Decomp_Test, ComponentFilesTakeTheNumberLiterally) {
   EXPECT_NE(content.str().find("#properties [GB, DRLDRL(1,1), TRIANG]\n\n#list\n\n"), std::string::npos);
   std::ifstream again(std::string(dir) + "/c%s_" + std::to_string(after_first) + ".txt");
   EXPECT_FALSE(again.good());
-  for (unsigned i = 1; i < 2 * after_first; ++i) std::remove((std::string(dir) + "/c%s_" + std::to_string(i) + ".txt").c_str());
+  for (unsigned i = 1; i < 2 * after_first; ++i)
+    std::remove((std::string(dir) + "/c%s_" + std::to_string(i) + ".txt").c_str());
   rmdir(dir);
 }
 
@@ -271,8 +273,8 @@ class Two_Steps_Test : public Decomp_Test {
   List split_system() {
     set_module_GFC(7);
     ring(2, 1);
-    return small_gb::basis({poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}),
-                            poly({{1, {7, 0}}, {-1, {1, 0}}})});
+    return small_gb::basis(
+        {poly({{1, {1, 1}}, {-1, {0, 1}}}), poly({{1, {0, 2}}, {-1, {0, 1}}}), poly({{1, {7, 0}}, {-1, {1, 0}}})});
   }
   static std::string slurp(const std::string& path) {
     std::ifstream f(path);

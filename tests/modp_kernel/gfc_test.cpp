@@ -54,9 +54,12 @@ TEST_F(Gfc_Test, InstallingThePrime) {
 
 TEST_F(Gfc_Test, ResiduesAreReducedOnTheWayIn) {
   set_module_GFC(7);
-  const std::vector<std::pair<long, unsigned>> cases = {
-      {-7, 0}, {-8, 6}, {14, 0}, {15, 1}, {LONG_MIN, static_cast<unsigned>(((LONG_MIN % 7) + 7) % 7)},
-      {LONG_MAX, static_cast<unsigned>(LONG_MAX % 7)}};
+  const std::vector<std::pair<long, unsigned>> cases = {{-7, 0},
+                                                        {-8, 6},
+                                                        {14, 0},
+                                                        {15, 1},
+                                                        {LONG_MIN, static_cast<unsigned>(((LONG_MIN % 7) + 7) % 7)},
+                                                        {LONG_MAX, static_cast<unsigned>(LONG_MAX % 7)}};
   for (const auto& [n, r] : cases) EXPECT_EQ(cGFC(n)._rep, r) << n;
   EXPECT_EQ(pretend_GFC(7)._rep, 0u);
   EXPECT_EQ(pretend_GFC(65535)._rep, 65535u % 7);

@@ -166,7 +166,8 @@ TEST_F(Order_Test, FirstBlockFromEnvironment) {
 TEST_F(Order_Test, DegreesThatTheWordsCannotHoldAreFatal) {
   ring(4, 2);
   auto e = mono({0, 0, 0, 0});
-  EXPECT_EQ(fatal_of([&] { Ord::ranger(e.data(), 128, 3); }), "Exponent 128 of variable 4 is too large (at most 127)\n");
+  EXPECT_EQ(fatal_of([&] { Ord::ranger(e.data(), 128, 3); }),
+            "Exponent 128 of variable 4 is too large (at most 127)\n");
   e = mono({100, 0, 0, 0});
   EXPECT_EQ(fatal_of([&] { Ord::ranger(e.data(), 28, 1); }), "Degree 128 of block 1 is too large (at most 127)\n");
   e = mono({0, 0, 0, 100});

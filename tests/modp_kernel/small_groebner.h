@@ -87,8 +87,8 @@ inline List basis(const std::vector<Poly>& F) {
   for (size_t i = 0; i < G.size(); ++i) {
     bool redundant = false;
     for (size_t j = 0; j < G.size() && !redundant; ++j)
-      redundant = j != i && is_sub_DRLDRL(X::deg(G[i]), X::deg(G[j])) &&
-                  (!eq_DRLDRL(X::deg(G[i]), X::deg(G[j])) || j < i);
+      redundant =
+          j != i && is_sub_DRLDRL(X::deg(G[i]), X::deg(G[j])) && (!eq_DRLDRL(X::deg(G[i]), X::deg(G[j])) || j < i);
     if (!redundant) M.push_back(G[i]);
   }
   List l = nullptr;

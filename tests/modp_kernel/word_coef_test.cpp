@@ -93,8 +93,10 @@ TEST_F(Word_Coef_Test, AgreesWithThePolynomialArithmetic) {
 TEST_F(Word_Coef_Test, ShiftedCopyAndTopReduction) {
   Poly p = poly({{3, {1, 0, 0}}, {7, {0, 1, 1}}});
   const auto m = mono({0, 2, 1});
-  EXPECT_EQ(terms(copy_dec_DMP__DRLDRL__GFC(cGFC(1), m.data(), p)), (std::vector<Term>{{3, {1, 2, 1}}, {7, {0, 3, 2}}}));
-  EXPECT_EQ(terms(copy_dec_DMP__DRLDRL__GFC(cGFC(2), m.data(), p)), (std::vector<Term>{{6, {1, 2, 1}}, {3, {0, 3, 2}}}));
+  EXPECT_EQ(terms(copy_dec_DMP__DRLDRL__GFC(cGFC(1), m.data(), p)),
+            (std::vector<Term>{{3, {1, 2, 1}}, {7, {0, 3, 2}}}));
+  EXPECT_EQ(terms(copy_dec_DMP__DRLDRL__GFC(cGFC(2), m.data(), p)),
+            (std::vector<Term>{{6, {1, 2, 1}}, {3, {0, 3, 2}}}));
   EXPECT_EQ(copy_dec_DMP__DRLDRL__GFC(cGFC(2), m.data(), nullptr), nullptr);
 
   EXPECT_EQ(terms(redPo(copy_DMP__DRLDRL__GFC(p), nullptr)), terms(p));

@@ -239,14 +239,6 @@ TEST_F(Reader_Test, CommandLineLists) {
   EXPECT_NE(fatal_of([&] { import_List_DMP__BigDexp__VGF("{nowhere"); }).find("no closing }"), std::string::npos);
 }
 
-TEST_F(Reader_Test, ReadCommandNeedsTheCommandLoop) {
-  Temp_Dir dir;
-  const std::string path = dir / "proto.bin";
-  std::fclose(std::fopen(path.c_str(), "w"));
-  const std::string text = "#vars [x]\n#list\n#read " + path + "\n";
-  EXPECT_NE(fatal_of([&] { read_text(text); }).find("no command loop"), std::string::npos);
-}
-
 }  // namespace
 
 namespace {

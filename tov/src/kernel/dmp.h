@@ -320,16 +320,16 @@ class Dmp {
 
 #define TOV_DMP_INSTANCE_EXTERN(O, C) extern template class Dmp<DMP__##O##__##C##_Instance>;
 
-#define TOV_DMP_INSTANCE_TYPE(O, C)                                    \
-  struct DMP__##O##__##C##_Instance {                                  \
-    using Layout = O##_Layout;                                         \
-    using Coef = C;                                                    \
-    using Pool_Traits = DMP__##O##__##C##_Pool_Traits;                 \
-    using Stats_Traits = Statistiques_DMP__##O##__##C##_Pool_Traits;   \
-    using List_Traits = List_DMP__##O##__##C##_Traits;                 \
-    using List_List_Traits = List_List_DMP__##O##__##C##_Traits;       \
-    static constexpr const char* name = "DMP__" #O "__" #C;            \
-    static constexpr const char* list_name = "List_DMP__" #O "__" #C;  \
-    static constexpr const char* order_name = #O;                      \
-    static constexpr const char* coef_name = #C;                       \
+#define TOV_DMP_INSTANCE_TYPE(O, C)                                   \
+  struct DMP__##O##__##C##_Instance {                                 \
+    using Layout = O##_Layout;                                        \
+    using Coef = C;                                                   \
+    using Pool_Traits = DMP__##O##__##C##_Pool_Traits;                \
+    using Stats_Traits = Statistiques_DMP__##O##__##C##_Pool_Traits;  \
+    using List_Traits = List_DMP__##O##__##C##_Traits;                \
+    using List_List_Traits = List_List_DMP__##O##__##C##_Traits;      \
+    static constexpr const char* name = "DMP__" #O "__" #C;           \
+    static constexpr const char* list_name = "List_DMP__" #O "__" #C; \
+    static constexpr const char* order_name = #O;                     \
+    static constexpr const char* coef_name = #C;                      \
   };

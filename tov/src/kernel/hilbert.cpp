@@ -194,8 +194,7 @@ void split_on_variable(staircase s, int x, staircase& j, staircase& k) {
   cogen** tail = &kept;
   for (cogen* h = j; h != nullptr; h = h->_rest) {
     bool divisible = false;
-    for (cogen* q = k; q != nullptr && !divisible; q = q->_rest)
-      divisible = extraire_exp(q, x) == 0 && divides(q, h);
+    for (cogen* q = k; q != nullptr && !divisible; q = q->_rest) divisible = extraire_exp(q, x) == 0 && divides(q, h);
     if (!divisible) push_back(tail, copy_generator(h));
   }
   *tail = k;

@@ -403,7 +403,7 @@ class Monomial_Order {
   inline void out_memory_##O(L::Memory_Cell* buf, Const_Compact_##O e) { O##_Order::out_memory(buf, e); }              \
   inline void parse_memory_##O(const L::Memory_Cell* buf, O e) { O##_Order::parse_memory(buf, e); }                    \
   inline unsigned size_memory_buf_##O() {                                                                              \
-    return static_cast<unsigned>(sizeof(L::Memory_Cell)) * static_cast<unsigned>(O##_Order::n());                     \
+    return static_cast<unsigned>(sizeof(L::Memory_Cell)) * static_cast<unsigned>(O##_Order::n());                      \
   }                                                                                                                    \
   inline void out_##O(BUS& bus, Const_Compact_##O e) { O##_Order::out(bus, e); }                                       \
   inline void out_protocol_##O(BUS& bus, Const_Compact_##O e, Boolean drop_last) {                                     \

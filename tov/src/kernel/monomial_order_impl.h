@@ -62,7 +62,8 @@ void Monomial_Order<L>::report_large_cell(const Word* r) {
       if (is_degree_cell(c) && c == degree_cell(k))
         Fatal("Degree %u of block %d is too large (at most %u)\n", cell(r, c), k + 1, max_cell);
     for (int j = 0; j < n(); ++j)
-      if (phys_index(j) == c) Fatal("Exponent %u of variable %d is too large (at most %u)\n", cell(r, c), j + 1, max_cell);
+      if (phys_index(j) == c)
+        Fatal("Exponent %u of variable %d is too large (at most %u)\n", cell(r, c), j + 1, max_cell);
   }
   Fatal("Monomial cell too large (at most %u)\n", max_cell);
 }

@@ -2,8 +2,8 @@
 // prime-field coefficients: their named functions.
 #pragma once
 
-#include "src/modp/SUGAR__DMP__DRLDRL__GFC.h"
 #include "src/algorithms/normal.h"
+#include "src/modp/SUGAR__DMP__DRLDRL__GFC.h"
 
 using NORMAL__DMP__DRLDRL__GFC_Ops = Normal<ALGO__DMP__DRLDRL__GFC_Instance>;
 extern template class Normal<ALGO__DMP__DRLDRL__GFC_Instance>;
@@ -17,19 +17,16 @@ inline void inter_info_NORMAL__DMP__DRLDRL__GFC() { NORMAL__DMP__DRLDRL__GFC_Ops
 inline DMP__DRLDRL__GFC normalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::normalForm_d(p, G, a);
 }
-inline DMP__DRLDRL__GFC normalForm_NORMAL__DMP__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G,
-                                                                GFC& a) {
+inline DMP__DRLDRL__GFC normalForm_NORMAL__DMP__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::normalForm_d(p, G, a);
 }
 inline DMP__DRLDRL__GFC memo_normalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::normalForm_d(p, G, a);
 }
-inline DMP__DRLDRL__GFC fastnormalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a,
-                                                        GFC& b) {
+inline DMP__DRLDRL__GFC fastnormalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a, GFC& b) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::fastnormalForm_d(p, G, a, b);
 }
-inline DMP__DRLDRL__GFC GC_fastnormalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a,
-                                                           GFC& b) {
+inline DMP__DRLDRL__GFC GC_fastnormalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a, GFC& b) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::fastnormalForm_d(p, G, a, b);
 }
 inline DMP__DRLDRL__GFC GC_normalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a) {
@@ -42,23 +39,22 @@ inline List_DMP__DRLDRL__GFC list_normalForm(List_DMP__DRLDRL__GFC L, List_DMP__
   return NORMAL__DMP__DRLDRL__GFC_Ops::list_normalForm(L, G);
 }
 inline DMP__DRLDRL__GFC univ_normalForm_NORMAL__DMP__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G,
-                                                                     GFC& a) {
+                                                                   GFC& a) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::univ_normalForm_d(p, G, a);
 }
 inline DMP__DRLDRL__GFC byNormalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a,
-                                                      DMP__DRLDRL__GFC& q) {
+                                                    DMP__DRLDRL__GFC& q) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::byNormalForm_d(p, G, a, q);
 }
 inline DMP__DRLDRL__GFC GC_byNormalForm__DRLDRL__GFC_d(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC G, GFC& a,
-                                                         DMP__DRLDRL__GFC& q) {
+                                                       DMP__DRLDRL__GFC& q) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::GC_byNormalForm_d(p, G, a, q);
 }
 inline DMP__DRLDRL__GFC exquo_DMP__DRLDRL__GFC(DMP__DRLDRL__GFC p, DMP__DRLDRL__GFC f) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::exquo(p, f);
 }
 inline List_DMP__DRLDRL__GFC squarefree(List_DMP__DRLDRL__GFC L) { return NORMAL__DMP__DRLDRL__GFC_Ops::squarefree(L); }
-inline List_List_DMP__DRLDRL__GFC construct_Matrix(List_DMP__DRLDRL__GFC G, List_DMP__DRLDRL__GFC H,
-                                                    unsigned& n) {
+inline List_List_DMP__DRLDRL__GFC construct_Matrix(List_DMP__DRLDRL__GFC G, List_DMP__DRLDRL__GFC H, unsigned& n) {
   return NORMAL__DMP__DRLDRL__GFC_Ops::construct_Matrix(G, H, n);
 }
 inline Boolean GSL_form(List_DMP__DRLDRL__GFC& L) { return NORMAL__DMP__DRLDRL__GFC_Ops::GSL_form(L); }

@@ -3,8 +3,8 @@
 // with those of the change-of-ordering placeholder below the driver.
 #pragma once
 
-#include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
 #include "src/algorithms/sucre.h"
+#include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
 
 using SUCRE__DMP__DRLDRL__GFC_Ops = Sucre<ALGO__DMP__DRLDRL__GFC_Instance>;
 extern template class Sucre<ALGO__DMP__DRLDRL__GFC_Instance>;
@@ -24,18 +24,18 @@ inline void inter_info_FGLM__DMP__DRLDRL__GFC() { SUCRE__DMP__DRLDRL__GFC_Ops::i
 inline List_DMP__DRLDRL__GFC FGLM(List_DMP__DRLDRL__GFC l) { return SUCRE__DMP__DRLDRL__GFC_Ops::FGLM(l); }
 
 inline List_DMP__DRLDRL__GFC Groebner_SUCRE__DMP__DRLDRL__GFC_d(List_DMP__DRLDRL__GFC l, int redcrit, int info,
-                                                                  BUS* bus = nullptr) {
+                                                                BUS* bus = nullptr) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::Groebner_d(l, redcrit, info, bus);
 }
 inline List_DMP__DRLDRL__GFC NRGroebner_SUCRE__DMP__DRLDRL__GFC_d(List_DMP__DRLDRL__GFC l, int redcrit, int info,
-                                                                    BUS* bus = nullptr) {
+                                                                  BUS* bus = nullptr) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::NRGroebner_d(l, redcrit, info, bus);
 }
 inline List_DMP__DRLDRL__GFC GC_groebner__DRLDRL__GFC_d(List_DMP__DRLDRL__GFC l) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::GC_groebner_d(l);
 }
 inline List_DMP__DRLDRL__GFC call_Groeb_SUCRE__DMP__DRLDRL__GFC_d(List_DMP__DRLDRL__GFC l, const char* w1,
-                                                                    const char* w2) {
+                                                                  const char* w2) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::call_Groeb_d(l, w1, w2);
 }
 inline List_DMP__DRLDRL__GFC call_Groeb_SUCRE__DMP__DRLDRL__GFC_d(List_DMP__DRLDRL__GFC l, const char* w1) {
@@ -46,15 +46,15 @@ inline List_DMP__DRLDRL__GFC call_Groeb_SUCRE__DMP__DRLDRL__GFC_d(List_DMP__DRLD
 }
 inline List_DMP__DRLDRL__GFC pass1(List_DMP__DRLDRL__GFC l) { return SUCRE__DMP__DRLDRL__GFC_Ops::pass1(l); }
 
-inline List_DMP__DRLDRL__GFC intersect_SUCRE__DMP__DRLDRL__GFC_dd(List_DMP__DRLDRL__GFC I,
-                                                                    List_DMP__DRLDRL__GFC J, BUS* bus = nullptr) {
+inline List_DMP__DRLDRL__GFC intersect_SUCRE__DMP__DRLDRL__GFC_dd(List_DMP__DRLDRL__GFC I, List_DMP__DRLDRL__GFC J,
+                                                                  BUS* bus = nullptr) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::intersect_dd(I, J, bus);
 }
 inline List_DMP__DRLDRL__GFC quotient_SUCRE__DMP__DRLDRL__GFC_dd(List_DMP__DRLDRL__GFC I, DMP__DRLDRL__GFC f,
-                                                                   BUS* bus = nullptr) {
+                                                                 BUS* bus = nullptr) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::quotient_dd(I, f, bus);
 }
-inline List_DMP__DRLDRL__GFC quotient_SUCRE__DMP__DRLDRL__GFC_dd(List_DMP__DRLDRL__GFC I,
-                                                                   List_DMP__DRLDRL__GFC J, BUS* bus = nullptr) {
+inline List_DMP__DRLDRL__GFC quotient_SUCRE__DMP__DRLDRL__GFC_dd(List_DMP__DRLDRL__GFC I, List_DMP__DRLDRL__GFC J,
+                                                                 BUS* bus = nullptr) {
   return SUCRE__DMP__DRLDRL__GFC_Ops::quotient_dd(I, J, bus);
 }

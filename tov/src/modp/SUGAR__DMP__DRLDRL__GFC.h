@@ -21,11 +21,11 @@ inline void inter_info_SUGAR__DMP__DRLDRL__GFC() { SUGAR__DMP__DRLDRL__GFC_Ops::
 inline void (*&SUGAR__DMP__DRLDRL__GFC_handler)() = SUGAR__DMP__DRLDRL__GFC_Ops::handler;
 
 inline List_DMP__DRLDRL__GFC gbasis_SUGAR__DMP__DRLDRL__GFC(List_DMP__DRLDRL__GFC l, int redcrit, int info,
-                                                              BUS* bus = nullptr) {
+                                                            BUS* bus = nullptr) {
   return SUGAR__DMP__DRLDRL__GFC_Ops::gbasis(l, redcrit, info, bus);
 }
 inline List_DMP__DRLDRL__GFC Gbasis_SUGAR__DMP__DRLDRL__GFC(List_DMP__DRLDRL__GFC l, int redcrit, int info,
-                                                              BUS* bus = nullptr) {
+                                                            BUS* bus = nullptr) {
   return SUGAR__DMP__DRLDRL__GFC_Ops::Gbasis(l, redcrit, info, bus);
 }
 inline void minGbasis_SUGAR__DMP__DRLDRL__GFC(List_DMP__DRLDRL__GFC G) { SUGAR__DMP__DRLDRL__GFC_Ops::minGbasis(G); }

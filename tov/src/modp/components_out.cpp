@@ -116,7 +116,6 @@ void display_component(List_DG T, List_DG extra, const char* tag) {
     write_component(f, all, d, triang, rr, tag);
     std::fclose(f);
   }
-
 }
 
 UI32 deja_affiche(List_DG T, UI32 h) {

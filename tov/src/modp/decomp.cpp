@@ -31,8 +31,7 @@ List_DG sorted_ascending(List_DG L) {
   std::vector<Poly_DG> v;
   for (; L != nullptr; L = L->_rest)
     if (L->_first != nullptr) v.push_back(L->_first);
-  std::stable_sort(v.begin(), v.end(),
-                   [](Poly_DG a, Poly_DG b) { return Ord::greater(X::deg(a), X::deg(b)) < 0; });
+  std::stable_sort(v.begin(), v.end(), [](Poly_DG a, Poly_DG b) { return Ord::greater(X::deg(a), X::deg(b)) < 0; });
   List_DG r = nullptr;
   for (auto it = v.rbegin(); it != v.rend(); ++it) r = cons(*it, r);
   return r;

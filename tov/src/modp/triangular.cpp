@@ -237,9 +237,7 @@ Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B) {
 // ---------------------------------------------------------------------------
 // Triangular sets.
 
-List_List_DG split_polynomial(Poly_DG p) {
-  return cons_List_List_DMP__DRLDRL__GFC(cons(p, nullptr), nullptr);
-}
+List_List_DG split_polynomial(Poly_DG p) { return cons_List_List_DMP__DRLDRL__GFC(cons(p, nullptr), nullptr); }
 
 int index_of_split(Poly_DG g, List_DG T) {
   const int v = main_variable(g);

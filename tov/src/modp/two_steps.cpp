@@ -88,7 +88,8 @@ List_List_DG two_steps(List_DG L, int k, bool minimal, Decompose decompose, Furt
   List_DG G = first_part(L, rest, k);
   if (!want_avoid_first_gbasis) G = Quarn(G, 0);
   if (want_graph != nullptr) graph_display(G, rest, 0, nullptr);
-  List_List_DG comps = (!minimal && want_avoid_first_split) ? cons_List_List_DMP__DRLDRL__GFC(G, nullptr) : decompose(G);
+  List_List_DG comps =
+      (!minimal && want_avoid_first_split) ? cons_List_List_DMP__DRLDRL__GFC(G, nullptr) : decompose(G);
   if (!minimal && want_decomp_immediate_save) return display_components(comps, rest, nullptr);
   unsigned i = 1;
   for (List_List_DG c = comps; c != nullptr; c = c->_rest, ++i) {
@@ -144,7 +145,8 @@ List_DG extract_useless_part(List_DG L) {
 List_List_DG more_decomp(List_DG L) {
   List_List_DG first = simple_decomp_minimal(L);
   List_List_DG r = nullptr;
-  for (List_List_DG c = first; c != nullptr; c = c->_rest) r = append_components(r, decomp2_univ_prime(spine(c->_first), 0, 2));
+  for (List_List_DG c = first; c != nullptr; c = c->_rest)
+    r = append_components(r, decomp2_univ_prime(spine(c->_first), 0, 2));
   return r;
 }
 
@@ -152,7 +154,8 @@ List_List_DG decomp_univ_prime(List_DG comp, List_DG extra) {
   List_List_DG r = decomp2_univ_prime(comp, 0, -1);
   if (extra != nullptr) {
     List_List_DG further = nullptr;
-    for (List_List_DG c = r; c != nullptr; c = c->_rest) further = append_components(further, more_decomp(prefixed(extra, c->_first)));
+    for (List_List_DG c = r; c != nullptr; c = c->_rest)
+      further = append_components(further, more_decomp(prefixed(extra, c->_first)));
     r = further;
   }
   if (want_cut != nullptr) return display_components(r, nullptr, "PRIME");

@@ -1,0 +1,89 @@
+// libFuzzer target of the command loop: each input is a channel that the
+// loop reads commands from until it ends.  Fatal errors (the end of the
+// channel among them) are expected results of bad input; anything else
+// that stops the process is a fault.  Built by bench/fuzz_loop.sh.
+//
+// The file commands work in an empty directory of their own, no host may
+// be connected to, and the replies are dropped.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "admin/bus.h"
+#include "admin/options.h"
+#include "admin/printers.h"
+#include "admin/report.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
+#include "src/algorithms/ordering.h"
+#include "src/kernel/coef_heap.h"
+#include "src/server/command_loop.h"
+#include "src/server/reader.h"
+#include "src/server/server_state.h"
+
+namespace {
+
+Garbage_State heap_mark;
+
+bool set_up() {
+  Tov_set_library_mode(true);  // fatal errors throw
+  log_output = std::fopen("/dev/null", "w");
+  tov_stderr = log_output;
+  axiom_output = log_output;
+  Fortran.attach(log_output);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();  // Lib's output to standard output
+  want_quiet = TRUE;
+  human_user = FALSE;
+  char dir[] = "/tmp/loop_fuzz.XXXXXX";
+  if (mkdtemp(dir) == nullptr) std::abort();
+  loop_file_directory = dir;
+  loop_connect_hosts = "";
+  init_SUCRE__DMP__BigDexp__VGF();
+  init_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF();
+  set_VGF(1);
+  save_tov_state_VGF(&heap_mark);
+  return true;
+}
+
+// The loop's lists hold cells of the heap that is put back below: they are
+// forgotten, not released.
+void reset() {
+  memo_last_Groebner = memo_last_reduc_Groebner = memo_list_reduc = last_lpol = nullptr;
+  memo_lex_Groebner = nullptr;
+  memo_last_triang_sets = nullptr;
+  last_pol = nullptr;
+  last_pol_coef = cVGF(0);
+  file_to_parse.close();
+  extra_nb_vars_BigDexp = 0;
+  extra_nb_end_vars_BigDexp = 0;
+  current_id_vars[0] = current_id_vars[1] = 0;
+  want_verbose_remote = want_homog_before_compute = FALSE;
+  want_quiet = TRUE;
+  restore_tov_state_VGF(&heap_mark);
+  set_VGF(1);
+  set_SUCRE__DMP__BigDexp__VGF(4);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = set_up();
+  (void)ready;
+  const int fd = memfd_create("loop_fuzz", MFD_CLOEXEC);
+  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || lseek(fd, 0, SEEK_SET) != 0) std::abort();
+  {
+    BUS bus(fd);
+    bus._can_write = FALSE;  // replies are dropped
+    try {
+      for (;;) run_command_loop(bus);
+    } catch (const Tov_Fatal_Error&) {
+    }
+  }
+  close(fd);
+  reset();
+  return 0;
+}

@@ -1,0 +1,156 @@
+// Helpers of the command-loop and server-program tests: the reference
+// cases as server text input, bases compared modulo a prime as sets of
+// monic polynomials, and the server program run as a child process.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace loop_test {
+
+// The first prime of the server's default prime vector.
+constexpr std::uint64_t kServerPrime = 4294967291u;
+
+inline std::uint64_t pow_mod(std::uint64_t b, std::uint64_t e, std::uint64_t p) {
+  std::uint64_t r = 1;
+  for (b %= p; e != 0; e >>= 1, b = static_cast<unsigned __int128>(b) * b % p)
+    if (e & 1) r = static_cast<unsigned __int128>(r) * b % p;
+  return r;
+}
+
+// A polynomial in the text form "-12*x0^2*x3+5" (any variable names,
+// integers of any size) as its terms modulo p, made monic with respect to
+// its largest monomial key: the same choice on both sides of a comparison.
+inline std::string monic_mod_p(const std::string& s, std::uint64_t p) {
+  std::map<std::string, std::uint64_t> terms;
+  size_t i = 0;
+  while (i < s.size()) {
+    bool negative = false;
+    while (i < s.size() && (s[i] == '+' || s[i] == '-' || std::isspace(static_cast<unsigned char>(s[i])))) {
+      if (s[i] == '-') negative = !negative;
+      ++i;
+    }
+    if (i >= s.size()) break;
+    std::uint64_t c = 1;
+    if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+      c = 0;
+      while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) c = (c * 10 + (s[i++] - '0')) % p;
+      if (i < s.size() && s[i] == '*') ++i;
+    }
+    std::map<std::string, unsigned> monomial;
+    while (i < s.size() && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_')) {
+      std::string name;
+      while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) name += s[i++];
+      unsigned e = 1;
+      if (i < s.size() && s[i] == '^') {
+        e = 0;
+        for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));) e = e * 10 + (s[i++] - '0');
+      }
+      monomial[name] += e;
+      if (i < s.size() && s[i] == '*') ++i;
+    }
+    std::string key;
+    for (const auto& [name, e] : monomial) key += name + "^" + std::to_string(e) + "*";
+    std::uint64_t& t = terms[key];
+    t = (t + (negative ? (p - c) % p : c)) % p;
+  }
+  for (auto it = terms.begin(); it != terms.end();) it = it->second == 0 ? terms.erase(it) : std::next(it);
+  if (terms.empty()) return "0";
+  const std::uint64_t inv = pow_mod(terms.rbegin()->second, p - 2, p);
+  std::string r;
+  for (const auto& [key, c] : terms) {
+    const auto v = static_cast<std::uint64_t>(static_cast<unsigned __int128>(c) * inv % p);
+    r += std::to_string(v) + "@" + key + " ";
+  }
+  return r;
+}
+
+inline std::set<std::string> monic_set(const std::vector<std::string>& polys, std::uint64_t p) {
+  std::set<std::string> s;
+  for (const std::string& q : polys) s.insert(monic_mod_p(q, p));
+  return s;
+}
+
+// The elements of a bracketed list "[a,b,c]" as texts.
+inline std::vector<std::string> list_elements(const std::string& text) {
+  std::vector<std::string> v;
+  const size_t open = text.find('['), close = text.rfind(']');
+  if (open == std::string::npos || close == std::string::npos || close < open) return v;
+  std::stringstream items(text.substr(open + 1, close - open - 1));
+  for (std::string item; std::getline(items, item, ',');)
+    if (!item.empty()) v.push_back(item);
+  return v;
+}
+
+// A reference case of tests/data: the variables and the input as server
+// text input, and the reference basis.
+struct Reference {
+  std::string text_input;
+  std::vector<std::string> basis;
+};
+
+inline Reference reference(const std::string& name) {
+  Reference r;
+  std::ifstream in(std::string(QUARN_TEST_DATA) + "/" + name + ".in");
+  std::vector<std::string> polys;
+  std::string vars;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("vars ", 0) == 0)
+      vars = line.substr(5);
+    else if (!line.empty() && line.rfind("blocks", 0) != 0 && line.rfind("field", 0) != 0)
+      polys.push_back(line);
+  }
+  r.text_input = "#vars [" + vars + "]\n#list\n[";
+  for (size_t i = 0; i < polys.size(); ++i) r.text_input += (i ? ",\n" : "") + polys[i];
+  r.text_input += "]\n";
+  std::ifstream gb(std::string(QUARN_TEST_DATA) + "/" + name + ".gb");
+  for (std::string line; std::getline(gb, line);)
+    if (!line.empty()) r.basis.push_back(line);
+  return r;
+}
+
+// What a run of the server program wrote and how it ended.
+struct Run {
+  std::string out;
+  int status = -1;  // the exit status, or -1 when a signal ended it
+};
+
+// Runs the server program with the arguments in the directory dir; its
+// standard output and error are both kept, standard input is empty.
+inline Run run_serveur(const std::vector<std::string>& args, const std::string& dir) {
+  const std::string out_path = dir + "/serveur.out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    std::FILE* out = std::freopen(out_path.c_str(), "w", stdout);
+    if (out == nullptr || dup2(fileno(stdout), 2) < 0 || std::freopen("/dev/null", "r", stdin) == nullptr) _exit(121);
+    std::vector<char*> argv;
+    static std::string program = SERVEUR_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(122);
+  }
+  Run r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out_path);
+  std::stringstream text;
+  text << in.rdbuf();
+  r.out = text.str();
+  return r;
+}
+
+}  // namespace loop_test

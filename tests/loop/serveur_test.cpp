@@ -1,0 +1,152 @@
+// The server program from its command line: the modes chosen by the
+// arguments, and bases of reference systems computed from text files.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "../admin/capture.h"
+#include "loop_support.h"
+
+namespace {
+
+using loop_test::run_serveur;
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+const char* const kSmall = "#vars [x,y,z]\n#list\n[x^2-1, x+y+z, x*y*z-1]\n";
+
+TEST(Serveur, CommandLineCases) {
+  Temp_Dir dir;
+  write_file(dir / "small.txt", kSmall);
+
+  const auto none = run_serveur({}, dir.path());
+  EXPECT_EQ(none.status, 0);
+  EXPECT_NE(none.out.find("No default test !"), std::string::npos) << none.out;
+
+  const auto three = run_serveur({"a", "b", "c"}, dir.path());
+  EXPECT_EQ(three.status, 3);
+  EXPECT_NE(three.out.find("Usage: serveur <hostname> <socket number>"), std::string::npos) << three.out;
+
+  // -display prints the list as read, without computing.
+  const auto display = run_serveur({"-display", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(display.status, 0);
+  EXPECT_NE(display.out.find("[x*y*z+4294967290,x+y+z,x^2+4294967290]"), std::string::npos) << display.out;
+  EXPECT_EQ(display.out.find("Output:"), std::string::npos) << display.out;
+
+  // -pretend takes the input as the basis: the list comes out unchanged,
+  // then the timing line.
+  const auto pretend = run_serveur({"-pretend", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(pretend.status, 0);
+  const size_t out = pretend.out.find("Output: [x*y*z+4294967290,x+y+z,x^2+4294967290]");
+  ASSERT_NE(out, std::string::npos) << pretend.out;
+  EXPECT_NE(pretend.out.find("#C Time", out), std::string::npos);
+
+  // One argument: the cyclic system of that many variables.
+  const auto cyclic = run_serveur({"3"}, dir.path());
+  EXPECT_EQ(cyclic.status, 0);
+  EXPECT_NE(cyclic.out.find("Input: "), std::string::npos) << cyclic.out;
+  EXPECT_NE(cyclic.out.find("Nb sol: 6 "), std::string::npos) << cyclic.out;
+}
+
+TEST(Serveur, TextFileModeGivesTheReferenceBasesModuloItsPrime) {
+  for (const char* name : {"katsura5", "cyclic5"}) {
+    SCOPED_TRACE(name);
+    Temp_Dir dir;
+    const loop_test::Reference ref = loop_test::reference(name);
+    write_file(dir / "input.txt", ref.text_input);
+    const auto run = run_serveur({"-quiet", "-read", "input.txt"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const size_t start = run.out.rfind('[');
+    ASSERT_NE(start, std::string::npos) << run.out;
+    const std::string list = run.out.substr(run.out.rfind('[', run.out.find(']', start)));
+    EXPECT_EQ(loop_test::monic_set(loop_test::list_elements(list), loop_test::kServerPrime),
+              loop_test::monic_set(ref.basis, loop_test::kServerPrime));
+  }
+}
+
+// The robot display keeps the positions 7 to 20 and 38 of the reversed
+// list that exist: none of a list of three.
+TEST(Serveur, RobotDisplayOfAShortList) {
+  Temp_Dir dir;
+  write_file(dir / "small.txt", kSmall);
+  const auto run = run_serveur({"-display", "-robot", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("#C robot display by Tov\n\n[]"), std::string::npos) << run.out;
+}
+
+// The keyword "save" writes the list to the file "output", which must
+// not exist yet: a file or a link already there is left as it was.
+TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
+  Temp_Dir dir;
+  write_file(dir / "save.txt", "#vars [x,y]\n#save\n[x^2-1, y]\n");
+  const auto first = run_serveur({"-read", "save.txt"}, dir.path());
+  EXPECT_EQ(first.status, 0) << first.out;
+  const std::string saved = slurp(dir / "output");
+  EXPECT_FALSE(saved.empty());
+  const auto second = run_serveur({"-read", "save.txt"}, dir.path());
+  EXPECT_NE(second.out.find("Cannot create output"), std::string::npos) << second.out;
+  EXPECT_EQ(slurp(dir / "output"), saved);
+
+  std::remove((dir / "output").c_str());
+  write_file(dir / "victim", "keep");
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "output").c_str()), 0);
+  run_serveur({"-read", "save.txt"}, dir.path());
+  EXPECT_EQ(slurp(dir / "victim"), "keep");
+}
+
+TEST(Serveur, CommandFiles) {
+  Temp_Dir dir;
+  // A missing command file is an error of its own, never a read from
+  // standard input.
+  const auto missing = run_serveur({"-file", "nowhere.bin"}, dir.path());
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_NE(missing.out.find("Cannot open the command file nowhere.bin"), std::string::npos) << missing.out;
+
+  // "-read @file" replays a protocol file and computes on its last basis:
+  // here the list [x0^2 - 1, x1^2 * x0 - x0] given by MSG_TOV_Begin.
+  {
+    std::ofstream f(dir / "proto.bin", std::ios::binary);
+    const auto w = [&](std::uint32_t v) {
+      const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                  static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+      f.write(reinterpret_cast<const char*>(b), 4);
+    };
+    const auto term = [&](std::uint32_t code, std::uint32_t c, std::initializer_list<unsigned> e) {
+      for (std::uint32_t v : {code, 171u, 1u, c, 12u}) w(v);
+      for (unsigned x : e) {
+        const unsigned char h[2] = {static_cast<unsigned char>(x >> 8), static_cast<unsigned char>(x)};
+        f.write(reinterpret_cast<const char*>(h), 2);
+      }
+    };
+    const std::uint32_t minus1 = 4294967290u;
+    w(6);
+    w(123);
+    term(11, 1, {2, 0, 0, 0});
+    term(14, minus1, {0, 0, 0, 0});
+    w(123);
+    term(11, 1, {1, 2, 0, 0});
+    term(14, minus1, {1, 0, 0, 0});
+    w(7);
+    w(3);
+  }
+  const auto replay = run_serveur({"-read", "@proto.bin"}, dir.path());
+  EXPECT_EQ(replay.status, 0) << replay.out;
+  EXPECT_EQ(loop_test::list_elements(replay.out.substr(replay.out.find("Output: "))).size(), 2u) << replay.out;
+
+  // A command file that ends right after its QUIT ends the run normally.
+  {
+    std::ofstream f(dir / "quit.bin", std::ios::binary);
+    const unsigned char quit[4] = {0, 0, 0, 3};
+    f.write(reinterpret_cast<const char*>(quit), 4);
+  }
+  const auto quit = run_serveur({"-file", "quit.bin"}, dir.path());
+  EXPECT_EQ(quit.status, 0) << quit.out;
+  EXPECT_EQ(quit.out.find("error"), std::string::npos) << quit.out;
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The main program of the stand-alone server: start-up, the choice of the
+// mode, and the modes that read commands from a channel or compute an
+// example system.  The text-file mode has a file of its own.
+#include "src/server/main.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "admin/bus.h"
+#include "admin/files.h"
+#include "admin/options.h"
+#include "admin/printers.h"
+#include "admin/report.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
+#include "src/algorithms/ordering.h"
+#include "src/kernel/hilbert.h"
+#include "src/server/command_loop.h"
+#include "src/server/flags.h"
+#include "src/server/server_state.h"
+#include "src/server/signals.h"
+#include "src/server/writers.h"
+
+const char* progname = "serveur";
+
+namespace {
+
+void start_up(int& argc, char**& argv) {
+  progname = argv[0];
+  human_user = FALSE;
+  Fortran.attach(stdout);
+  tov_stderr = stderr;
+  trap_signals();
+  while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
+  set_TOVHOME(progname);
+  init_admin();
+  init_pretty();
+  init_SUCRE__DMP__BigDexp__VGF();
+  init_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF();
+  init_command_loop_settings();
+  axiom_output = log_output;
+  Fortran.attach(axiom_output);
+  Vardo.attach(axiom_output);
+}
+
+[[noreturn]] void finish() {
+  if (bin_save_file != nullptr) {
+    bin_save_file->flush();
+    bin_save_file->kill();
+  }
+  Flush();
+  std::exit(0);
+}
+
+void hilbert_report_of(List_DMP__BigDexp__VGF basis) {
+  Hilb_Poly red = nullptr;
+  int dim = 0, deg = 0;
+  Hilb_Poly num = start_Hilbert(basis, red, dim, deg);
+  hilbert_report(num, red, dim, deg);
+  if (red != num) free_all_Hilb_Poly(red);
+  free_all_Hilb_Poly(num);
+}
+
+// The change of ordering after a computation: in this build FGLM only
+// writes its warning and gives the basis back.
+void change_after_basis(List_DMP__BigDexp__VGF basis, float t) {
+  if (dim_of_basis < 0) {
+    Warning(" not a zero dimensinal system\n");
+    return;
+  }
+  if (want_fglm_matrix) {
+    generate_Mult_by_xn__BigDexp__VGF(basis);
+    return;
+  }
+  set_up_lex_side();
+  want_to_save = TRUE;
+  List_DMP__BigDexp__VGF r = FGLM(basis);
+  if (want_output) Affiche << r;
+  Output("\n");
+  if (!want_quiet) Output("                Serveur: %.2f sec\n", delay() - t);
+}
+
+}  // namespace
+
+bool channel_at_end(BUS& bus) {
+  if (bus.x_in < bus.max_in) return false;
+  if (!bus.valid) return true;
+  for (;;) {
+    const ssize_t r = read(bus.msgsock, bus._in, BUS_BUFFER_SIZE);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return true;
+    bus.x_in = 0;
+    bus.max_in = static_cast<int>(r);
+    return false;
+  }
+}
+
+void replay_command_file(const char* name, BUS*& channel) {
+  struct stat st;
+  if (name == nullptr || stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+    Fatal("Cannot open the command file %s\n", name != nullptr ? name : "(none)");
+  channel = new RBUS(name);
+  if (!channel->valid) Fatal("Cannot open the command file %s\n", name);
+  run_command_loop(*channel);
+}
+
+namespace {
+
+// The rest of the command-file mode after the last QUIT: a code, then
+// (unless it asks for the last basis) a list to compute on.
+void command_file_tail(BUS& channel) {
+  if (channel_at_end(channel)) return;  // nothing follows the last QUIT
+  Messages code;
+  channel >> code;
+  const float t = delay();
+  List_DMP__BigDexp__VGF basis = memo_last_Groebner;
+  if (code != MSG_TOV_CHANGE && code != MSG_TOV_LEXTRI) {
+    List_DMP__BigDexp__VGF l = read_List_DMP__BigDexp__VGF(channel);
+    l = trier_List_DMP__BigDexp__VGF(l, comp_List_DMP__BigDexp__VGF);
+    Affiche << "Input: " << l << '\n';
+    if (!want_pretend_gbasis) l = groebner_basis(l);
+    const float elapsed = delay() - t + aux_cpu;
+    aux_cpu = 0;
+    want_to_save = TRUE;
+    Affiche << "Output: " << l << '\n';
+    if (!want_quiet)
+      Output("       Nb sol: %d Sp dim: %u Serveur: %.2f sec\n", dim_of_basis, sparse_dim(l), elapsed);
+    if (want_hilbert) hilbert_report_of(l);
+    if (want_statistics) display_stats(l);
+    replace_list(memo_last_Groebner, l);
+    basis = l;
+  }
+  if (want_compute_change) change_after_basis(basis, t);
+}
+
+}  // namespace
+
+void command_file_mode() {
+  BUS* channel = nullptr;
+  replay_command_file(file_name, channel);
+  command_file_tail(*channel);
+  channel->kill();
+  delete channel;
+}
+
+void replay_mode() {
+  BUS* channel = nullptr;
+  replay_command_file(file_name, channel);
+  if (!channel_at_end(*channel)) {
+    Messages code;
+    *channel >> code;
+  }
+  channel->kill();
+  delete channel;
+}
+
+void example_system_mode(int n) {
+  if (n < 1 || n > static_cast<int>(MAX_LOOP_VARIABLES)) Fatal("Cannot build an example system of %d variables\n", n);
+  set_SUCRE__DMP__BigDexp__VGF(n, 0, 0);
+  const char* env = std::getenv("TOVPRIME");
+  const Rep_VGF p = env != nullptr ? static_cast<Rep_VGF>(std::atoi(env)) : DEFAULT_MODULE_VGF;
+  if (set_module_VGF(p) == 0) Fatal("in set module\n");
+  List_DMP__BigDexp__VGF l;
+  if (want_random_input)
+    l = random_List_DMP__BigDexp__VGF(want_random_deg, want_random_dim);
+  else if (want_bin_sample)
+    l = exemple_binaire_List_DMP__BigDexp__VGF(n, want_homog);
+  else if (want_kat_sample)
+    l = katsura_List_DMP__BigDexp__VGF(n, want_homog);
+  else
+    l = cyclic_List_DMP__BigDexp__VGF(n, want_homog);
+  l = trier_List_DMP__BigDexp__VGF(l, comp_List_DMP__BigDexp__VGF);
+  Affiche << "Input: " << l << '\n';
+  const float t = delay();
+  l = groebner_basis(l);
+  const float elapsed = delay() - t;
+  want_to_save = TRUE;
+  Affiche << "Output: " << l << '\n';
+  if (!want_quiet)
+    Output("       Nb sol: %d Sp dim: %u Serveur: %.2f sec + %.2f sec\n", dim_of_basis, sparse_dim(l), elapsed,
+           aux_cpu);
+  if (want_statistics) display_stats(l);
+  if (want_hilbert) hilbert_report_of(l);
+  aux_cpu = 0;
+  if (want_compute_change) {
+    if (dim_of_basis < 0) {
+      Warning(" not a zero dimensinal system\n");
+    } else {
+      set_up_lex_side();
+      Output("Output: ");
+      List_DMP__BigLexp__VGF lex = degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l);
+      if (want_output) Pretty << lex;
+      Output("\n");
+      if (!want_quiet) Output("                Serveur: %.2f sec\n", delay() - t);
+    }
+  }
+  replace_list(memo_last_Groebner, l);
+}
+
+void socket_client_mode(const char* host, int port) {
+  std::signal(SIGTSTP, SIG_IGN);
+  BUS channel(port, host);
+  run_command_loop(channel);
+  channel.kill();
+}
+
+void test_VGF() { Warning("No default test !\nTry `%s -help' for more information.\n", progname); }
+
+void Tov_main(int argc, char** argv) {
+  start_up(argc, argv);
+  if (want_read_file)
+    text_file_mode();
+  else if (want_file_sample)
+    command_file_mode();
+  else if (want_test)
+    replay_mode();
+  else if (argc == 2)
+    example_system_mode(std::atoi(argv[1]));
+  else if (argc == 3)
+    socket_client_mode(argv[1], std::atoi(argv[2]));
+  else if (argc == 1)
+    test_VGF();
+  else
+    Fatal("Usage: serveur <hostname> <socket number>\n");
+  finish();
+}
