@@ -57,6 +57,18 @@ DMP__BigDexp__VGF parse_DMP__BigDexp__VGF(String_or_File& sof);
 List_DMP__BigDexp__VGF parse_List_DMP__BigDexp__VGF(String_or_File& sof);
 List_DMP__BigDexp__VGF import_List_DMP__BigDexp__VGF(const char* s);
 
+// The name table and extra-variable counts of the order the variable
+// tables feed (the BigDexp ones unless a build binds its own).
+struct Reader_Names {
+  To_char* names;
+  int* leading_extras;
+  int* trailing_extras;
+};
+void bind_reader_names(const Reader_Names& names);
+const Reader_Names& reader_names();
+// The last variable of block 0 moves to the front (-swap).
+void swap_first_block();
+
 unsigned add_variable(const char* v, unsigned index);
 void add_bvariable(const char* v);
 void add_lvariable(const char* v);
