@@ -50,6 +50,18 @@ extern char* tmp_eval_var_one;   // -eval-one
 // Set by get_token when it skipped a "(" before the token it returns.
 extern Boolean token_after_parenthesis;
 
+// The tokens without their coefficients, for any coefficient domain: a
+// number or inverse leaves its digits in `digits`; "<" or "{" gives
+// TOKEN_RAW_NUMBER with the character in `raw`, the raw coefficient still
+// to be read from sof.
+struct Coefficient_Text {
+  std::string digits;
+  int raw = 0;
+};
+constexpr int TOKEN_RAW_NUMBER = 'R';
+int scan_token(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis, unsigned index, unsigned long* tab,
+               Coefficient_Text& coef);
+// scan_token with the coefficients read as VGF.
 int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
               unsigned long* tab);
 int init_file_parse(String_or_File& sof);
