@@ -10,6 +10,7 @@
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/server/reader.h"
+#include "src/server/reader_impl.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -34,86 +35,12 @@ void install_modulo(unsigned ind, unsigned ex, const unsigned long* tab) {
   set_modules_VGF(primes.data(), static_cast<unsigned>(primes.size()));
 }
 
-// The term being read: its coefficient and its exponents.
-struct Term {
-  bool present = false;
-  VGF coef;
-  Order_Word e[TOV_MONOMIAL_WORDS];
-
-  void start(const VGF& one) {
-    present = true;
-    coef = copy(one);
-    BigDexp_Order::null(e);
-  }
-  void start_if_absent(const VGF& one) {
-    if (!present) start(one);
-  }
-  // Adds the term to r and forgets it.
-  DMP__BigDexp__VGF flush(DMP__BigDexp__VGF r) {
-    if (!present) return r;
-    present = false;
-    if (is_zero(coef)) return r;
-    return add_DMP__BigDexp__VGF_dd(r, monom_DMP__BigDexp__VGF(e, coef));
-  }
-};
-
-bool is_factor(int t) { return t == TOKEN_NUMBER || t == TOKEN_INVERSE || t == TOKEN_VARIABLE || t == TOKEN_POWER; }
-
-void check_variable_index(unsigned ind, String_or_File& sof) {
-  if (static_cast<int>(ind) >= BigDexp_Order::n())
-    Fatal("Variable %u is not declared in the header (%d variables, line %u)\n", ind + 1, BigDexp_Order::n(),
-          sof.current_line());
+int vgf_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x) {
+  return get_token(sof, ind, ex, x, FALSE, 0, prime_table().data());
 }
 
-// One polynomial; `stop` receives the token that ended it (end of input,
-// "," or "]").
 DMP__BigDexp__VGF read_polynomial(String_or_File& sof, int& stop) {
-  const VGF one = cVGF(1);
-  DMP__BigDexp__VGF r = nullptr;
-  Term term;
-  unsigned ind = 0, ex = 0;
-  VGF x;
-  int prev = 0;
-  for (;;) {
-    const int t = get_token(sof, ind, ex, x, FALSE, 0, prime_table().data());
-    if (t == TOKEN_END || t == ',' || t == ']') {
-      stop = t;
-      return term.flush(r);
-    }
-    if (token_after_parenthesis && is_factor(prev) && is_factor(t))
-      Warning("A \"(\" between two factors (line %u): products of parenthesised factors are not expanded\n",
-              sof.current_line());
-    switch (t) {
-      case '+':
-      case '-':
-        if (prev == '+') {
-          if (t == '-' && term.present) neg_d(term.coef);
-        } else {
-          r = term.flush(r);
-          term.start(one);
-          if (t == '-') neg_d(term.coef);
-        }
-        break;
-      case TOKEN_INVERSE:
-        x = inv(x);
-        [[fallthrough]];
-      case TOKEN_NUMBER:
-        term.start_if_absent(one);
-        mult_d(term.coef, x);
-        break;
-      case TOKEN_VARIABLE:
-        check_variable_index(ind, sof);
-        term.start_if_absent(one);
-        BigDexp_Order::ranger_add(term.e, static_cast<int>(ex), static_cast<int>(ind));
-        break;
-      case TOKEN_POWER:
-        Warning("Erreur de syntaxe: <var>^<nombre> line %u\n", sof.current_line());
-        break;
-      default:
-        break;
-    }
-    prev = t;
-  }
+  return reader_detail::read_polynomial<DMP__BigDexp__VGF_Ops>(sof, stop, cVGF(1), vgf_token);
 }
 
 // Runs the command loop on the "#read" channel until it reads the end
@@ -127,24 +54,7 @@ List_DMP__BigDexp__VGF replay_channel() {
 }
 
 List_DMP__BigDexp__VGF read_bracketed_list(String_or_File& sof) {
-  List_DMP__BigDexp__VGF l = nullptr;
-  int count = 0;
-  for (;;) {
-    int stop = 0;
-    DMP__BigDexp__VGF p = read_polynomial(sof, stop);
-    check_status_request();  // a long list is a safe place to answer SIGUSR2
-    ++count;
-    if (want_pipe2 && count % 128 == 0) Stderr("<%d>", count);
-    if (p != nullptr) {
-      l = cons_List_DMP__BigDexp__VGF(p, l);
-    } else if (stop == ',') {
-      // A zero polynomial in the middle does not end the list.
-      Warning("Polynomial %d of the list is zero (dropped, line %u)\n", count, sof.current_line());
-    }
-    if (stop != ',') break;
-  }
-  if (want_pipe2 && count > 128) Stderr("<%d>\n", count);
-  return l;
+  return reader_detail::read_bracketed_list<DMP__BigDexp__VGF_Ops>(sof, cVGF(1), vgf_token);
 }
 
 }  // namespace
