@@ -115,4 +115,47 @@ TEST_F(Header, FaultsAreClearErrors) {
   EXPECT_EQ(characterisc_GFC(), 65521u);
 }
 
+TEST_F(Header, DataAreReadModuloTheFilesPrime) {
+  String_or_File sof("#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n[3*x^2*z - 9*y/2 + 15, <12>*z, x - x]");
+  modp_server::init_file_parse(sof);
+  List l = modp_server::parse_List_DMP__DRLDRL__GFC(sof);
+  // Pushed in front: the last polynomial first; x - x is dropped.  In the
+  // order with first block {x, y}: -9/2 = -1 = 6 modulo 7, 15 = 1.
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(terms(l->_first), (std::vector<Term>{{5, {0, 0, 1}}}));
+  ASSERT_NE(l->_rest, nullptr);
+  EXPECT_EQ(terms(l->_rest->_first), (std::vector<Term>{{3, {2, 0, 1}}, {6, {0, 1, 0}}, {1, {0, 0, 0}}}));
+  EXPECT_EQ(l->_rest->_rest, nullptr);
+  kill_all_List_DMP__DRLDRL__GFC(l);
+
+  l = modp_server::import_List_DMP__DRLDRL__GFC("y^2, 8*x");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(terms(l->_first), (std::vector<Term>{{1, {1, 0, 0}}}));
+  kill_all_List_DMP__DRLDRL__GFC(l);
+}
+
+TEST_F(Header, NamesOutsideTheRingAndZeroDivisionsAreRefused) {
+  struct Case {
+    I32 block;
+    const char* data;
+    const char* error;
+  } cases[] = {
+      // Under -block the second group lies outside the ring.
+      {1, "[z + x]", "not declared in the header"},
+      {-1, "[x/7]", "Inverse of 0"},
+      {-1, "[w]", "n'est pas une variable"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    want_block = c.block;
+    const std::string text = std::string("#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n") + c.data;
+    const std::string e = fatal_of([&] {
+      String_or_File sof(text.c_str());
+      modp_server::init_file_parse(sof);
+      kill_all_List_DMP__DRLDRL__GFC(modp_server::parse_List_DMP__DRLDRL__GFC(sof));
+    });
+    EXPECT_NE(e.find(c.error), std::string::npos) << c.data << " gave " << e;
+  }
+}
+
 }  // namespace

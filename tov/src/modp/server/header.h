@@ -18,3 +18,17 @@ int init_file_parse(String_or_File& sof);
 unsigned ring_variables();
 
 }  // namespace modp_server
+
+#include "src/modp/DMP__DRLDRL__GFC.h"
+
+namespace modp_server {
+
+// The data readers: coefficients are residues (integers and the digits
+// after "/" reduced modulo the prime, "/" the inverse, "<" or "{" one raw
+// residue).
+DMP__DRLDRL__GFC parse_DMP__DRLDRL__GFC(String_or_File& sof);
+List_DMP__DRLDRL__GFC parse_List_DMP__DRLDRL__GFC(String_or_File& sof);
+// A list from a text: "{file}", "[p, q]", or "p, q".
+List_DMP__DRLDRL__GFC import_List_DMP__DRLDRL__GFC(const char* s);
+
+}  // namespace modp_server
