@@ -368,6 +368,8 @@ auto Dmp<I>::differentiate_d(Poly p, int k) -> Poly {
     const unsigned d = Ord::extraire(deg(t), k);
     if (d == 0) return false;
     mult_d(t->_lc, D::from_int(static_cast<long>(d)));
+    // In characteristic p the exponent may vanish: no zero term is kept.
+    if (is_zero(t->_lc)) return false;
     Ord::ranger(deg(t), d - 1, k);
     return true;
   });

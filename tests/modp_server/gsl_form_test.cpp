@@ -1,0 +1,87 @@
+// The value form of the rational univariate form: short lists come back as
+// they are or sorted, a shape basis becomes P and x + r(y) with
+// Q(y0) x0 + r(y0) = 0 at every root y0 of P (Q the monic derivative), and
+// a zero derivative is a clear error.
+#include <gtest/gtest.h>
+
+#include "../modp_kernel/modp_support.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+#include "src/modp/server/commands.h"
+
+namespace {
+
+class Gsl : public Modp_Test {
+ protected:
+  void SetUp() override {
+    Modp_Test::SetUp();
+    init_SUCRE__DMP__DRLDRL__GFC();
+    set_module_GFC(7);
+    ring(2, 1);  // x > y, eliminating x
+  }
+  void TearDown() override {
+    set_module_GFC(65521);
+    Modp_Test::TearDown();
+  }
+  static List list(std::initializer_list<Poly> ps) {
+    List l = nullptr;
+    for (auto it = std::rbegin(ps); it != std::rend(ps); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
+    return l;
+  }
+  static long eval(Poly p, long x, long y) {
+    long v = 0;
+    for (const Term& t : terms(p)) {
+      long m = t.c;
+      for (unsigned i = 0; i < t.e[0]; ++i) m = m * x % 7;
+      for (unsigned i = 0; i < t.e[1]; ++i) m = m * y % 7;
+      v = (v + m) % 7;
+    }
+    return v;
+  }
+};
+
+TEST_F(Gsl, ShortListsComeBackAsTheyAreOrSorted) {
+  List one = list({poly({{1, {1, 0}}, {1, {0, 2}}, {3, {0, 0}}})});
+  EXPECT_EQ(modp_server::GSL_form(one), one);
+  // The smallest polynomial has two terms: the sorted copy.
+  List two = list({poly({{1, {0, 2}}, {3, {0, 0}}}), poly({{1, {1, 0}}, {1, {0, 1}}})});
+  List r = modp_server::GSL_form(two);
+  ASSERT_NE(r, two);
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(r), 2);
+  EXPECT_EQ(terms(r->_first), terms(two->_rest->_first));
+  EXPECT_EQ(terms(r->_rest->_first), terms(two->_first));
+  kill_all_List_DMP__DRLDRL__GFC(r);
+  kill_all_List_DMP__DRLDRL__GFC(two);
+  kill_all_List_DMP__DRLDRL__GFC(one);
+}
+
+TEST_F(Gsl, ShapeBasisOverTheDerivative) {
+  // x - y^2 - 1 and P = (y - 1)(y - 2)(y - 3) = y^3 + y^2 + 4y + 1 modulo 7.
+  List l = list({poly({{1, {1, 0}}, {-1, {0, 2}}, {-1, {0, 0}}}), poly({{1, {0, 3}}, {1, {0, 2}}, {4, {0, 1}}, {1, {0, 0}}})});
+  const std::vector<Term> before = terms(l->_first);
+  List r = modp_server::GSL_form(l);
+  EXPECT_EQ(terms(l->_first), before);  // the list handed in is unchanged
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(r), 2);
+  EXPECT_EQ(terms(r->_first), terms(l->_rest->_first));
+  Poly h = r->_rest->_first;
+  ASSERT_EQ(terms(h).front().e, (Exps{1, 0}));
+  EXPECT_EQ(terms(h).front().c, 1);
+  for (long y0 : {1, 2, 3}) {
+    const long x0 = (y0 * y0 + 1) % 7;
+    // Q = monic(3y^2 + 2y + 4) = y^2 + 3y + 6 (1/3 = 5 modulo 7).
+    const long q = (y0 * y0 + 3 * y0 + 6) % 7;
+    ASSERT_NE(q, 0);
+    EXPECT_EQ((q * x0 + eval(h, 0, y0)) % 7, 0) << y0;
+  }
+  kill_all_List_DMP__DRLDRL__GFC(r);
+  kill_all_List_DMP__DRLDRL__GFC(l);
+}
+
+TEST_F(Gsl, ZeroDerivativeIsAClearError) {
+  // y^14 + y^7 + 1 has derivative 0 modulo 7.
+  List l = list({poly({{1, {1, 0}}, {1, {0, 0}}}), poly({{1, {0, 14}}, {1, {0, 7}}, {1, {0, 0}}})});
+  const std::string e = fatal_of([&] { kill_all_List_DMP__DRLDRL__GFC(modp_server::GSL_form(l)); });
+  EXPECT_NE(e.find("derivative"), std::string::npos) << e;
+  kill_all_List_DMP__DRLDRL__GFC(l);
+}
+
+}  // namespace
