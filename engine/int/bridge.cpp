@@ -19,14 +19,11 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-int fait = 0;
 int want_use_nf_fglm = 0;
 
 namespace {
 
 constexpr UI32 kHilbertCoefficients = 65525;
-
-void library_fatal(const char* text) { QUARN(Fatal)("%s", text); }
 
 // The request's variables (all in one block) and, for polynomial requests,
 // the batch's primes.
@@ -104,13 +101,6 @@ Dpol_INT numerator_poly(const I32* c, I32 deg) {
 }
 
 }  // namespace
-
-void lib_init() {
-  if (fait) return;
-  Tov_set_fatal_handler(&library_fatal);
-  Tov_urgent_init();
-  fait = 1;
-}
 
 UI32 lib_fast_chg_order(Dpol* inputs, UI32 k, Dpol* R, int sqfr, int minpol) {
   set_up(true);

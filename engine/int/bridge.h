@@ -6,14 +6,13 @@
 #define QUARN_BRIDGE_H
 
 #include "dpol_int.h"
+#include "lib_start.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
 
-extern int fait;              // the library has been started
 extern int want_use_nf_fglm;  // normalForm reduces with the univariate normal form
 
-void lib_init();
 // The lex basis of the k inputs (a zero-dimensional degree basis) into R;
 // returns the number of results.
 UI32 lib_fast_chg_order(Dpol* inputs, UI32 k, Dpol* R, int sqfr, int minpol);

@@ -1,7 +1,7 @@
 // The Hilbert entry of the prime-field build: the numerator of the
-// leading monomials' Hilbert series comes from the server library, its
-// integer coefficients reduced modulo the prime.  The engine's 8-bit
-// exponents are handed over as 16-bit ones.
+// leading monomials' Hilbert series comes from the prime-field server
+// library, which reads the engine's packed 8-bit exponents as they stand;
+// its integer coefficients are reduced modulo the prime.
 #include <cstring>
 
 #include "api.h"
@@ -11,7 +11,9 @@
 #include "symbolic.h"
 #include "zones.h"
 
-#include "src/algorithms/lib_interface.h"
+#include "lib_start.h"
+
+#include "src/modp/lib_interface.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -19,31 +21,11 @@ inline namespace QUARN_NS {
 namespace {
 
 constexpr UI32 kHilbertCoefficients = 65525;
-int fait = 0;
-
-void library_fatal(const char* text) { QUARN(Fatal)("%s", text); }
-
-void lib_init() {
-  if (fait) return;
-  Tov_set_fatal_handler(&library_fatal);
-  Tov_urgent_init();
-  fait = 1;
-}
-
 // The residue of c modulo the prime.
 Dom residue(I32 c) {
   const long long p = QUARN(Primes)[0];
   long long r = c % p;
   return (Dom)(r < 0 ? r + p : r);
-}
-
-// The exponents of the leading monomial of p as 16-bit halfwords (halfword
-// j of the words the exponent of variable j).
-BigDexp wide_exponents(Dpol p, UI32 nv) {
-  UI32* w = zalloc<UI32>(nv / 2 + 1);
-  std::memset(w, 0, sizeof(UI32) * (nv / 2 + 1));
-  for (UI32 j = 0; j < nv; j++) w[j / 2] |= extraire_Expos(lm(p), j) << (16 * (j & 1));
-  return reinterpret_cast<BigDexp>(w);
 }
 
 Dpol one_term(UI32 d, Dom c) {
@@ -80,13 +62,13 @@ UI32 lib_hilbert_compute(Dpol* inputs, UI32 n, Dpol* R) {
   lib_init();
   const UI32 nv = real_nb_of_affine_variables;
   Tov_set_vars((I32)nv, (I32)nv);
-  BigDexp* e = zalloc<BigDexp>(n);
+  const UI32** e = zalloc<const UI32*>(n);
   UI32 m = 0;
   bool unit = false;
   for (UI32 i = 0; i < n; i++) {
     if (inputs[i]->nb_terms == 0) continue;
     unit = unit || TotalDegree(lm(inputs[i])) == 0;
-    e[m++] = wide_exponents(inputs[i], nv);
+    e[m++] = lm(inputs[i]);
   }
   I32* c = zalloc<I32>(kHilbertCoefficients);
   I32 deg = -1, dim = 0;

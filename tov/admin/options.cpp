@@ -42,6 +42,10 @@ UI32 want_verbose_level, want_offset_primes, want_differentiate_output, want_ntl
     want_float_output, want_approx_rat, want_approx_rat_modp;
 
 I32 want_eval_var_one = -1, want_set_vectorize = -1, want_block = -1;
+// How the change of ordering computes minimal polynomials; the library
+// interface of the prime-field build sets it too, without the change of
+// ordering.
+I32 want_fglm_compute_minpol = -1;
 int axiom_to_tov = -1, lib_to_tov = -1, want_dGroebner = -1, want_dGroebner_min = -1;
 
 unsigned line_number, gen_sym;

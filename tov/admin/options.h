@@ -48,6 +48,7 @@ extern UI32 want_verbose_level, want_offset_primes, want_differentiate_output, w
     want_float_output, want_approx_rat, want_approx_rat_modp;
 
 extern I32 want_eval_var_one, want_set_vectorize, want_block;               // -1
+extern I32 want_fglm_compute_minpol;                                        // -1
 extern int axiom_to_tov, lib_to_tov, want_dGroebner, want_dGroebner_min;  // -1
 
 extern unsigned line_number, gen_sym;

@@ -16,8 +16,6 @@ int un = 0;
 DMP__BigDexp__VGF base_irred = nullptr;
 }  // namespace ordering
 
-I32 want_fglm_compute_minpol = -1;
-
 void init_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF() {
   init_DMP__BigLexp__VGF();
   init_Objet_Bloc();

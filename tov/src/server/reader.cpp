@@ -34,19 +34,6 @@ void install_modulo(unsigned ind, unsigned ex, const unsigned long* tab) {
   set_modules_VGF(primes.data(), static_cast<unsigned>(primes.size()));
 }
 
-// The last variable of block 0 moves to the front.
-void swap_first_block() {
-  const unsigned n = current_id_vars[0];
-  if (n < 2) return;
-  To_char last = internal_id_vars[0][n - 1];
-  for (unsigned j = n - 1; j > 0; --j) {
-    internal_id_vars[0][j] = internal_id_vars[0][j - 1];
-    Liste_variables_BigDexp[j] = Liste_variables_BigDexp[j - 1];
-  }
-  internal_id_vars[0][0] = last;
-  Liste_variables_BigDexp[0] = last;
-}
-
 // The term being read: its coefficient and its exponents.
 struct Term {
   bool present = false;

@@ -50,12 +50,36 @@ extern char* tmp_eval_var_one;   // -eval-one
 // Set by get_token when it skipped a "(" before the token it returns.
 extern Boolean token_after_parenthesis;
 
+// The tokens without their coefficients, for any coefficient domain: a
+// number or inverse leaves its digits in `digits`; "<" or "{" gives
+// TOKEN_RAW_NUMBER with the character in `raw`, the raw coefficient still
+// to be read from sof.
+struct Coefficient_Text {
+  std::string digits;
+  int raw = 0;
+};
+constexpr int TOKEN_RAW_NUMBER = 'R';
+int scan_token(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis, unsigned index, unsigned long* tab,
+               Coefficient_Text& coef);
+// scan_token with the coefficients read as VGF.
 int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
               unsigned long* tab);
 int init_file_parse(String_or_File& sof);
 DMP__BigDexp__VGF parse_DMP__BigDexp__VGF(String_or_File& sof);
 List_DMP__BigDexp__VGF parse_List_DMP__BigDexp__VGF(String_or_File& sof);
 List_DMP__BigDexp__VGF import_List_DMP__BigDexp__VGF(const char* s);
+
+// The name table and extra-variable counts of the order the variable
+// tables feed (the BigDexp ones unless a build binds its own).
+struct Reader_Names {
+  To_char* names;
+  int* leading_extras;
+  int* trailing_extras;
+};
+void bind_reader_names(const Reader_Names& names);
+const Reader_Names& reader_names();
+// The last variable of block 0 moves to the front (-swap).
+void swap_first_block();
 
 unsigned add_variable(const char* v, unsigned index);
 void add_bvariable(const char* v);

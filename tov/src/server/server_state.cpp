@@ -10,7 +10,7 @@ Boolean want_pretend_gbasis, want_compute_change, want_fglm_matrix, want_fglm_nt
     want_decomp_step1, want_map_compact, want_map_canonic, want_map_orbit, want_immediate_display,
     want_ntl_output, want_stats_coefs, want_symmetric, want_problem, want_robot_display,
     want_statistics, want_console;
-// want_fglm_compute_minpol belongs to the change of ordering (ordering.cpp).
+// want_fglm_compute_minpol is an option global (admin/options.cpp).
 
 Boolean want_to_save;
 BUS* bin_save_file;

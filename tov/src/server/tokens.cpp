@@ -265,22 +265,21 @@ int identifier(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis,
   return TOKEN_VARIABLE;
 }
 
-int number(String_or_File& sof, VGF& x) {
-  std::string digits;
+// The digits of a number, into `digits`.
+void number(String_or_File& sof, std::string& digits) {
+  digits.clear();
   int c;
   while (is_digit(c = sof.get_char())) {
     if (digits.size() >= MAX_INPUT_DIGITS) Fatal("Limit for ASCII size of digits is %u\n", MAX_INPUT_DIGITS);
     digits += static_cast<char>(c);
   }
   sof.unget_char(c);
-  x = String_to_VGF(digits.c_str());
-  return TOKEN_NUMBER;
 }
 
 }  // namespace
 
-int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
-              unsigned long* tab) {
+int scan_token(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis, unsigned index, unsigned long* tab,
+               Coefficient_Text& coef) {
   token_after_parenthesis = FALSE;
   for (;;) {
     const int c = sof.get_char();
@@ -329,13 +328,13 @@ int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean 
         const int d = sof.get_char();
         sof.unget_char(d);
         if (!is_digit(d)) Fatal("A \"/\" must be followed by digits (line %u)\n", sof.current_line());
-        number(sof, x);
+        number(sof, coef.digits);
         return TOKEN_INVERSE;
       }
       case '<':
       case '{':
-        parse_raw_VGF(sof, x, c);
-        return TOKEN_NUMBER;
+        coef.raw = c;
+        return TOKEN_RAW_NUMBER;
       case '#': {
         const int t = command(sof, ind, ex, tab);
         if (t != GO_ON) return t;
@@ -350,8 +349,19 @@ int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean 
     }
     if (is_digit(c)) {
       sof.unget_char(c);
-      return number(sof, x);
+      number(sof, coef.digits);
+      return TOKEN_NUMBER;
     }
     Warning("Unknown char |%c| (%u)\n", c, static_cast<unsigned>(static_cast<unsigned char>(c)));
   }
+}
+
+int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
+              unsigned long* tab) {
+  Coefficient_Text coef;
+  const int t = scan_token(sof, ind, ex, acquis, index, tab, coef);
+  if (t == TOKEN_NUMBER || t == TOKEN_INVERSE) x = String_to_VGF(coef.digits.c_str());
+  if (t != TOKEN_RAW_NUMBER) return t;
+  parse_raw_VGF(sof, x, coef.raw);
+  return TOKEN_NUMBER;
 }

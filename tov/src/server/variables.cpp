@@ -15,6 +15,9 @@ To_char memo_lvar[MAX_TRAILING_EXTRAS];
 
 namespace {
 
+// The order whose name table and extra-variable counts the reader fills.
+Reader_Names bound{Liste_variables_BigDexp, &extra_nb_vars_BigDexp, &extra_nb_end_vars_BigDexp};
+
 char* copy_name(const char* v) {
   const size_t n = std::strlen(v) + 1;
   char* s = static_cast<char*>(Tov_malloc(n));
@@ -34,7 +37,7 @@ unsigned add_variable(const char* v, unsigned index) {
   if (place >= MAX_BLOCK_VARIABLES) Fatal("Too much variables in the %u block!\n", index);
   char* name = copy_name(v);
   internal_id_vars[index][place] = name;
-  Liste_variables_BigDexp[global_index(place, index)] = name;
+  bound.names[global_index(place, index)] = name;
   ++current_id_vars[index];
   return place;
 }
@@ -48,16 +51,33 @@ unsigned assoc_map(const char* s, unsigned index, Boolean acquis) {
 }
 
 void add_bvariable(const char* v) {
-  if (static_cast<unsigned>(extra_nb_vars_BigDexp) >= MAX_LEADING_EXTRAS) Fatal("Too much extra variables\n");
+  int& lead = *bound.leading_extras;
+  if (static_cast<unsigned>(lead) >= MAX_LEADING_EXTRAS) Fatal("Too much extra variables\n");
   char* name = copy_name(v);
-  internal_id_vars[0][extra_nb_vars_BigDexp] = name;
-  Liste_variables_BigDexp[extra_nb_vars_BigDexp] = name;
-  ++extra_nb_vars_BigDexp;
-  current_id_vars[0] = static_cast<unsigned>(extra_nb_vars_BigDexp);
+  internal_id_vars[0][lead] = name;
+  bound.names[lead] = name;
+  ++lead;
+  current_id_vars[0] = static_cast<unsigned>(lead);
 }
 
 void add_lvariable(const char* v) {
-  if (static_cast<unsigned>(extra_nb_end_vars_BigDexp) >= MAX_TRAILING_EXTRAS) Fatal("Too much extra variables\n");
-  memo_lvar[extra_nb_end_vars_BigDexp] = copy_name(v);
-  ++extra_nb_end_vars_BigDexp;
+  int& trail = *bound.trailing_extras;
+  if (static_cast<unsigned>(trail) >= MAX_TRAILING_EXTRAS) Fatal("Too much extra variables\n");
+  memo_lvar[trail] = copy_name(v);
+  ++trail;
+}
+
+void bind_reader_names(const Reader_Names& names) { bound = names; }
+const Reader_Names& reader_names() { return bound; }
+
+void swap_first_block() {
+  const unsigned n = current_id_vars[0];
+  if (n < 2) return;
+  To_char last = internal_id_vars[0][n - 1];
+  for (unsigned j = n - 1; j > 0; --j) {
+    internal_id_vars[0][j] = internal_id_vars[0][j - 1];
+    bound.names[j] = bound.names[j - 1];
+  }
+  internal_id_vars[0][0] = last;
+  bound.names[0] = last;
 }

@@ -1,0 +1,111 @@
+// The prime-field header reader.
+#include "src/modp/server/header.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "admin/files.h"
+#include "admin/options.h"
+#include "admin/report.h"
+#include "src/kernel/kept_blocks.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+#include "src/server/reader.h"
+
+namespace modp_server {
+
+namespace {
+
+unsigned declared = 0;
+
+bool is_data_keyword(int t) { return t != 0 && std::strchr("bcshpdflM", t) != nullptr; }
+
+std::vector<unsigned long>& prime_table() {
+  static std::vector<unsigned long> tab(MAX_PRIME_LIST);
+  return tab;
+}
+
+// A list of primes is fatal: this build has one prime.  0, composites and
+// primes from 65535 on are fatal in set_module_GFC.
+void install_modulo(unsigned ind) {
+  if (ind == static_cast<unsigned>(-1)) set_modules_GFC(nullptr, 0);
+  set_module_GFC(static_cast<long>(ind));
+}
+
+// Reads header tokens until the data keyword; every identifier goes to
+// block g, the number of groups closed so far.
+int read_groups(String_or_File& sof, unsigned& g) {
+  unsigned ind = 0, ex = 0;
+  VGF x;
+  for (;;) {
+    // The tables hold two blocks: a name after the second group is refused
+    // here, before it could be stored.
+    const int t = get_token(sof, ind, ex, x, TRUE, g < 2 ? g : 2, prime_table().data());
+    if (is_data_keyword(t)) return t;
+    if (t == TOKEN_END) Fatal("EOF premature dans l'init d'un fichier en lecture !\n");
+    if (t == ']') ++g;
+    if (t == TOKEN_MODULO) install_modulo(ind);
+  }
+}
+
+// The intersection variable: "h" and the name of block 0's last variable,
+// in front of block 0.
+void add_intersect_variable() {
+  const unsigned n = current_id_vars[0];
+  if (n >= MAX_BLOCK_VARIABLES) Fatal("Pas assez de place pour stocker la variable d'intersect !\n");
+  if (n == 0) Fatal("-intersect needs at least one variable in the first block\n");
+  const std::string name = std::string("h") + internal_id_vars[0][n - 1];
+  char* h = static_cast<char*>(Tov_malloc(name.size() + 1));
+  if (h == nullptr) Fatal("Not enough memory for the variable %s\n", name.c_str());
+  tov_keep_block(h);
+  std::memcpy(h, name.c_str(), name.size() + 1);
+  for (unsigned j = n; j > 0; --j) {
+    internal_id_vars[0][j] = internal_id_vars[0][j - 1];
+    Liste_variables_DRLDRL[j] = Liste_variables_DRLDRL[j - 1];
+  }
+  internal_id_vars[0][0] = h;
+  Liste_variables_DRLDRL[0] = h;
+  ++current_id_vars[0];
+}
+
+// The trailing extras go to the block the header ended in.
+void add_trailing_extras(unsigned g) {
+  for (int j = 0; j < extra_nb_end_vars_DRLDRL; ++j) {
+    if (g > 1) Fatal("There is no variable block %u for the extra variable %s\n", g, memo_lvar[j]);
+    add_variable(memo_lvar[j], g);
+  }
+}
+
+}  // namespace
+
+void bind_variables() {
+  bind_reader_names({Liste_variables_DRLDRL, &extra_nb_vars_DRLDRL, &extra_nb_end_vars_DRLDRL});
+}
+
+unsigned ring_variables() { return declared; }
+
+int init_file_parse(String_or_File& sof) {
+  bind_variables();
+  current_id_vars[0] = static_cast<unsigned>(extra_nb_vars_DRLDRL);
+  current_id_vars[1] = 0;
+  global_List_variables = Liste_variables_DRLDRL;
+  unsigned g = 0;
+  const int t = read_groups(sof, g);
+  if (want_swap_variables) swap_first_block();
+  if (want_intersect) {
+    want_block = 1;
+    add_intersect_variable();
+  }
+  add_trailing_extras(g);
+  if (tmp_eval_var_one != nullptr) want_eval_var_one = static_cast<I32>(assoc_map(tmp_eval_var_one, 0, FALSE));
+  if (want_block < 0) {
+    declared = current_id_vars[0] + current_id_vars[1];
+    set_SUCRE__DMP__DRLDRL__GFC(static_cast<int>(declared), static_cast<int>(current_id_vars[0]), 0);
+  } else {
+    declared = current_id_vars[0];
+    set_SUCRE__DMP__DRLDRL__GFC(static_cast<int>(declared), want_block, 0);
+  }
+  return t;
+}
+
+}  // namespace modp_server
