@@ -292,9 +292,14 @@ void inter_reduce(Loop& L) {
   }
   if (!QUARN(want_quiet)) QUARN(Output)("[<-]");
   QUARN(Stderr)("Mingbasis2\n");
+  // The reducer search needs its table sorted as the step's reducer table
+  // is (decreasing leading exponents); the basis is in no such order.
+  Dpol* reducers = zalloc<Dpol>(nG + 1);
+  UI32 nreducers = 0;
+  reductors(reducers, &nreducers, G, nG, nG + 1);
   use_strong_order = 1;
   TraceIgnore ignore;
-  UI32 room = reduce_rows(L, nG, G, nG);
+  UI32 room = reduce_rows(L, nG, reducers, nreducers);
   ignore.end();
   for (UI32 i = 0; i < room; i++) G[i] = L.s.rows[i];
   L.nG = room;

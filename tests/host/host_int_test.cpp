@@ -41,8 +41,10 @@ class Host : public ::testing::Test {
   }
 };
 
-const char* kRationalCases[] = {"katsura3", "katsura4", "katsura5", "katsura6", "cyclic4", "cyclic5",
-                                "eco5",     "noon3",    "rand3_big", "unit",    "katsura4_elim"};
+// tailreduce: the tail x1*x2 of x0*x1 + x1*x2 is reduced by x2 only if the
+// final inter-reduction finds every reducer of the basis.
+const char* kRationalCases[] = {"katsura3", "katsura4", "katsura5",  "katsura6", "cyclic4",       "cyclic5",
+                                "eco5",     "noon3",    "rand3_big", "unit",     "katsura4_elim", "tailreduce"};
 
 TEST_F(Host, EveryReferenceCaseForFirstBatchesOf1And2And8) {
   for (int batch : {1, 2, 8})

@@ -40,7 +40,10 @@ class HostModp : public ::testing::Test {
 
 TEST_F(HostModp, ReferenceBasesExactly) {
   for (auto [in, gb] : std::vector<std::pair<const char*, const char*>>{
-           {"katsura5_mod65521.in", "katsura5_mod65521.gb"}, {"cyclic5_mod32003.in", "cyclic5_mod32003.gb"}}) {
+           {"katsura5_mod65521.in", "katsura5_mod65521.gb"},
+           {"cyclic5_mod32003.in", "cyclic5_mod32003.gb"},
+           // coefficients that vanish modulo 7, and a tail only the inter-reduction reduces
+           {"tailreduce_mod7.in", "tailreduce_mod7.gb"}}) {
     tesk::System sys = read_system(in);
     auto ref = read_basis(gb, sys.vars);
     tesk::RunResult r = host.run(sys, tesk::RunOptions{});

@@ -4,7 +4,8 @@
 // on, the pool traits of its critical pairs, and the block layout of its
 // order.  TOV_ALGO_INSTANCE declares A for a polynomial instance DMP__O__C;
 // the packages' named functions (`gbasis_SUGAR__DMP__BigDexp__VGF`, ...) are
-// thin wrappers in the instance's headers of this folder.
+// thin wrappers, written once in each package's names include
+// (sugar_names.inc, ...) and emitted by the instance's headers.
 #pragma once
 
 #include "src/kernel/dmp.h"
@@ -66,3 +67,23 @@ Cell* unlink_if(Cell* c, Drop drop, Release release) {
     static constexpr const char* suffix = "DMP__" #O "__" #C;                              \
     static int nb_first_block() { return nb_first_block_##O(); }                           \
   };
+
+// The names of the packages' functions for the instance whose order and
+// coefficients TOV_DMP_ORDER and TOV_DMP_COEF name while a names include
+// is read: TOV_ALGO_NAME(init_SUGAR__DMP, ) is init_SUGAR__DMP__BigDexp__VGF
+// for BigDexp and VGF, TOV_ALGO_NAME(normalForm, _d) normalForm__BigDexp__VGF_d.
+#define TOV_ALGO_CAT6_(a, b, c, d, e, f) a##b##c##d##e##f
+#define TOV_ALGO_CAT6(a, b, c, d, e, f) TOV_ALGO_CAT6_(a, b, c, d, e, f)
+#define TOV_ALGO_NAME(pre, post) TOV_ALGO_CAT6(pre, __, TOV_DMP_ORDER, __, TOV_DMP_COEF, post)
+
+// What every package names for an instance, from its template Package over
+// the algorithm instance: the package type PKG__DMP__O__C_Ops and its set-up
+// (init_PKG__DMP__O__C, set_ and inter_info_).
+#define TOV_ALGO_PACKAGE_NAMES(PKG, Package)                                                    \
+  using TOV_ALGO_NAME(PKG##__DMP, _Ops) = Package<TOV_ALGO_NAME(ALGO__DMP, _Instance)>;         \
+  extern template class Package<TOV_ALGO_NAME(ALGO__DMP, _Instance)>;                           \
+  inline void TOV_ALGO_NAME(init_##PKG##__DMP, )() { TOV_ALGO_NAME(PKG##__DMP, _Ops)::init(); } \
+  inline void TOV_ALGO_NAME(set_##PKG##__DMP, )(int n, int block = 0, unsigned third = 0) {     \
+    TOV_ALGO_NAME(PKG##__DMP, _Ops)::set(n, block, third);                                      \
+  }                                                                                             \
+  inline void TOV_ALGO_NAME(inter_info_##PKG##__DMP, )() { TOV_ALGO_NAME(PKG##__DMP, _Ops)::inter_info(); }

@@ -194,6 +194,7 @@ void example_system_mode(int n) {
       Output("Output: ");
       List_DMP__BigLexp__VGF lex = degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l);
       if (want_output) Pretty << lex;
+      kill_all_List_DMP__BigLexp__VGF(lex);
       Output("\n");
       if (!want_quiet) Output("                Serveur: %.2f sec\n", delay() - t);
     }
