@@ -84,4 +84,20 @@ TEST_F(Gsl, ZeroDerivativeIsAClearError) {
   kill_all_List_DMP__DRLDRL__GFC(l);
 }
 
+// The environment's prime: a number that is a prime below 65535, else a
+// clear error; unset, the default prime.
+TEST_F(Gsl, EnvironmentPrime) {
+  setenv("TOVPRIME", "31991", 1);
+  modp_server::install_environment_prime();
+  EXPECT_EQ(characterisc_GFC(), 31991u);
+  for (const char* bad : {"abc", "7x", "", "0", "91", "65537", "99999999999999"}) {
+    setenv("TOVPRIME", bad, 1);
+    EXPECT_NE(fatal_of([] { modp_server::install_environment_prime(); }), "") << bad;
+    EXPECT_EQ(characterisc_GFC(), 31991u) << bad;
+  }
+  unsetenv("TOVPRIME");
+  modp_server::install_environment_prime();
+  EXPECT_EQ(characterisc_GFC(), DEFAULT_MODULE_GFC);
+}
+
 }  // namespace

@@ -15,3 +15,13 @@ namespace modp_server {
 List_DMP__DRLDRL__GFC GSL_form(List_DMP__DRLDRL__GFC l);
 
 }  // namespace modp_server
+
+namespace modp_server {
+
+// The prime of the example-system mode: TOVPRIME when set, else
+// DEFAULT_MODULE_GFC, installed by set_module_GFC.  A TOVPRIME that is not
+// a decimal number is a fatal error, as are 0, composites and primes from
+// 65535 on.
+void install_environment_prime();
+
+}  // namespace modp_server
