@@ -8,7 +8,9 @@
 
 namespace modp_server {
 
-// Points the server's variable tables at the two-block order's names.
+// Points the server's variable tables at the two-block order's names; a
+// program calls it before its options add extra variables.
+// init_file_parse calls it too.
 void bind_variables();
 // Reads the header, declares the ring to the algorithm chain and returns
 // the token of the data keyword.
