@@ -124,19 +124,30 @@ TEST(Serveur, CommandFiles) {
       }
     };
     const std::uint32_t minus1 = 4294967290u;
-    w(6);
-    w(123);
-    term(11, 1, {2, 0, 0, 0});
-    term(14, minus1, {0, 0, 0, 0});
-    w(123);
-    term(11, 1, {1, 2, 0, 0});
-    term(14, minus1, {1, 0, 0, 0});
-    w(7);
+    const auto list = [&] {
+      w(6);
+      w(123);
+      term(11, 1, {2, 0, 0, 0});
+      term(14, minus1, {0, 0, 0, 0});
+      w(123);
+      term(11, 1, {1, 2, 0, 0});
+      term(14, minus1, {1, 0, 0, 0});
+      w(7);
+    };
+    list();
     w(3);
+    // What -file reads after the last QUIT: a list to compute on.
+    list();
   }
   const auto replay = run_serveur({"-read", "@proto.bin"}, dir.path());
   EXPECT_EQ(replay.status, 0) << replay.out;
   EXPECT_EQ(loop_test::list_elements(replay.out.substr(replay.out.find("Output: "))).size(), 2u) << replay.out;
+  const auto after_quit = run_serveur({"-file", "proto.bin"}, dir.path());
+  EXPECT_EQ(after_quit.status, 0) << after_quit.out;
+  const size_t input = after_quit.out.find("Input: ");
+  ASSERT_NE(input, std::string::npos) << after_quit.out;
+  EXPECT_NE(after_quit.out.find("Output: ", input), std::string::npos);
+  EXPECT_NE(after_quit.out.find("Nb sol: -1 "), std::string::npos) << after_quit.out;
 
   // A command file that ends right after its QUIT ends the run normally.
   {
