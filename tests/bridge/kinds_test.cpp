@@ -129,6 +129,31 @@ TEST_F(Kinds, NormalFormsComeWithTheirDenominatorsAsMultipliers) {
   }
 }
 
+// The kinds compute in the degree order on all variables, whatever blocks
+// the host gives: inputs sorted for two blocks are sorted again for one.
+TEST_F(Kinds, TwoHostBlocksGiveTheResultsOfOne) {
+  tesk::System sys = read_system("katsura3.in");
+  sys.n1 = 2;
+  sys.n2 = 2;
+  auto lex = ref(sys, "katsura3.lex");
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_RRFORM"), ref(sys, "katsura3.rr"));
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_MINPOLY"),
+            tesk::normalised_basis({read_basis("katsura3.lex", sys.vars)[0]}, sys.vars, 0));
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG1"), lex);
+  tesk::System targets = read_system("katsura3_targets.in");
+  targets.n1 = 2;
+  targets.n2 = 2;
+  tesk::RunOptions opt;
+  opt.mode = "QUARN_COMPUTE_GBASIS_NF";
+  opt.nb = 2;
+  tesk::RunResult r = host.run(targets, opt);
+  host.take_console();
+  std::vector<std::string> got;
+  for (const auto& p : r.basis) got.push_back(tesk::format_poly(p, targets.vars));
+  EXPECT_EQ(got, (std::vector<std::string>{"7", "-14*x1*x3-30*x2*x3-24*x3^2+4*x1+2*x2+8*x3", "98",
+                                           "84*x3^3-21*x1*x3-78*x2*x3-82*x3^2+2*x1+15*x2+116*x3"}));
+}
+
 // A radical-strategy computation does not leave the strategy on for the
 // next computation of another kind.
 TEST_F(Kinds, TheRadicalStrategyIsClearedByTheNextComputation) {
