@@ -154,6 +154,29 @@ TEST_F(Kinds, TwoHostBlocksGiveTheResultsOfOne) {
                                            "84*x3^3-21*x1*x3-78*x2*x3-82*x3^2+2*x1+15*x2+116*x3"}));
 }
 
+// Localisation: the last inputs divide out of the eliminant of the four
+// points (0,1), (1,2), (2,-1), (-1,3); what is left is the rational form of
+// the other points (checked by hand: x0 = -N(x1) / (c f'(x1) / deg f)).
+TEST_F(Kinds, LocalisingPolynomialsRemoveTheirRoots) {
+  struct Case {
+    std::vector<const char*> localisers;
+    std::vector<std::string> rr;
+  } cases[] = {
+      {{"x1-2"}, {"x1^3-3*x1^2-x1+3", "3*x0-x1^2+8*x1-7"}},
+      {{"x1^2-3*x1+2"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+      {{"x1-2", "x1-1"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+  };
+  for (const Case& c : cases) {
+    tesk::System sys = read_system("fourpoints.in");
+    for (const char* h : c.localisers) sys.polys.push_back(tesk::parse_poly(h, sys.vars, 0, 32767));
+    SCOPED_TRACE(c.localisers[0]);
+    EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG2", (int)c.localisers.size()),
+              tesk::normalised_basis({tesk::parse_poly(c.rr[0], sys.vars, 0, 32767),
+                                      tesk::parse_poly(c.rr[1], sys.vars, 0, 32767)},
+                                     sys.vars, 0));
+  }
+}
+
 // A radical-strategy computation does not leave the strategy on for the
 // next computation of another kind.
 TEST_F(Kinds, TheRadicalStrategyIsClearedByTheNextComputation) {
