@@ -129,6 +129,27 @@ TEST_F(Kinds, NormalFormsComeWithTheirDenominatorsAsMultipliers) {
   }
 }
 
+// A target in the ideal has the zero normal form (no coefficient to lift
+// or to check a pass against), with the multiplier 1; added back, it leaves
+// the basis as it is.
+TEST_F(Kinds, ATargetInTheIdealHasTheZeroNormalForm) {
+  tesk::System sys = read_system("fourpoints.in");
+  auto basis = tesk::normalised_basis(sys.polys, sys.vars, 0);
+  sys.polys.insert(sys.polys.begin(), sys.polys[1]);
+  tesk::RunOptions opt;
+  opt.mode = "QUARN_COMPUTE_GBASIS_NF";
+  opt.nb = 1;
+  for (int batch : {1, 8}) {
+    opt.batch = batch;
+    tesk::RunResult r = host.run(sys, opt);
+    host.take_console();
+    ASSERT_EQ(r.basis.size(), 2u);
+    EXPECT_EQ(tesk::format_poly(r.basis[0], sys.vars), "1");
+    EXPECT_TRUE(r.basis[1].empty());
+  }
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_GBASIS_NF_RECOMPUTE", 1), basis);
+}
+
 // The kinds compute in the degree order on all variables, whatever blocks
 // the host gives: inputs sorted for two blocks are sorted again for one.
 TEST_F(Kinds, TwoHostBlocksGiveTheResultsOfOne) {
