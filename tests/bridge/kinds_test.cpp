@@ -129,6 +129,17 @@ TEST_F(Kinds, NormalFormsComeWithTheirDenominatorsAsMultipliers) {
   }
 }
 
+// An inconsistent system: every lex kind gives the unit ideal's basis {1},
+// the rational forms included (there is no univariate polynomial of
+// positive degree to convert by).
+TEST_F(Kinds, TheUnitIdealGivesOneToEveryLexKind) {
+  tesk::System sys = read_system("unit.in");
+  for (const char* mode : {"QUARN_COMPUTE_RRFORM", "QUARN_COMPUTE_RRFORM_SQFR", "QUARN_COMPUTE_MINPOLY",
+                           "QUARN_COMPUTE_MINPOLY_SQFR", "QUARN_COMPUTE_RADICAL_STRATEG1",
+                           "QUARN_COMPUTE_RADICAL_STRATEG2"})
+    EXPECT_EQ(run(sys, mode), (std::vector<std::string>{"1"})) << mode;
+}
+
 // A target in the ideal has the zero normal form (no coefficient to lift
 // or to check a pass against), with the multiplier 1; added back, it leaves
 // the basis as it is.
