@@ -224,12 +224,10 @@ void QUARN(set_coeff)(Dpol p, unsigned i, const UI32* v) {
   for (UI32 k = 0; k < QUARN(vectorize); k++) coefs(p)[k][i] = (Dom)v[k];
 }
 
-namespace {
-void swap_residues(void* ctx, UI32 a, UI32 b) {
+void quarn::swap_residues(void* ctx, UI32 a, UI32 b) {
   Dpol p = static_cast<Dpol>(ctx);
   for (UI32 k = 0; k < QUARN(vectorize); k++) std::swap(coefs(p)[k][a], coefs(p)[k][b]);
 }
-}  // namespace
 
 void QUARN(full_sort_poly)(Dpol p) {
   UI32 n = p->nb_terms, D = 0;

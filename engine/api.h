@@ -38,6 +38,8 @@ void check_exponent_count(UI32 k, const char* who);
 // Closing helpers shared by the builds: the order of the terms of a
 // polynomial while it is filled (entries address exponents).
 void sort_terms_desc(Expos* monos, UI32 n, void (*swap)(void* ctx, UI32 a, UI32 b), void* ctx);
+// The swap of sort_terms_desc for a Dpol (ctx): its residues follow its terms.
+void swap_residues(void* ctx, UI32 a, UI32 b);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

@@ -136,6 +136,9 @@ Dpol reduce_input(Dpol_INT f) {
 // monic, the integers primitive), so they are compared as proportional
 // vectors: c_t r_0 = c_0 r_t modulo p.
 int confirm(Dpol_INT R, Dpol r) {
+  // The zero polynomial (a normal form in the ideal) has no coefficient to
+  // judge by; the pass agrees with it when it has no terms either.
+  if (R->nb_terms == 0) return r->nb_terms == 0 ? 1 : -1;
   bool judged = false;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
     UI64 p = QUARN(Primes)[k];

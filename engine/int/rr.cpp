@@ -69,6 +69,8 @@ void apply_rr(Dpol* G, UI32 n) {
   for (UI32 i = 0; i < n; i++)
     if (i != j && !is_shape_element(G[i]))
       QUARN(Fatal)("The basis is not in shape position: element %u is not x + t(T)\n", i);
+  // The unit ideal: its lex basis {1} is its own rational form.
+  if (d == 0 && n == 1) return;
   if (d == 0) QUARN(Fatal)("The basis is not in shape position: the univariate polynomial is constant\n");
   UI32 np = QUARN(vectorize);
   GC_State mark;

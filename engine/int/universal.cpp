@@ -50,6 +50,12 @@ UI32 traced_gbasis(Dpol* F, UI32 n, Dpol* out, double* t) {
   return gbasis(F, n, out, t);
 }
 
+// Terms in decreasing order for the current order: polynomials made under
+// the host's two blocks are out of order once the first block is dropped.
+void sort_terms(Dpol* P, UI32 n) {
+  for (UI32 i = 0; i < n; i++) sort_terms_desc(P[i]->monos, P[i]->nb_terms, swap_residues, P[i]);
+}
+
 // The basis of F in the degree order on all variables (no first block).
 UI32 drl_basis(Dpol* F, UI32 n, Dpol* out, double* t) {
   want_automatique = 0;
@@ -57,6 +63,7 @@ UI32 drl_basis(Dpol* F, UI32 n, Dpol* out, double* t) {
   want_mingbasis_strong = 1;
   var_second_block = 0;
   set_Expos(real_nb_of_affine_variables);
+  sort_terms(F, n);
   want_rr = 0;
   double t1 = 0;
   UI32 k = traced_gbasis(F, n, out, &t1);
@@ -162,6 +169,7 @@ UI32 universal(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr
   QUARN(want_lift) = 0;
   want_state_percent = 1;
   UI32 k = drl_basis(F, n, W, t);
+  sort_terms(T, nT);
   want_automatique = 0;
   if (want_pipe2) QUARN(Stderr)("\n#C First step time %.2f sec\n", QUARN(cpu)() - t0);
   if (2 * nT + k + 2 > kWork) QUARN(Fatal)("gbasis_universal_cmd: %u polynomials exceed the work table\n", k + 2 * nT);

@@ -129,6 +129,86 @@ TEST_F(Kinds, NormalFormsComeWithTheirDenominatorsAsMultipliers) {
   }
 }
 
+// An inconsistent system: every lex kind gives the unit ideal's basis {1},
+// the rational forms included (there is no univariate polynomial of
+// positive degree to convert by).
+TEST_F(Kinds, TheUnitIdealGivesOneToEveryLexKind) {
+  tesk::System sys = read_system("unit.in");
+  for (const char* mode : {"QUARN_COMPUTE_RRFORM", "QUARN_COMPUTE_RRFORM_SQFR", "QUARN_COMPUTE_MINPOLY",
+                           "QUARN_COMPUTE_MINPOLY_SQFR", "QUARN_COMPUTE_RADICAL_STRATEG1",
+                           "QUARN_COMPUTE_RADICAL_STRATEG2"})
+    EXPECT_EQ(run(sys, mode), (std::vector<std::string>{"1"})) << mode;
+}
+
+// A target in the ideal has the zero normal form (no coefficient to lift
+// or to check a pass against), with the multiplier 1; added back, it leaves
+// the basis as it is.
+TEST_F(Kinds, ATargetInTheIdealHasTheZeroNormalForm) {
+  tesk::System sys = read_system("fourpoints.in");
+  auto basis = tesk::normalised_basis(sys.polys, sys.vars, 0);
+  sys.polys.insert(sys.polys.begin(), sys.polys[1]);
+  tesk::RunOptions opt;
+  opt.mode = "QUARN_COMPUTE_GBASIS_NF";
+  opt.nb = 1;
+  for (int batch : {1, 8}) {
+    opt.batch = batch;
+    tesk::RunResult r = host.run(sys, opt);
+    host.take_console();
+    ASSERT_EQ(r.basis.size(), 2u);
+    EXPECT_EQ(tesk::format_poly(r.basis[0], sys.vars), "1");
+    EXPECT_TRUE(r.basis[1].empty());
+  }
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_GBASIS_NF_RECOMPUTE", 1), basis);
+}
+
+// The kinds compute in the degree order on all variables, whatever blocks
+// the host gives: inputs sorted for two blocks are sorted again for one.
+TEST_F(Kinds, TwoHostBlocksGiveTheResultsOfOne) {
+  tesk::System sys = read_system("katsura3.in");
+  sys.n1 = 2;
+  sys.n2 = 2;
+  auto lex = ref(sys, "katsura3.lex");
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_RRFORM"), ref(sys, "katsura3.rr"));
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_MINPOLY"),
+            tesk::normalised_basis({read_basis("katsura3.lex", sys.vars)[0]}, sys.vars, 0));
+  EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG1"), lex);
+  tesk::System targets = read_system("katsura3_targets.in");
+  targets.n1 = 2;
+  targets.n2 = 2;
+  tesk::RunOptions opt;
+  opt.mode = "QUARN_COMPUTE_GBASIS_NF";
+  opt.nb = 2;
+  tesk::RunResult r = host.run(targets, opt);
+  host.take_console();
+  std::vector<std::string> got;
+  for (const auto& p : r.basis) got.push_back(tesk::format_poly(p, targets.vars));
+  EXPECT_EQ(got, (std::vector<std::string>{"7", "-14*x1*x3-30*x2*x3-24*x3^2+4*x1+2*x2+8*x3", "98",
+                                           "84*x3^3-21*x1*x3-78*x2*x3-82*x3^2+2*x1+15*x2+116*x3"}));
+}
+
+// Localisation: the last inputs divide out of the eliminant of the four
+// points (0,1), (1,2), (2,-1), (-1,3); what is left is the rational form of
+// the other points (checked by hand: x0 = -N(x1) / (c f'(x1) / deg f)).
+TEST_F(Kinds, LocalisingPolynomialsRemoveTheirRoots) {
+  struct Case {
+    std::vector<const char*> localisers;
+    std::vector<std::string> rr;
+  } cases[] = {
+      {{"x1-2"}, {"x1^3-3*x1^2-x1+3", "3*x0-x1^2+8*x1-7"}},
+      {{"x1^2-3*x1+2"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+      {{"x1-2", "x1-1"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+  };
+  for (const Case& c : cases) {
+    tesk::System sys = read_system("fourpoints.in");
+    for (const char* h : c.localisers) sys.polys.push_back(tesk::parse_poly(h, sys.vars, 0, 32767));
+    SCOPED_TRACE(c.localisers[0]);
+    EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG2", (int)c.localisers.size()),
+              tesk::normalised_basis({tesk::parse_poly(c.rr[0], sys.vars, 0, 32767),
+                                      tesk::parse_poly(c.rr[1], sys.vars, 0, 32767)},
+                                     sys.vars, 0));
+  }
+}
+
 // A radical-strategy computation does not leave the strategy on for the
 // next computation of another kind.
 TEST_F(Kinds, TheRadicalStrategyIsClearedByTheNextComputation) {
