@@ -39,6 +39,8 @@ import tempfile
 from fractions import Fraction
 from math import gcd
 
+sys.set_int_max_str_digits(0)
+
 LEX_KINDS = ["QUARN_COMPUTE_RRFORM", "QUARN_COMPUTE_RRFORM_SQFR", "QUARN_COMPUTE_MINPOLY",
              "QUARN_COMPUTE_MINPOLY_SQFR", "QUARN_COMPUTE_RADICAL_STRATEG1", "QUARN_COMPUTE_RADICAL_STRATEG2"]
 
@@ -225,6 +227,9 @@ def p_add(a, b):
     return {k: c for k, c in r.items() if c}
 
 
+forced_field = None  # --fields: every system over one of these fields
+
+
 def gen_system(rng, shape):
     """(names, n1, n2, field, polys, description)."""
     n = rng.choice([2, 2, 3, 3, 4]) if shape != "nonshape" else rng.choice([2, 3])
@@ -233,7 +238,14 @@ def gen_system(rng, shape):
     field = 0
     n1, n2 = n, 0
     degs = [rng.choice([1, 2, 2, 3]) for _ in range(n)] if n < 4 else [rng.choice([1, 2]) for _ in range(n)]
-    if shape in ("zerodim", "modp", "elim"):
+    if shape == "dense":
+        # fuller systems: several F4 steps, staircases up to a few dozen monomials
+        n = rng.choice([3, 3, 4])
+        names = [f"x{i}" for i in range(n)]
+        n1 = n
+        degs = [rng.choice([2, 3, 4]) for _ in range(n)] if n == 3 else [2, 2, 2, rng.choice([2, 3])]
+        polys = [rand_poly(rng, n, d, rng.randint(5, 12), big) for d in degs]
+    elif shape in ("zerodim", "modp", "elim"):
         polys = [rand_poly(rng, n, d, rng.randint(2, 5), big) for d in degs]
     elif shape == "nonradical":
         # p1^2 with a linear or quadratic p1: a double point (curvilinear), usually still in shape position
@@ -266,6 +278,8 @@ def gen_system(rng, shape):
     if shape == "modp" or (shape in ("posdim", "elim") and rng.random() < 0.4):
         field = rng.choice([7, 32003, 65521])
     polys = [q for q in polys if q]
+    if forced_field is not None:
+        field = rng.choice(forced_field)
     return names, n1, n2, field, polys
 
 
@@ -431,6 +445,10 @@ class Tesk:
             name = f.name
         try:
             r = subprocess.run([self.exe, *args, name], capture_output=True, text=True, timeout=timeout)
+            # under a sanitized build (--tesk build-sanitize/bin/tesk-run) its reports count as failures
+            for mark in ("runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"):
+                if mark in r.stderr:
+                    return "sanitizer", [], r.stderr[r.stderr.index(mark):][:300]
             return r.returncode, r.stdout.split(), r.stderr
         except subprocess.TimeoutExpired:
             return "hang", [], ""
@@ -576,7 +594,7 @@ def one_system(rng, rep, tesk, shape):
     names, n1, n2, field, polys = gen_system(rng, shape)
     n = len(names)
     text = system_text(names, n1, n2, field, polys)
-    lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points")
+    lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points", "dense")
     targets = [rand_poly(rng, n, rng.choice([2, 3]), 3, rng.random() < 0.3)
                for _ in range(rng.choice([1, 2]))] if lexkinds else []
     if targets and rng.random() < 0.3:
@@ -615,7 +633,11 @@ def main():
     ap.add_argument("--tesk", default=os.path.join(os.path.dirname(__file__), "..", "build", "bin", "tesk-run"))
     ap.add_argument("--keep", default=None, help="directory for the inputs of the faults found")
     ap.add_argument("--shapes", default="zerodim,nonradical,nonshape,posdim,elim,modp,points")
+    ap.add_argument("--fields", default=None, help="comma-separated fields for every system (0: Q), e.g. 7,32003")
     a = ap.parse_args()
+    global forced_field
+    if a.fields:
+        forced_field = [int(x) for x in a.fields.split(",")]
     rng = random.Random(a.seed)
     rep = Report(a.keep)
     tesk = Tesk(a.tesk)

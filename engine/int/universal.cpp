@@ -77,7 +77,8 @@ Dpol to_other_zone(Dpol p) {
   Dpol q = new_Dpol_raw(p->nb_terms);
   for (UI32 w = 0; w < 7; w++) q->w[w] = p->w[w];
   for (UI32 t = 0; t < p->nb_terms; t++) q->monos[t] = p->monos[t];
-  for (UI32 k = 0; k < QUARN(vectorize); k++)
+  // A zero polynomial (a normal form in the ideal) has no residue arrays.
+  for (UI32 k = 0; k < QUARN(vectorize) && p->nb_terms; k++)
     std::memcpy(coefs(q)[k], coefs(p)[k], sizeof(Dom) * p->nb_terms);
   QUARN(swap_zone)();
   return q;
