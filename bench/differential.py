@@ -426,6 +426,8 @@ def run_singular(script, timeout=120):
     try:
         r = subprocess.run(["Singular", "-q", name], capture_output=True, text=True, timeout=timeout)
         return sections(r.stdout)
+    except subprocess.TimeoutExpired:
+        return {}  # the system is skipped
     finally:
         os.unlink(name)
 
