@@ -77,6 +77,35 @@ Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s) {
   return p;
 }
 
+Dpol clone_sparse_row(Matrix_Row* row, const HashTable* T, UI32 s) {
+  UI32 np = QUARN(vectorize);
+  UI32 w = row->nterms;
+  const UI32* cols = row->offsets;
+  Dom** D = row_coefs(row);
+  // As for a dense row, the support is the union over every prime.
+  UI32 n = 0;
+  for (UI32 t = 0; t < w; t++) {
+    bool nz = false;
+    for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
+    n += nz;
+  }
+  Dpol p = new_Dpol_raw(n);
+  p->w[kNumber] = row->number;
+  p->w[kNewMark] = row->mark;
+  p->w[kOriginFlag] = row->origin_flag;
+  p->w[kInputMark] = row->second_origin;
+  UI32 i = 0;
+  for (UI32 t = 0; t < w; t++) {
+    bool nz = false;
+    for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
+    if (!nz) continue;
+    p->monos[i] = T->s[T->s[s - cols[t]].slot_of_code].mono - 1;
+    for (UI32 k = 0; k < np; k++) coefs(p)[k][i] = D[k][t];
+    i++;
+  }
+  return p;
+}
+
 }  // namespace QUARN_NS
 }  // namespace quarn
 

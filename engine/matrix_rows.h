@@ -22,7 +22,8 @@ struct Matrix_Row {
   UI32 ncodes;         // codes in the stream
   UI32 kind;           // CODE_LZW
   UI32 nterms;         // terms of the row while it is in stream form
-  UI32* offsets;       // the stream decoded (offset of each term), once the row serves as a pivot
+  UI32* offsets;       // the stream decoded (offset of each term), once the row serves as a pivot;
+                       // for a new row kept sparse, the offsets of its residues
 };
 
 // After the record: one coefficient-array address per prime of the batch.
@@ -31,6 +32,9 @@ inline Dom** row_coefs(Matrix_Row* r) { return reinterpret_cast<Dom**>(r + 1); }
 void construire_Matrix(Matrix_Row** M, Dpol* origins, Dpol* sources, Expos* cofactors, const UI32* hashes, UI32 r,
                        UI32 N, UI32 to_reduce, const HashTable* T);
 Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s);
+// The same for a row kept as offsets (its terms' columns from the leading
+// one) and one residue array per prime over those offsets.
+Dpol clone_sparse_row(Matrix_Row* row, const HashTable* T, UI32 s);
 
 // The linear algebra of the build: reduces the matrix and returns the new
 // polynomials in out (room for t of them).

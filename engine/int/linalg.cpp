@@ -23,6 +23,7 @@ namespace quarn {
 inline namespace QUARN_NS {
 
 PrimeContext ctx;
+UI32 sparse_new_row_share = 2;
 
 void context(UI32 k) {
   ctx.p = QUARN(Primes)[k];
@@ -140,16 +141,52 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
 
 namespace {
 
+// The columns a new row i can still hold once reduced: its leading column
+// and every column that no earlier row pivots.  The reduction leaves the
+// others zero modulo every prime.  Offsets from the leading column,
+// ascending, in the step's zone; null when they are too many for the sparse
+// form to pay (the row then stays dense: adding a dense row is faster).
+UI32* surviving_columns(const I32* P, I32 i, UI32 first, UI32 w, UI32* count) {
+  UI32* cols = zalloc<UI32>(w);
+  UI32 n = 0;
+  cols[n++] = 0;
+  for (UI32 t = 1; t < w; t++) {
+    I32 j = P[first + t];
+    if (j < 0 || j >= i) cols[n++] = t;
+  }
+  if (n > w / sparse_new_row_share) {
+    QUARN(realloca)(cols, 0, sizeof(UI32) * w);
+    return nullptr;
+  }
+  QUARN(realloca)(cols, sizeof(UI32) * n, sizeof(UI32) * w);
+  *count = n;
+  return cols;
+}
+
+// Makes one prime's residues of a new row monic.
+void make_monic(Dom* c, UI32 n) {
+  if (c[0] == 0) QUARN(Fatal)("non inversible pour p=%lu!\n", (unsigned long)ctx.p);
+  UI32 inv = inv_Dom(c[0], ctx.p);
+  for (UI32 x = 0; x < n; x++)
+    if (c[x]) {
+      UI64 prod = (UI64)c[x] * inv;
+      c[x] = gmp_normal2((UI32)(prod >> 32), (UI32)prod, ctx.p, ctx.inv);
+    }
+}
+
 // Row i, reduced for prime 0, taken through the other primes of the batch:
-// each must give the same shape.  Its residues become dense arrays, one per
-// prime, made monic.
+// each must give the same shape.  Its residues become one array per prime,
+// made monic: dense over its width, or only at its surviving columns (the
+// row then serves as a pivot in the sparse form, offsets and residues).
 void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, const Matrix_Row& kept) {
   Matrix_Row* row = M[i];
   UI32 np = QUARN(vectorize);
   UI32 w = row->width;
   UI32 first = row->first_col;
+  UI32 n = w;
+  UI32* cols = surviving_columns(P, i, first, w, &n);
   for (UI32 k = 0; k < np; k++) {
-    Dom* dense = zalloc<Dom>((w + 1) & ~UI32(1));
+    Dom* c = zalloc<Dom>((n + 1) & ~UI32(1));
     if (k > 0) {
       row->first_col = kept.first_col;
       row->width = kept.width;
@@ -162,21 +199,18 @@ void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, co
         QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
     }
     // Every accumulator of the reduced row already holds a residue.
-    for (UI32 x = 0; x < w; x++) {
-      dense[x] = (Dom)a[x];
-      a[x] = 0;
-    }
-    row->dense = 1;
-    row_coefs(row)[k] = dense;
-    if (!(want_ignore_cste && w == 1) && dense[0] != 1) {
-      if (dense[0] == 0) QUARN(Fatal)("non inversible pour p=%lu!\n", (unsigned long)ctx.p);
-      UI32 inv = inv_Dom(dense[0], ctx.p);
-      for (UI32 x = 0; x < w; x++)
-        if (dense[x]) {
-          UI64 prod = (UI64)dense[x] * inv;
-          dense[x] = gmp_normal2((UI32)(prod >> 32), (UI32)prod, ctx.p, ctx.inv);
-        }
-    }
+    if (cols)
+      for (UI32 x = 0; x < n; x++) c[x] = (Dom)a[cols[x]];
+    else
+      for (UI32 x = 0; x < w; x++) c[x] = (Dom)a[x];
+    std::memset(a, 0, sizeof(Acc) * w);
+    row_coefs(row)[k] = c;
+    if (!(want_ignore_cste && w == 1) && c[0] != 1) make_monic(c, n);
+  }
+  row->dense = cols == nullptr;
+  if (cols) {
+    row->offsets = cols;
+    row->nterms = n;
   }
   context(0);
 }
@@ -202,6 +236,33 @@ Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, Acc* line) {
   return M[i];
 }
 
+namespace {
+
+// The line over a new row's width holds its residues for the current prime.
+void spread_row(Acc* line, const Matrix_Row* R, const Dom* D) {
+  if (R->dense) {
+    for (UI32 x = 0; x < R->width; x++) line[x] = D[x];
+    return;
+  }
+  std::memset(line, 0, sizeof(Acc) * R->width);
+  for (UI32 x = 0; x < R->nterms; x++) line[R->offsets[x]] = D[x];
+}
+
+// The row's residues back from the line.
+void gather_row(const Acc* line, const Matrix_Row* R, Dom* D) {
+  if (R->dense) {
+    for (UI32 x = 0; x < R->width; x++) D[x] = (Dom)reduce_acc(line[x]);
+    return;
+  }
+  for (UI32 x = 0; x < R->nterms; x++) D[x] = (Dom)reduce_acc(line[R->offsets[x]]);
+}
+
+}  // namespace
+
+// Inter-reduces the new rows, prime by prime: each row, from the last but
+// one up, loses the leading columns of the rows after it.  A row's residues
+// are spread over the line; a sparse row's surviving columns hold every
+// column a later row can reach (a row made later pivots no fewer columns).
 void backward_phase(Matrix_Row** rows, UI32 nrows, UI32 /*N*/, Acc* line) {
   UI32 np = QUARN(vectorize);
   std::stable_sort(rows, rows + nrows,
@@ -210,28 +271,28 @@ void backward_phase(Matrix_Row** rows, UI32 nrows, UI32 /*N*/, Acc* line) {
     context(k);
     for (UI32 ri = nrows - 1; ri-- > 0 && !QUARN(stop_immediately);) {
       Matrix_Row* R = rows[ri];
-      UI32 w = R->width;
       Dom* D = row_coefs(R)[k];
-      for (UI32 x = 0; x < w; x++) line[x] = D[x];
+      spread_row(line, R, D);
       bool touched = false;
       for (UI32 si = ri + 1; si < nrows; si++) {
         Matrix_Row* S = rows[si];
         UI32 off = S->first_col - R->first_col;
         UI32 a = reduce_acc(line[off]);
-        line[off] = a;
+        line[off] = 0;
         if (a) {
-          sub_lin_d(line + off, S->width, row_coefs(S)[k]);
+          add_pivot(line + off, ctx.p - a, S);
           touched = true;
         }
       }
-      if (touched)
-        for (UI32 x = 0; x < w; x++) D[x] = (Dom)reduce_acc(line[x]);
+      if (touched) gather_row(line, R, D);
     }
   }
   context(0);
 }
 
-Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k) { return clone_dense_row(row, T, k); }
+Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k) {
+  return row->dense ? clone_dense_row(row, T, k) : clone_sparse_row(row, T, k);
+}
 
 }  // namespace QUARN_NS
 }  // namespace quarn

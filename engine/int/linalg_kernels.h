@@ -72,6 +72,11 @@ inline void axpy_sparse(Acc* __restrict acc, UI32 m, const Dom* __restrict c, co
   for (UI32 i = 1; i < n; i++) acc_add(acc[off[i]], (UI64)m * c[i], wrap);
 }
 
+// A new row keeps only its surviving columns (sparse) when they are at most
+// 1/sparse_new_row_share of its width, else all of them (dense); both give
+// the same residues.  1 makes every new row sparse; tests change it.
+extern UI32 sparse_new_row_share;
+
 // acc[j] += m * D[j] for j < count, wraps corrected with 2^64 mod p.
 using DenseAxpy = void (*)(Acc* acc, UI32 m, const Dom* D, UI32 count, UI64 wrap);
 void axpy_scalar(Acc* acc, UI32 m, const Dom* D, UI32 count, UI64 wrap);

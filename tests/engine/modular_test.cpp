@@ -76,6 +76,22 @@ TEST(ModularBases, ScalarKernelsGiveTheSameBases) {
   }
 }
 
+// New rows kept sparse (only the columns no earlier row pivots) or dense
+// give the same bases, whichever mixture the threshold makes.
+TEST(ModularBases, SparseAndDenseNewRowsGiveTheSameBases) {
+  std::vector<UI32> primes = top_primes(4);
+  UI32 kept = sparse_new_row_share;
+  for (const char* name : {"katsura6", "cyclic5", "noon3"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto chosen = modular_bases(sys, primes, kTraceRecord);
+    for (UI32 share : {1u, 0xFFFFFFFFu}) {
+      sparse_new_row_share = share;
+      EXPECT_EQ(modular_bases(sys, primes, kTraceRecord), chosen) << name << " share " << share;
+    }
+    sparse_new_row_share = kept;
+  }
+}
+
 TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
   for (const char* name : {"katsura5", "cyclic5", "noon3"}) {
     tesk::System sys = read_data(std::string(name) + ".in");
