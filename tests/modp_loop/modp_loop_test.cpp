@@ -153,6 +153,18 @@ TEST_F(Modp_Loop, ChangedAndRemovedCommandsKeepTheChannelInStep) {
   EXPECT_EQ(characterisc_GFC(), 7u);
 }
 
+TEST_F(Modp_Loop, GslRepliesTheValueFormAndKeepsTheBasis) {
+  // One polynomial: the basis itself comes back.
+  modp_server::replace_basis(cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 0}}, {1, {0, 2}}, {3, {0, 0}}}), nullptr));
+  const std::vector<UI32> basis = encoded([&](BUS& b) { out_List_DMP__DRLDRL__GFC(b, modp_server::last_basis); });
+  execute(MSG_TOV_GSL);
+  const std::vector<UI32> reply = reply_words();
+  ASSERT_GT(reply.size(), basis.size());
+  EXPECT_EQ(std::vector<UI32>(reply.begin(), reply.begin() + basis.size()), basis);
+  ASSERT_NE(modp_server::last_basis, nullptr);
+  EXPECT_EQ(terms(modp_server::last_basis->_first).size(), 3u);
+}
+
 TEST_F(Modp_Loop, TwoStepSplitNeedsThreeVariables) {
   EXPECT_EQ(fatal_of([] { modp_server::split_count(); }),
             "A two-step decomposition needs at least 3 variables, not 2\n");

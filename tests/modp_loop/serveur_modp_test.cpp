@@ -56,6 +56,19 @@ TEST(Serveur_Modp, SplitRunsAndTheirCounts) {
       << none.out;
 }
 
+TEST(Serveur_Modp, ExampleSystemModuloTovprime) {
+  Temp_Dir dir;
+  setenv("TOVPRIME", "31991", 1);
+  const auto r = run_serveur({"3"}, dir.path());
+  unsetenv("TOVPRIME");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Output: [c^3+31990,b^2+b*c+c^2,a+b+c]"), std::string::npos) << r.out;
+  setenv("TOVPRIME", "7x", 1);
+  const auto bad = run_serveur({"3"}, dir.path());
+  unsetenv("TOVPRIME");
+  EXPECT_EQ(bad.status, 3) << bad.out;
+}
+
 TEST(Serveur_Modp, CommandLineCases) {
   Temp_Dir dir;
   const auto none = run_serveur({}, dir.path());
