@@ -33,10 +33,6 @@ void init_command_loop_settings() {
 
 namespace {
 
-// Codes 3 to 191 have a slot each.
-constexpr int FIRST_CODE = 3;
-constexpr int TABLE_SIZE = 189;
-
 // The commands that read nothing and do nothing.
 void no_effect(BUS&) {}
 
@@ -54,26 +50,10 @@ const Loop_Entry inert_commands[] = {
     {MSG_TOV_UNKNOWN, nullptr},
 };
 
-struct Dispatch_Table {
-  Loop_Command slot[TABLE_SIZE] = {};
-  Dispatch_Table() {
-    for (const Loop_Entry* family : {inert_commands, setup_commands, compute_commands, remote_commands, file_commands})
-      for (const Loop_Entry* e = family; e->run != nullptr; ++e) slot[e->code - FIRST_CODE] = e->run;
-  }
-  Loop_Command find(Messages code) const {
-    const long i = static_cast<long>(code) - FIRST_CODE;
-    return i >= 0 && i < TABLE_SIZE ? slot[i] : nullptr;
-  }
-};
-
-void unknown_message(Messages code) {
-  Pretty << "unknown msg " << static_cast<int>(code) << " " << C__debugMessages(code) << "\n";
-}
-
 }  // namespace
 
 int BUS::parse(Messages& m, Messages msg) {
-  static const Dispatch_Table table;
+  static const Loop_Dispatch table{inert_commands, setup_commands, compute_commands, remote_commands, file_commands};
   if (last_pol_coef._rep == nullptr) last_pol_coef = cVGF(0);
   if (msg == MSG_TOV_UNKNOWN) *this >> msg;
   m = msg;
@@ -81,28 +61,14 @@ int BUS::parse(Messages& m, Messages msg) {
   if (Loop_Command run = table.find(msg); run != nullptr)
     run(*this);
   else
-    unknown_message(msg);
+    loop_unknown_message(msg);
   return 0;
-}
-
-void run_command_loop(BUS& bus) {
-  Messages m = MSG_TOV_UNKNOWN;
-  do bus.parse(m, MSG_TOV_UNKNOWN);
-  while (m != MSG_TOV_QUIT);
 }
 
 void read_INDEX(BUS&) {}
 void read_BASE(BUS&) {}
 
 // --- readers ------------------------------------------------------------------
-
-int read_tagged_int(BUS& bus) {
-  int v = 0;
-  bus >> v;
-  return v;
-}
-
-std::string read_symbol(BUS& bus) { return bus.parse_Atome(MSG_TOV_UNKNOWN); }
 
 List_DMP__BigDexp__VGF read_word_and_list(BUS& bus) {
   bus.read_word();
@@ -113,16 +79,6 @@ DMP__BigDexp__VGF read_polynomial(BUS& bus) {
   Messages m;
   bus >> m;
   return read_DMP__BigDexp__VGF(bus, m);
-}
-
-void reply_float(BUS& bus, float v) {
-  bus << v;
-  bus.flush();
-}
-
-void reply_int(BUS& bus, int v) {
-  bus << v;
-  bus.flush();
 }
 
 // --- shared steps -------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "admin/string_or_file.h"
 #include "src/kernel/DMP__BigDexp__VGF.h"
 #include "src/kernel/DMP__BigLexp__VGF.h"
+#include "src/server/loop_io.h"
 
 // --- state kept between commands -------------------------------------------
 extern List_DMP__BigDexp__VGF memo_last_reduc_Groebner;  // "Liste Reduction"
@@ -43,15 +44,7 @@ constexpr UI32 MAX_LOOP_PRIMES = 20000;
 // Reads the two settings from the environment; Tov_main calls it.
 void init_command_loop_settings();
 
-// Runs BUS::parse on the channel until a QUIT command has been executed.
-void run_command_loop(BUS& bus);
-
-// --- the dispatch table -----------------------------------------------------
-using Loop_Command = void (*)(BUS& bus);
-struct Loop_Entry {
-  Messages code;
-  Loop_Command run;
-};
+// --- the dispatch table (src/server/loop_io.h) -------------------------------
 // The families of commands, each a table ending with a null command.
 extern const Loop_Entry setup_commands[];
 extern const Loop_Entry compute_commands[];
@@ -59,14 +52,10 @@ extern const Loop_Entry remote_commands[];
 extern const Loop_Entry file_commands[];
 
 // --- readers and helpers shared by the families -----------------------------
-int read_tagged_int(BUS& bus);
-std::string read_symbol(BUS& bus);
 // A list: its opening code word, then the elements up to the closing one.
 List_DMP__BigDexp__VGF read_word_and_list(BUS& bus);
 // A polynomial: its first code word, then the rest.
 DMP__BigDexp__VGF read_polynomial(BUS& bus);
-void reply_float(BUS& bus, float v);
-void reply_int(BUS& bus, int v);
 
 // Puts l into the slot, releasing what the slot held unless it is l.
 void replace_list(List_DMP__BigDexp__VGF& slot, List_DMP__BigDexp__VGF l);

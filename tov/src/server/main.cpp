@@ -86,28 +86,6 @@ void change_after_basis(List_DMP__BigDexp__VGF basis, float t) {
 
 }  // namespace
 
-bool channel_at_end(BUS& bus) {
-  if (bus.x_in < bus.max_in) return false;
-  if (!bus.valid) return true;
-  for (;;) {
-    const ssize_t r = read(bus.msgsock, bus._in, BUS_BUFFER_SIZE);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return true;
-    bus.x_in = 0;
-    bus.max_in = static_cast<int>(r);
-    return false;
-  }
-}
-
-void replay_command_file(const char* name, BUS*& channel) {
-  struct stat st;
-  if (name == nullptr || stat(name, &st) != 0 || !S_ISREG(st.st_mode))
-    Fatal("Cannot open the command file %s\n", name != nullptr ? name : "(none)");
-  channel = new RBUS(name);
-  if (!channel->valid) Fatal("Cannot open the command file %s\n", name);
-  run_command_loop(*channel);
-}
-
 namespace {
 
 // The rest of the command-file mode after the last QUIT: a code, then

@@ -3,6 +3,8 @@
 
 #include "src/kernel/DMP__BigDexp__VGF.h"
 
+#include "src/server/loop_io.h"
+
 class String_or_File;
 
 extern const char* progname;
@@ -22,8 +24,3 @@ void test_VGF();
 // by the type code.
 void text_file_action(char type, List_DMP__BigDexp__VGF l, String_or_File& sof, float t);
 
-// Runs the command loop on a command file until QUIT; a file that cannot
-// be opened is a fatal error.
-void replay_command_file(const char* name, BUS*& channel);
-// True when the channel has no byte left to read.
-bool channel_at_end(BUS& bus);

@@ -1,0 +1,175 @@
+// The prime-field command loop over a socket pair: the decomposition
+// commands and their replies, the commands this build reads differently,
+// and the codes it no longer has.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../admin/capture.h"
+#include "../kernel/channel_pair.h"
+#include "../modp_kernel/modp_support.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+#include "src/modp/lextri.h"
+#include "src/modp/server/loop.h"
+
+namespace {
+
+class Modp_Loop : public Channel_Pair<Modp_Test> {
+ protected:
+  void SetUp() override {
+    Channel_Pair<Modp_Test>::SetUp();
+    init_SUCRE__DMP__DRLDRL__GFC();
+    init_LEXTRI__DMP__DRLDRL__GFC();
+    set_module_GFC(7);
+    set_SUCRE__DMP__DRLDRL__GFC(2, 1, 0);  // x > y, x eliminated
+    modp_server::memo_last_time_Groebner = 1.5f;
+  }
+  void TearDown() override {
+    modp_server::replace_triang_sets(nullptr);
+    modp_server::replace_basis(nullptr);
+    set_module_GFC(65521);
+    Channel_Pair<Modp_Test>::TearDown();
+  }
+  // The basis of {x y - y, y^2 - y, x^7 - x}: two components, (x - 1, y - 1)
+  // and (x^7 - x, y).
+  static List split_basis() {
+    return modp_server::groebner_basis(cons_List_DMP__DRLDRL__GFC(
+        poly({{1, {1, 1}}, {-1, {0, 1}}}),
+        cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                                   cons_List_DMP__DRLDRL__GFC(poly({{1, {7, 0}}, {-1, {1, 0}}}), nullptr))));
+  }
+  void execute(Messages code) {
+    *writer_ << code;
+    writer_->flush();
+    Messages m = MSG_TOV_UNKNOWN;
+    reader_->parse(m, MSG_TOV_UNKNOWN);
+    reader_->flush();
+  }
+  void word(UI32 w) { writer_->ecrirei(&w, 4); }
+  static std::vector<UI32> words(const std::vector<unsigned char>& b) {
+    std::vector<UI32> w;
+    for (size_t i = 0; i + 3 < b.size(); i += 4)
+      w.push_back(UI32(b[i]) << 24 | UI32(b[i + 1]) << 16 | UI32(b[i + 2]) << 8 | b[i + 3]);
+    return w;
+  }
+  // The words of the replies written so far.
+  std::vector<UI32> reply_words() {
+    std::vector<UI32> w;
+    pollfd p = {fd_[0], POLLIN, 0};
+    unsigned char b[4];
+    while (poll(&p, 1, 20) > 0 && read(fd_[0], b, 4) == 4)
+      w.push_back(UI32(b[0]) << 24 | UI32(b[1]) << 16 | UI32(b[2]) << 8 | b[3]);
+    return w;
+  }
+  // What the writer's encoding of the value is, as words.
+  template <class F>
+  std::vector<UI32> encoded(F write) {
+    write(*writer_);
+    return words(sent_bytes());
+  }
+  static std::vector<UI32> cat(std::vector<UI32> a, const std::vector<UI32>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+};
+
+TEST_F(Modp_Loop, LextriThenSendTriangReplyTheSameComponents) {
+  modp_server::replace_basis(split_basis());
+  List_List_DMP__DRLDRL__GFC expected = decomp_step1(modp_server::last_basis);
+  int count = 0;
+  for (auto c = expected; c != nullptr; c = c->_rest) ++count;
+  ASSERT_EQ(count, 2);
+  const std::vector<UI32> comps = encoded([&](BUS& b) { out_List_List_DMP__DRLDRL__GFC(b, expected); });
+
+  execute(MSG_TOV_LEXTRI);
+  const std::vector<UI32> first = reply_words();
+  const std::vector<UI32> tail = encoded([](BUS& b) { b << 2; });
+  ASSERT_GT(first.size(), comps.size() + tail.size());
+  EXPECT_EQ(std::vector<UI32>(first.begin(), first.begin() + comps.size()), comps);
+  EXPECT_EQ(std::vector<UI32>(first.end() - tail.size(), first.end()), tail);  // the component count
+
+  // LEXTRI leaves the remote time as it was: the second reply carries it.
+  execute(MSG_TOV_RMT_SEND_TRIANG);
+  EXPECT_EQ(reply_words(), cat(comps, encoded([](BUS& b) { b << 1.5f; })));
+
+  // RMT_LEXTRI replies nothing and keeps the components and their time.
+  execute(MSG_TOV_RMT_LEXTRI);
+  EXPECT_TRUE(reply_words().empty());
+  execute(MSG_TOV_RMT_SEND_TRIANG);
+  const std::vector<UI32> third = reply_words();
+  ASSERT_GT(third.size(), comps.size());
+  EXPECT_EQ(std::vector<UI32>(third.begin(), third.begin() + comps.size()), comps);
+  EXPECT_NE(third, cat(comps, encoded([](BUS& b) { b << 1.5f; })));
+}
+
+TEST_F(Modp_Loop, GroebnerOverTheChannelUsesThePrimeOfSetModule) {
+  word(MSG_TOV_set_module);
+  word(5);
+  writer_->flush();
+  Messages m = MSG_TOV_UNKNOWN;
+  reader_->parse(m, MSG_TOV_UNKNOWN);
+  EXPECT_EQ(characterisc_GFC(), 5u);
+  // x y - y, y^2 - y, x^7 - x modulo 5 gives the basis computed here.
+  List input = cons_List_DMP__DRLDRL__GFC(
+      poly({{1, {1, 1}}, {-1, {0, 1}}}),
+      cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                                 cons_List_DMP__DRLDRL__GFC(poly({{1, {7, 0}}, {-1, {1, 0}}}), nullptr)));
+  List expected = modp_server::groebner_basis(copy_all_List_DMP__DRLDRL__GFC(input));
+  const std::vector<UI32> basis = encoded([&](BUS& b) { out_List_DMP__DRLDRL__GFC(b, expected); });
+  *writer_ << MSG_TOV_GROEBNER;
+  *writer_ << 0;
+  out_protocol_List_DMP__DRLDRL__GFC(*writer_, input, FALSE);
+  writer_->flush();
+  reader_->parse(m, MSG_TOV_UNKNOWN);
+  const std::vector<UI32> reply = reply_words();
+  ASSERT_GT(reply.size(), basis.size());
+  EXPECT_EQ(std::vector<UI32>(reply.begin(), reply.begin() + basis.size()), basis);
+  EXPECT_EQ(std::vector<UI32>(reply.end() - 2, reply.end()), encoded([](BUS& b) { b << 8; }));  // 1, x, ..., x^6 and y
+  kill_all_List_DMP__DRLDRL__GFC(expected);
+  kill_all_List_DMP__DRLDRL__GFC(input);
+}
+
+TEST_F(Modp_Loop, ChangedAndRemovedCommandsKeepTheChannelInStep) {
+  Log_Capture log;
+  // set_vect: one prime in this build, the words are read and dropped.
+  word(MSG_TOV_set_vect);
+  word(3);
+  for (UI32 p : {11u, 13u, 17u}) word(p);
+  writer_->flush();
+  Messages m = MSG_TOV_UNKNOWN;
+  reader_->parse(m, MSG_TOV_UNKNOWN);
+  // The change of ordering to lex is gone from this build.
+  for (Messages code : {MSG_TOV_CHANGE, MSG_TOV_RMT_SEND_GLBASIS}) execute(code);
+  word(MSG_TOV_LOOPBACK);
+  word(MSG_TOV_SYNC);
+  writer_->flush();
+  reader_->parse(m, MSG_TOV_UNKNOWN);
+  reader_->flush();
+  EXPECT_EQ(reply_words(), encoded([](BUS& b) { b << MSG_TOV_SYNC; }));
+  const std::string text = log.text();
+  for (const char* line : {"unknown msg 25", "MSG_TOV_CHANGE", "unknown msg 183", "MSG_TOV_RMT_SEND_GLBASIS"})
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_EQ(characterisc_GFC(), 7u);
+}
+
+TEST_F(Modp_Loop, GslRepliesTheValueFormAndKeepsTheBasis) {
+  // One polynomial: the basis itself comes back.
+  modp_server::replace_basis(cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 0}}, {1, {0, 2}}, {3, {0, 0}}}), nullptr));
+  const std::vector<UI32> basis = encoded([&](BUS& b) { out_List_DMP__DRLDRL__GFC(b, modp_server::last_basis); });
+  execute(MSG_TOV_GSL);
+  const std::vector<UI32> reply = reply_words();
+  ASSERT_GT(reply.size(), basis.size());
+  EXPECT_EQ(std::vector<UI32>(reply.begin(), reply.begin() + basis.size()), basis);
+  ASSERT_NE(modp_server::last_basis, nullptr);
+  EXPECT_EQ(terms(modp_server::last_basis->_first).size(), 3u);
+}
+
+TEST_F(Modp_Loop, TwoStepSplitNeedsThreeVariables) {
+  EXPECT_EQ(fatal_of([] { modp_server::split_count(); }),
+            "A two-step decomposition needs at least 3 variables, not 2\n");
+  set_SUCRE__DMP__DRLDRL__GFC(3, 1, 0);
+  EXPECT_EQ(modp_server::split_count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The prime-field server program from its command line: the file mode on
+// a decomposition example, the two-step decomposition of -split, and the
+// command-line cases.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "../admin/capture.h"
+#include "../loop/loop_support.h"
+
+namespace {
+
+using loop_test::run_serveur;
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+const std::string kExample = std::string(EXAMPLES_DIR) + "/lextri_split.txt";
+
+TEST(Serveur_Modp, FileModeDecomposesTheExample) {
+  Temp_Dir dir;
+  // x y - y, y^2 - y, x^7 - x modulo 7: y = 1 gives x = 1, y = 0 leaves
+  // the seven roots of x^7 - x.
+  const auto quiet = run_serveur({"-quiet", "-read", kExample}, dir.path());
+  EXPECT_EQ(quiet.status, 0) << quiet.out;
+  EXPECT_NE(quiet.out.find("[[x+6,y+6],[x^7+6*x,y]]\n"), std::string::npos) << quiet.out;
+  EXPECT_EQ(quiet.out.find("Serveur:"), std::string::npos) << quiet.out;
+  const auto timed = run_serveur({"-read", kExample}, dir.path());
+  EXPECT_EQ(timed.status, 0) << timed.out;
+  EXPECT_NE(timed.out.find("Serveur: "), std::string::npos) << timed.out;
+}
+
+TEST(Serveur_Modp, GroebnerOfTwoBlockHeaderAndPrime) {
+  Temp_Dir dir;
+  write_file(dir / "gb.txt", "#vars [x]\n#vars [y]\n#modulo 7\n#list\n[x*y - y, y^2 - y, x^7 - x]\n");
+  const auto r = run_serveur({"-read", "gb.txt"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Output: [x^7+6*x,x*y+6*y,y^2+6*y]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("for computing a GB for a DRLDRL ordering(Buchberger)"), std::string::npos) << r.out;
+}
+
+TEST(Serveur_Modp, SplitRunsAndTheirCounts) {
+  Temp_Dir dir;
+  // -split adds two variables: an empty list prints "Output: " and the
+  // empty list its components would have left.
+  write_file(dir / "empty.txt", "#vars [x,y]\n#modulo 7\n#list\n[]\n");
+  const auto empty = run_serveur({"-split", "-read", "empty.txt"}, dir.path());
+  EXPECT_EQ(empty.status, 0) << empty.out;
+  EXPECT_NE(empty.out.find("Output: []\n#C Time for decomposing"), std::string::npos) << empty.out;
+  // No names beside the two of -split: the first split would take -1
+  // variables.
+  write_file(dir / "none.txt", "#modulo 7\n#list\n[]\n");
+  const auto none = run_serveur({"-split", "-read", "none.txt"}, dir.path());
+  EXPECT_EQ(none.status, 3);
+  EXPECT_NE(none.out.find("A two-step decomposition needs at least 3 variables, not 2"), std::string::npos)
+      << none.out;
+}
+
+TEST(Serveur_Modp, ExampleSystemModuloTovprime) {
+  Temp_Dir dir;
+  setenv("TOVPRIME", "31991", 1);
+  const auto r = run_serveur({"3"}, dir.path());
+  unsetenv("TOVPRIME");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Output: [c^3+31990,b^2+b*c+c^2,a+b+c]"), std::string::npos) << r.out;
+  setenv("TOVPRIME", "7x", 1);
+  const auto bad = run_serveur({"3"}, dir.path());
+  unsetenv("TOVPRIME");
+  EXPECT_EQ(bad.status, 3) << bad.out;
+}
+
+TEST(Serveur_Modp, CommandLineCases) {
+  Temp_Dir dir;
+  const auto none = run_serveur({}, dir.path());
+  EXPECT_EQ(none.status, 0);
+  EXPECT_NE(none.out.find("No default test !"), std::string::npos) << none.out;
+  const auto three = run_serveur({"a", "b", "c"}, dir.path());
+  EXPECT_EQ(three.status, 3);
+  EXPECT_NE(three.out.find("Usage: serveur_modp <hostname> <socket number>"), std::string::npos) << three.out;
+  const auto missing = run_serveur({"-file", "nothing.bin"}, dir.path());
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_NE(missing.out.find("Cannot open the command file nothing.bin"), std::string::npos) << missing.out;
+}
+
+}  // namespace

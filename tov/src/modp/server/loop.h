@@ -1,0 +1,33 @@
+// The command loop and the main program of the prime-field stand-alone
+// server.  The loop's state: the last basis, its solution count, the last
+// triangular sets and the time of the last remote decomposition.
+#pragma once
+
+#include "admin/bus.h"
+#include "src/modp/DMP__DRLDRL__GFC.h"
+
+namespace modp_server {
+
+extern List_DMP__DRLDRL__GFC last_basis;
+extern int basis_dim;  // -1 unless the last basis is zero-dimensional
+// The components share polynomials with the basis they came from and with
+// each other: replacing them releases their list cells only.
+extern List_List_DMP__DRLDRL__GFC memo_last_triang_sets;
+extern float memo_last_time_Groebner;
+
+// The Groebner basis of l (consumed); basis_dim := the solution count
+// the computation found.
+List_DMP__DRLDRL__GFC groebner_basis(List_DMP__DRLDRL__GFC l, int redcrit = 0, int info = 0, bool reducing = true);
+// Puts l into the slot of the last basis, releasing what it held.
+void replace_basis(List_DMP__DRLDRL__GFC l);
+void replace_triang_sets(List_List_DMP__DRLDRL__GFC c);
+
+// The first split of a two-step decomposition takes the variable count
+// less 3; with fewer than 3 variables that count is negative, a fatal
+// error.
+int split_count();
+
+}  // namespace modp_server
+
+// The entry of the prime-field stand-alone server: never returns.
+[[noreturn]] void Tov_main(int argc, char** argv);

@@ -1,0 +1,71 @@
+// The pieces of the command loop that do not depend on the polynomial
+// type.
+#include "src/server/loop_io.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "admin/printers.h"
+#include "admin/report.h"
+
+Loop_Dispatch::Loop_Dispatch(std::initializer_list<const Loop_Entry*> families) {
+  for (const Loop_Entry* family : families)
+    for (const Loop_Entry* e = family; e->run != nullptr; ++e) slot_[e->code - FIRST_CODE] = e->run;
+}
+
+Loop_Command Loop_Dispatch::find(Messages code) const {
+  const long i = static_cast<long>(code) - FIRST_CODE;
+  return i >= 0 && i < TABLE_SIZE ? slot_[i] : nullptr;
+}
+
+void loop_unknown_message(Messages code) {
+  Pretty << "unknown msg " << static_cast<int>(code) << " " << C__debugMessages(code) << "\n";
+}
+
+int read_tagged_int(BUS& bus) {
+  int v = 0;
+  bus >> v;
+  return v;
+}
+
+std::string read_symbol(BUS& bus) { return bus.parse_Atome(MSG_TOV_UNKNOWN); }
+
+void reply_float(BUS& bus, float v) {
+  bus << v;
+  bus.flush();
+}
+
+void reply_int(BUS& bus, int v) {
+  bus << v;
+  bus.flush();
+}
+
+void run_command_loop(BUS& bus) {
+  Messages m = MSG_TOV_UNKNOWN;
+  do bus.parse(m, MSG_TOV_UNKNOWN);
+  while (m != MSG_TOV_QUIT);
+}
+
+bool channel_at_end(BUS& bus) {
+  if (bus.x_in < bus.max_in) return false;
+  if (!bus.valid) return true;
+  for (;;) {
+    const ssize_t r = read(bus.msgsock, bus._in, BUS_BUFFER_SIZE);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return true;
+    bus.x_in = 0;
+    bus.max_in = static_cast<int>(r);
+    return false;
+  }
+}
+
+void replay_command_file(const char* name, BUS*& channel) {
+  struct stat st;
+  if (name == nullptr || stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+    Fatal("Cannot open the command file %s\n", name != nullptr ? name : "(none)");
+  channel = new RBUS(name);
+  if (!channel->valid) Fatal("Cannot open the command file %s\n", name);
+  run_command_loop(*channel);
+}

@@ -1,0 +1,47 @@
+// What every build's command loop shares: the dispatch table over the
+// message codes, the unknown-message line, the word readers and replies,
+// and the runs of a loop over a channel or a command file.  Each build
+// defines its own BUS::parse with its own families of commands.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "admin/bus.h"
+#include "protocol/messages.h"
+
+using Loop_Command = void (*)(BUS& bus);
+struct Loop_Entry {
+  Messages code;
+  Loop_Command run;
+};
+
+// Codes 3 to 191 have a slot each; the families are tables ending with a
+// null command.
+class Loop_Dispatch {
+ public:
+  explicit Loop_Dispatch(std::initializer_list<const Loop_Entry*> families);
+  // The command of the code, or null when it has none.
+  Loop_Command find(Messages code) const;
+
+ private:
+  static constexpr int FIRST_CODE = 3;
+  static constexpr int TABLE_SIZE = 189;
+  Loop_Command slot_[TABLE_SIZE] = {};
+};
+
+// "unknown msg <code> <debug name>" through Pretty; the loop goes on.
+void loop_unknown_message(Messages code);
+
+int read_tagged_int(BUS& bus);
+std::string read_symbol(BUS& bus);
+void reply_float(BUS& bus, float v);
+void reply_int(BUS& bus, int v);
+
+// Runs BUS::parse on the channel until a QUIT command has been executed.
+void run_command_loop(BUS& bus);
+// Runs the command loop on a command file until QUIT; a file that cannot
+// be opened is a fatal error.
+void replay_command_file(const char* name, BUS*& channel);
+// True when the channel has no byte left to read.
+bool channel_at_end(BUS& bus);
