@@ -48,14 +48,18 @@ void construire_Matrix(Matrix_Row** M, Dpol* origins, Dpol* sources, Expos* cofa
   }
 }
 
-Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s) {
+namespace {
+
+// The polynomial of a reduced row whose `count` residues per prime lie at
+// the offsets col(0..count-1) from its leading column.  The support is the
+// union over every prime of the batch: a coefficient may vanish modulo one
+// prime without vanishing over the rationals.
+template <class Col>
+Dpol clone_row(Matrix_Row* row, const HashTable* T, UI32 s, UI32 count, Col col) {
   UI32 np = QUARN(vectorize);
-  UI32 w = row->width;
   Dom** D = row_coefs(row);
-  // The support is the union over every prime of the batch: a coefficient
-  // may vanish modulo one prime without vanishing over the rationals.
   UI32 n = 0;
-  for (UI32 t = 0; t < w; t++) {
+  for (UI32 t = 0; t < count; t++) {
     bool nz = false;
     for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
     n += nz;
@@ -66,44 +70,26 @@ Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s) {
   p->w[kOriginFlag] = row->origin_flag;
   p->w[kInputMark] = row->second_origin;
   UI32 i = 0;
-  for (UI32 t = 0; t < w; t++) {
+  for (UI32 t = 0; t < count; t++) {
     bool nz = false;
     for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
     if (!nz) continue;
-    p->monos[i] = T->s[T->s[s - t].slot_of_code].mono - 1;
+    p->monos[i] = T->s[T->s[s - col(t)].slot_of_code].mono - 1;
     for (UI32 k = 0; k < np; k++) coefs(p)[k][i] = D[k][t];
     i++;
   }
   return p;
 }
 
+}  // namespace
+
+Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s) {
+  return clone_row(row, T, s, row->width, [](UI32 t) { return t; });
+}
+
 Dpol clone_sparse_row(Matrix_Row* row, const HashTable* T, UI32 s) {
-  UI32 np = QUARN(vectorize);
-  UI32 w = row->nterms;
   const UI32* cols = row->offsets;
-  Dom** D = row_coefs(row);
-  // As for a dense row, the support is the union over every prime.
-  UI32 n = 0;
-  for (UI32 t = 0; t < w; t++) {
-    bool nz = false;
-    for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
-    n += nz;
-  }
-  Dpol p = new_Dpol_raw(n);
-  p->w[kNumber] = row->number;
-  p->w[kNewMark] = row->mark;
-  p->w[kOriginFlag] = row->origin_flag;
-  p->w[kInputMark] = row->second_origin;
-  UI32 i = 0;
-  for (UI32 t = 0; t < w; t++) {
-    bool nz = false;
-    for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
-    if (!nz) continue;
-    p->monos[i] = T->s[T->s[s - cols[t]].slot_of_code].mono - 1;
-    for (UI32 k = 0; k < np; k++) coefs(p)[k][i] = D[k][t];
-    i++;
-  }
-  return p;
+  return clone_row(row, T, s, row->nterms, [cols](UI32 t) { return cols[t]; });
 }
 
 }  // namespace QUARN_NS
