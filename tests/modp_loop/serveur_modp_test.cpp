@@ -83,3 +83,55 @@ TEST(Serveur_Modp, CommandLineCases) {
 }
 
 }  // namespace
+
+#include "../modp_kernel/modp_support.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+
+namespace {
+
+// A command file: the prime and the ring, QUIT, then the list that -file
+// computes on; a zero-dimensional basis is then decomposed.  Without a
+// header the variables have the default names a, b, ...
+class Command_File : public Modp_Test {
+ protected:
+  void SetUp() override {
+    Modp_Test::SetUp();
+    set_module_GFC(7);
+    ring(2, 1);
+  }
+  void TearDown() override {
+    set_module_GFC(65521);
+    Modp_Test::TearDown();
+  }
+  void write(const std::string& path, List l) {
+    WBUS out(path.c_str());
+    for (UI32 w : {UI32(MSG_TOV_set_module), 7u, UI32(MSG_TOV_set_nb_block), 2u, 1u, UI32(MSG_TOV_QUIT)})
+      out.ecrirei(&w, 4);
+    out_protocol_List_DMP__DRLDRL__GFC(out, l, FALSE);
+    out.flush();
+    out.kill();
+    kill_all_List_DMP__DRLDRL__GFC(l);
+  }
+  Temp_Dir dir_;
+};
+
+TEST_F(Command_File, ZeroDimensionalBasisIsDecomposedOthersAreNot) {
+  write(dir_ / "split.bin",
+        cons_List_DMP__DRLDRL__GFC(
+            poly({{1, {1, 1}}, {-1, {0, 1}}}),
+            cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                                       cons_List_DMP__DRLDRL__GFC(poly({{1, {7, 0}}, {-1, {1, 0}}}), nullptr))));
+  const auto split = run_serveur({"-file", "split.bin"}, dir_.path());
+  EXPECT_EQ(split.status, 0) << split.out;
+  EXPECT_NE(split.out.find("Output: [a^7+6*a,a*b+6*b,b^2+6*b]"), std::string::npos) << split.out;
+  EXPECT_NE(split.out.find("Output: [[a+6,b+6],[a^7+6*a,b]]"), std::string::npos) << split.out;
+
+  write(dir_ / "curve.bin", cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 1}}, {-1, {0, 1}}}), nullptr));
+  const auto curve = run_serveur({"-file", "curve.bin"}, dir_.path());
+  EXPECT_EQ(curve.status, 0) << curve.out;
+  EXPECT_NE(curve.out.find("Output: [a*b+6*b]"), std::string::npos) << curve.out;
+  EXPECT_EQ(curve.out.find("Output: [["), std::string::npos) << curve.out;
+  EXPECT_EQ(curve.out.find("zero dimensinal"), std::string::npos) << curve.out;
+}
+
+}  // namespace
