@@ -63,6 +63,12 @@ TEST(Serveur_Modp, ExampleSystemModuloTovprime) {
   unsetenv("TOVPRIME");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Output: [c^3+31990,b^2+b*c+c^2,a+b+c]"), std::string::npos) << r.out;
+  // -prime sets this build's prime; one from 65535 on is fatal.
+  const auto option = run_serveur({"-prime", "31991", "3"}, dir.path());
+  EXPECT_NE(option.out.find("Output: [c^3+31990,b^2+b*c+c^2,a+b+c]"), std::string::npos) << option.out;
+  const auto large = run_serveur({"-prime", "70001", "3"}, dir.path());
+  EXPECT_EQ(large.status, 3) << large.out;
+  EXPECT_NE(large.out.find("Prime must be < 65535 !"), std::string::npos) << large.out;
   setenv("TOVPRIME", "7x", 1);
   const auto bad = run_serveur({"3"}, dir.path());
   unsetenv("TOVPRIME");
