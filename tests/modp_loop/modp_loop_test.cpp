@@ -3,6 +3,7 @@
 // and the codes it no longer has.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 #include "src/modp/server/loop.h"
+#include "src/server/loop_paths.h"
 
 namespace {
 
@@ -101,6 +103,22 @@ TEST_F(Modp_Loop, LextriThenSendTriangReplyTheSameComponents) {
   ASSERT_GT(third.size(), comps.size());
   EXPECT_EQ(std::vector<UI32>(third.begin(), third.begin() + comps.size()), comps);
   EXPECT_NE(third, cat(comps, encoded([](BUS& b) { b << 1.5f; })));
+
+  // The components in the text form, in a file under the file directory;
+  // a name that leaves it is refused.
+  Temp_Dir dir;
+  loop_file_directory = dir.path();
+  *writer_ << MSG_TOV_RMT_SAVE_TXT_LEXTRI;
+  writer_->out_Atome("comps.txt");
+  writer_->flush();
+  Messages m = MSG_TOV_UNKNOWN;
+  reader_->parse(m, MSG_TOV_UNKNOWN);
+  writer_->out_Atome("../outside.txt");
+  writer_->flush();
+  reader_->parse(m, MSG_TOV_RMT_SAVE_TXT_LEXTRI);
+  loop_file_directory = ".";
+  EXPECT_EQ(slurp(dir / "comps.txt"), "[[a+6,b+6],[a^7+6*a,b]]\n");  // the default names
+  EXPECT_FALSE(std::ifstream(dir.path() + "/../outside.txt").good());
 }
 
 TEST_F(Modp_Loop, GroebnerOverTheChannelUsesThePrimeOfSetModule) {

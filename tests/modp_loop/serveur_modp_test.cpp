@@ -63,6 +63,12 @@ TEST(Serveur_Modp, ExampleSystemModuloTovprime) {
   unsetenv("TOVPRIME");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Output: [c^3+31990,b^2+b*c+c^2,a+b+c]"), std::string::npos) << r.out;
+  // -prime sets this build's prime; one from 65535 on is fatal.
+  const auto option = run_serveur({"-prime", "31991", "3"}, dir.path());
+  EXPECT_NE(option.out.find("Output: [c^3+31990,b^2+b*c+c^2,a+b+c]"), std::string::npos) << option.out;
+  const auto large = run_serveur({"-prime", "70001", "3"}, dir.path());
+  EXPECT_EQ(large.status, 3) << large.out;
+  EXPECT_NE(large.out.find("Prime must be < 65535 !"), std::string::npos) << large.out;
   setenv("TOVPRIME", "7x", 1);
   const auto bad = run_serveur({"3"}, dir.path());
   unsetenv("TOVPRIME");
@@ -80,6 +86,58 @@ TEST(Serveur_Modp, CommandLineCases) {
   const auto missing = run_serveur({"-file", "nothing.bin"}, dir.path());
   EXPECT_EQ(missing.status, 3);
   EXPECT_NE(missing.out.find("Cannot open the command file nothing.bin"), std::string::npos) << missing.out;
+}
+
+}  // namespace
+
+#include "../modp_kernel/modp_support.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+
+namespace {
+
+// A command file: the prime and the ring, QUIT, then the list that -file
+// computes on; a zero-dimensional basis is then decomposed.  Without a
+// header the variables have the default names a, b, ...
+class Command_File : public Modp_Test {
+ protected:
+  void SetUp() override {
+    Modp_Test::SetUp();
+    set_module_GFC(7);
+    ring(2, 1);
+  }
+  void TearDown() override {
+    set_module_GFC(65521);
+    Modp_Test::TearDown();
+  }
+  void write(const std::string& path, List l) {
+    WBUS out(path.c_str());
+    for (UI32 w : {UI32(MSG_TOV_set_module), 7u, UI32(MSG_TOV_set_nb_block), 2u, 1u, UI32(MSG_TOV_QUIT)})
+      out.ecrirei(&w, 4);
+    out_protocol_List_DMP__DRLDRL__GFC(out, l, FALSE);
+    out.flush();
+    out.kill();
+    kill_all_List_DMP__DRLDRL__GFC(l);
+  }
+  Temp_Dir dir_;
+};
+
+TEST_F(Command_File, ZeroDimensionalBasisIsDecomposedOthersAreNot) {
+  write(dir_ / "split.bin",
+        cons_List_DMP__DRLDRL__GFC(
+            poly({{1, {1, 1}}, {-1, {0, 1}}}),
+            cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-1, {0, 1}}}),
+                                       cons_List_DMP__DRLDRL__GFC(poly({{1, {7, 0}}, {-1, {1, 0}}}), nullptr))));
+  const auto split = run_serveur({"-file", "split.bin"}, dir_.path());
+  EXPECT_EQ(split.status, 0) << split.out;
+  EXPECT_NE(split.out.find("Output: [a^7+6*a,a*b+6*b,b^2+6*b]"), std::string::npos) << split.out;
+  EXPECT_NE(split.out.find("Output: [[a+6,b+6],[a^7+6*a,b]]"), std::string::npos) << split.out;
+
+  write(dir_ / "curve.bin", cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 1}}, {-1, {0, 1}}}), nullptr));
+  const auto curve = run_serveur({"-file", "curve.bin"}, dir_.path());
+  EXPECT_EQ(curve.status, 0) << curve.out;
+  EXPECT_NE(curve.out.find("Output: [a*b+6*b]"), std::string::npos) << curve.out;
+  EXPECT_EQ(curve.out.find("Output: [["), std::string::npos) << curve.out;
+  EXPECT_EQ(curve.out.find("zero dimensinal"), std::string::npos) << curve.out;
 }
 
 }  // namespace

@@ -23,14 +23,6 @@ List_DMP__BigDexp__VGF last_lpol;
 String_or_File file_to_parse;
 float memo_last_time_Groebner;
 
-std::string loop_file_directory = ".";
-std::string loop_connect_hosts = "localhost,127.0.0.1,::1";
-
-void init_command_loop_settings() {
-  if (const char* dir = std::getenv("TOVFILEDIR"); dir != nullptr && *dir != '\0') loop_file_directory = dir;
-  if (const char* hosts = std::getenv("TOVCONNECT"); hosts != nullptr) loop_connect_hosts = hosts;
-}
-
 namespace {
 
 // The commands that read nothing and do nothing.

@@ -16,6 +16,7 @@
 #include "src/kernel/DMP__BigDexp__VGF.h"
 #include "src/kernel/DMP__BigLexp__VGF.h"
 #include "src/server/loop_io.h"
+#include "src/server/loop_paths.h"
 
 // --- state kept between commands -------------------------------------------
 extern List_DMP__BigDexp__VGF memo_last_reduc_Groebner;  // "Liste Reduction"
@@ -29,20 +30,12 @@ extern String_or_File file_to_parse;
 extern float memo_last_time_Groebner;
 
 // --- settings ---------------------------------------------------------------
-// The directory under which the file commands may open, create and load
-// files: TOVFILEDIR when set, else the working directory.
-extern std::string loop_file_directory;
-// Hosts that PGROEBNER may connect to, separated by commas: TOVCONNECT when
-// set, else the loopback names.
-extern std::string loop_connect_hosts;
 // Nesting limit of command files loaded by LOAD.
 constexpr int MAX_LOAD_DEPTH = 16;
 // Largest count of variables or of primes a peer may declare.
 constexpr UI32 MAX_LOOP_VARIABLES = 500;
 constexpr UI32 MAX_LOOP_PRIMES = 20000;
 
-// Reads the two settings from the environment; Tov_main calls it.
-void init_command_loop_settings();
 
 // --- the dispatch table (src/server/loop_io.h) -------------------------------
 // The families of commands, each a table ending with a null command.
@@ -77,11 +70,3 @@ void hilbert_of_last_basis(BUS* bus, int& dim, int& deg);
 
 // The trace lines of the remote commands: written with want_verbose_remote.
 void remote_trace(const char* text);
-
-// The file name resolved under loop_file_directory, or an empty string
-// (with an error line) when it would leave that directory.  `creating`: the
-// file may not exist yet; its directory must.
-std::string checked_path(const std::string& name, bool creating);
-// Whether PGROEBNER may connect to host (an error line when not).
-bool connect_allowed(const std::string& host);
-

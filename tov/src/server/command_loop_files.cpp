@@ -18,16 +18,6 @@ namespace {
 
 int load_depth = 0;
 
-std::string real_path(const std::string& p) {
-  char buffer[PATH_MAX];
-  return realpath(p.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-bool inside(const std::string& path, const std::string& root) {
-  if (root == "/") return true;
-  return path == root || (path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
-}
-
 // A new text source in file_to_parse; the one before is closed.
 void replace_source(String_or_File&& source) {
   file_to_parse.close();
@@ -135,16 +125,6 @@ void cmd_save_homog(BUS& bus) {
   save_protocol(name, TRUE);
 }
 
-template <class L>
-void save_text(const std::string& name, const char* trace, L l) {
-  if (want_verbose_remote) Output(trace, name.c_str());
-  const std::string path = checked_path(name, true);
-  if (path.empty()) return;
-  Fortran_Print pr(path.c_str());
-  pr << l << "\n";
-  pr.kill();
-}
-
 void cmd_save_txt_reduc(BUS& bus) {
   save_text(read_symbol(bus), "Affichage fortran dans fichier %s de Liste Reduction\n", memo_list_reduc);
 }
@@ -158,46 +138,6 @@ void cmd_save_txt_lex(BUS& bus) {
 }
 
 }  // namespace
-
-std::string checked_path(const std::string& name, bool creating) {
-  const std::string root = real_path(loop_file_directory);
-  if (root.empty()) {
-    Erreur("The file directory %s does not exist\n", loop_file_directory.c_str());
-    return {};
-  }
-  const std::string joined = !name.empty() && name[0] == '/' ? name : loop_file_directory + "/" + name;
-  std::string resolved;
-  if (creating) {
-    // The file itself may not exist yet: its directory is resolved, and
-    // its last component may not be a link or a directory name.
-    const size_t slash = joined.find_last_of('/');
-    const std::string base = joined.substr(slash + 1);
-    const std::string dir = real_path(joined.substr(0, slash == 0 ? 1 : slash));
-    const std::string full = dir + "/" + base;
-    const std::string target = real_path(full);
-    if (!dir.empty() && !base.empty() && base != "." && base != ".." && (target.empty() || target == full))
-      resolved = full;
-  } else {
-    resolved = real_path(joined);
-  }
-  if (resolved.empty() || !inside(resolved, root)) {
-    Erreur("Refused: %s is not a file under %s\n", name.c_str(), loop_file_directory.c_str());
-    return {};
-  }
-  return resolved;
-}
-
-bool connect_allowed(const std::string& host) {
-  size_t start = 0;
-  while (start <= loop_connect_hosts.size()) {
-    size_t end = loop_connect_hosts.find(',', start);
-    if (end == std::string::npos) end = loop_connect_hosts.size();
-    if (loop_connect_hosts.compare(start, end - start, host) == 0 && end > start) return true;
-    start = end + 1;
-  }
-  Erreur("Refused: connecting to %s is not allowed (TOVCONNECT)\n", host.c_str());
-  return false;
-}
 
 const Loop_Entry file_commands[] = {
     {MSG_TOV_RMT_OPEN_FILE, cmd_open_file},

@@ -12,6 +12,7 @@
 #include "src/modp/server/commands.h"
 #include "src/modp/server/loop.h"
 #include "src/server/loop_io.h"
+#include "src/server/loop_paths.h"
 #include "src/server/signals.h"
 
 namespace modp_server {
@@ -142,6 +143,11 @@ void cmd_rmt_send_triang(BUS& bus) {
   reply_float(bus, memo_last_time_Groebner);
 }
 
+void cmd_rmt_save_txt_lextri(BUS& bus) {
+  save_text(read_symbol(bus), "Affichage fortran dans fichier %s des derniers ensembles triangulaires\n",
+            memo_last_triang_sets);
+}
+
 void cmd_gsl(BUS& bus) {
   const float t = delay();
   List_DMP__DRLDRL__GFC r = modp_server::GSL_form(last_basis);
@@ -174,6 +180,7 @@ const Loop_Entry commands[] = {
     {MSG_TOV_LEXTRI, cmd_lextri},
     {MSG_TOV_RMT_LEXTRI, cmd_rmt_lextri},
     {MSG_TOV_RMT_SEND_TRIANG, cmd_rmt_send_triang},
+    {MSG_TOV_RMT_SAVE_TXT_LEXTRI, cmd_rmt_save_txt_lextri},
     {MSG_TOV_GSL, cmd_gsl},
     {MSG_TOV_LOOPBACK, cmd_loopback},
     {MSG_TOV_RMT_QUIT, cmd_rmt_quit},

@@ -17,6 +17,7 @@
 #include "src/modp/server/loop.h"
 #include "src/server/flags.h"
 #include "src/server/loop_io.h"
+#include "src/server/loop_paths.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -60,6 +61,7 @@ void start_up(int& argc, char**& argv) {
   init_pretty();
   init_SUCRE__DMP__DRLDRL__GFC();
   init_LEXTRI__DMP__DRLDRL__GFC();
+  init_command_loop_settings();
   axiom_output = log_output;
   Fortran.attach(axiom_output);
   Vardo.attach(axiom_output);
