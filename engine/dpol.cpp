@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#ifdef __x86_64__
-#include <x86intrin.h>
-#endif
 
 #include "column_stream.h"
 #include "messages.h"
+#include "platform/cpu_clock.h"
 #include "zones.h"
 
 namespace quarn {
@@ -159,13 +157,7 @@ UI32 length_proba(const UI32* v, UI32 n) {
   return c;
 }
 
-UI64 GetTick() {
-#ifdef __x86_64__
-  return __rdtsc();
-#else
-  return 0;
-#endif
-}
+UI64 GetTick() { return cycle_ticks(); }
 
 void VIDENT(UI32* out, Dom* const* A, UI32 j) {
   for (UI32 k = 0; k < QUARN(maxi_vectorize); k++) out[k] = A[k][j];
