@@ -39,6 +39,16 @@ TEST(Serveur_Modp, GroebnerOfTwoBlockHeaderAndPrime) {
   EXPECT_NE(r.out.find("for computing a GB for a DRLDRL ordering(Buchberger)"), std::string::npos) << r.out;
 }
 
+// Coefficients in the header are read and dropped; this program has no
+// integer prime vector to convert them with (they once crashed it).
+TEST(Serveur_Modp, CoefficientsInTheHeaderAreDropped) {
+  Temp_Dir dir;
+  write_file(dir / "h.txt", "#vars [x,y]\n12345 /3 <7>\n#list\n[x+y]\n");
+  const auto r = run_serveur({"-read", "h.txt"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Output: [x+y]"), std::string::npos) << r.out;
+}
+
 TEST(Serveur_Modp, SplitRunsAndTheirCounts) {
   Temp_Dir dir;
   // -split adds two variables: an empty list prints "Output: " and the

@@ -32,15 +32,26 @@ void install_modulo(unsigned ind) {
   set_module_GFC(static_cast<long>(ind));
 }
 
+// A header token.  A coefficient in the header has no use, and this program
+// never sets up the integer build's prime vector, so its text is dropped
+// (a raw one is read as a residue) rather than converted to a VGF.
+int header_token(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned index) {
+  Coefficient_Text coef;
+  const int t = scan_token(sof, ind, ex, TRUE, index, prime_table().data(), coef);
+  if (t != TOKEN_RAW_NUMBER) return t;
+  GFC dropped;
+  parse_raw_GFC(sof, dropped, coef.raw);
+  return TOKEN_NUMBER;
+}
+
 // Reads header tokens until the data keyword; every identifier goes to
 // block g, the number of groups closed so far.
 int read_groups(String_or_File& sof, unsigned& g) {
   unsigned ind = 0, ex = 0;
-  VGF x;
   for (;;) {
     // The tables hold two blocks: a name after the second group is refused
     // here, before it could be stored.
-    const int t = get_token(sof, ind, ex, x, TRUE, g < 2 ? g : 2, prime_table().data());
+    const int t = header_token(sof, ind, ex, g < 2 ? g : 2);
     if (is_data_keyword(t)) return t;
     if (t == TOKEN_END) Fatal("EOF premature dans l'init d'un fichier en lecture !\n");
     if (t == ']') ++g;
