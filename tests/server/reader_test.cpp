@@ -115,6 +115,8 @@ TEST_F(Reader_Test, ErrorsOfTheInput) {
       {"#vars [x]\n#list\n[x^99999]", "too large"},
       {"#vars [x]\n#list\n[x^20000*x^20000]", "too large"},
       {"#vars [x]\n#list\n[x^]", "A number is missing"},
+      {"#vars [x,y]\n#list\n[x+y,", "the closing \"]\" is missing"},
+      {"#vars [x,y]\n#list\n[x+y", "the closing \"]\" is missing"},
       {"#modulo <4294967291\n", "End of file while reading a list of primes"},
       {"#modulo <7>\n#list\n", "outside the range of the coefficients"},
       {"#modulo <4294967291 99999999999>\n#list\n", "too large"},

@@ -103,8 +103,8 @@ template <class Ops, class Token>
 typename Ops::List read_bracketed_list(String_or_File& sof, const typename Ops::C& one, Token token) {
   typename Ops::List l = nullptr;
   int count = 0;
+  int stop = 0;
   for (;;) {
-    int stop = 0;
     typename Ops::Poly p = read_polynomial<Ops>(sof, stop, one, token);
     check_status_request();  // a long list is a safe place to answer SIGUSR2
     ++count;
@@ -117,6 +117,10 @@ typename Ops::List read_bracketed_list(String_or_File& sof, const typename Ops::
     }
     if (stop != ',') break;
   }
+  // A file cut short inside its list would otherwise pass for a smaller
+  // system and be computed as if it were whole.
+  if (stop == TOKEN_END)
+    Fatal("End of input inside a list: the closing \"]\" is missing (line %u)\n", sof.current_line());
   if (want_pipe2 && count > 128) Stderr("<%d>\n", count);
   return l;
 }
