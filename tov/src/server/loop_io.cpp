@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 #include "admin/printers.h"
 #include "admin/report.h"
+#include "src/server/server_state.h"
 
 Loop_Dispatch::Loop_Dispatch(std::initializer_list<const Loop_Entry*> families) {
   for (const Loop_Entry* family : families)
@@ -68,4 +71,28 @@ void replay_command_file(const char* name, BUS*& channel) {
   channel = new RBUS(name);
   if (!channel->valid) Fatal("Cannot open the command file %s\n", name);
   run_command_loop(*channel);
+}
+
+void socket_client_mode(const char* host, int port) {
+  std::signal(SIGTSTP, SIG_IGN);
+  BUS channel(port, host);
+  run_command_loop(channel);
+  channel.kill();
+}
+
+void run_server_mode(int argc, char** argv, const Server_Modes& modes) {
+  if (want_read_file)
+    modes.text_file();
+  else if (want_file_sample)
+    modes.command_file();
+  else if (want_test)
+    modes.replay();
+  else if (argc == 2)
+    modes.example_system(std::atoi(argv[1]));
+  else if (argc == 3)
+    socket_client_mode(argv[1], std::atoi(argv[2]));
+  else if (argc == 1)
+    modes.no_arguments();
+  else
+    Fatal("Usage: %s <hostname> <socket number>\n", modes.program);
 }

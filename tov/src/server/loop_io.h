@@ -45,3 +45,22 @@ void run_command_loop(BUS& bus);
 void replay_command_file(const char* name, BUS*& channel);
 // True when the channel has no byte left to read.
 bool channel_at_end(BUS& bus);
+
+// Socket-client mode: the command loop over a client channel to host:port,
+// the terminal-stop signal ignored.
+void socket_client_mode(const char* host, int port);
+
+// The modes of a stand-alone server.  run_server_mode chooses one as every
+// server's main program does: the mode options first (-read, -file,
+// -test), then the count of arguments left (2: an example system of
+// argv[1] variables, 3: a socket client of argv[1] and argv[2], 1: no
+// test); any other count is the fatal usage error.
+struct Server_Modes {
+  void (*text_file)();
+  void (*command_file)();
+  void (*replay)();
+  void (*example_system)(int n);
+  void (*no_arguments)();
+  const char* program;  // the program name of the usage error
+};
+void run_server_mode(int argc, char** argv, const Server_Modes& modes);

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 #include "admin/bus.h"
@@ -180,30 +179,11 @@ void example_system_mode(int n) {
   replace_list(memo_last_Groebner, l);
 }
 
-void socket_client_mode(const char* host, int port) {
-  std::signal(SIGTSTP, SIG_IGN);
-  BUS channel(port, host);
-  run_command_loop(channel);
-  channel.kill();
-}
-
 void test_VGF() { Warning("No default test !\nTry `%s -help' for more information.\n", progname); }
 
 void Tov_main(int argc, char** argv) {
   start_up(argc, argv);
-  if (want_read_file)
-    text_file_mode();
-  else if (want_file_sample)
-    command_file_mode();
-  else if (want_test)
-    replay_mode();
-  else if (argc == 2)
-    example_system_mode(std::atoi(argv[1]));
-  else if (argc == 3)
-    socket_client_mode(argv[1], std::atoi(argv[2]));
-  else if (argc == 1)
-    test_VGF();
-  else
-    Fatal("Usage: serveur <hostname> <socket number>\n");
+  run_server_mode(argc, argv, Server_Modes{text_file_mode, command_file_mode, replay_mode, example_system_mode,
+                                           test_VGF, "serveur"});
   finish();
 }

@@ -1,7 +1,6 @@
 // The main program of the prime-field stand-alone server: start-up, the
 // choice of the mode, and the modes.  The lextriangular decomposition takes
 // the place of the integer build's change of ordering to lex.
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -215,30 +214,13 @@ void example_system_mode(int n) {
   if (want_compute_change) decompose_after_basis(l);
 }
 
-void socket_client_mode(const char* host, int port) {
-  std::signal(SIGTSTP, SIG_IGN);
-  BUS channel(port, host);
-  run_command_loop(channel);
-  channel.kill();
-}
+void no_default_test() { Warning("No default test !\nTry `%s -help' for more information.\n", program_name); }
 
 }  // namespace
 
 void Tov_main(int argc, char** argv) {
   start_up(argc, argv);
-  if (want_read_file)
-    text_file_mode();
-  else if (want_file_sample)
-    command_file_mode();
-  else if (want_test)
-    replay_mode();
-  else if (argc == 2)
-    example_system_mode(std::atoi(argv[1]));
-  else if (argc == 3)
-    socket_client_mode(argv[1], std::atoi(argv[2]));
-  else if (argc == 1)
-    Warning("No default test !\nTry `%s -help' for more information.\n", program_name);
-  else
-    Fatal("Usage: serveur_modp <hostname> <socket number>\n");
+  run_server_mode(argc, argv, Server_Modes{text_file_mode, command_file_mode, replay_mode, example_system_mode,
+                                           no_default_test, "serveur_modp"});
   finish();
 }
