@@ -73,6 +73,14 @@ void replay_command_file(const char* name, BUS*& channel) {
   run_command_loop(*channel);
 }
 
+void replay_command_file_then(const char* name, void (*tail)(BUS& channel)) {
+  BUS* channel = nullptr;
+  replay_command_file(name, channel);
+  if (tail != nullptr) tail(*channel);
+  channel->kill();
+  delete channel;
+}
+
 void socket_client_mode(const char* host, int port) {
   std::signal(SIGTSTP, SIG_IGN);
   BUS channel(port, host);

@@ -43,6 +43,9 @@ void run_command_loop(BUS& bus);
 // Runs the command loop on a command file until QUIT; a file that cannot
 // be opened is a fatal error.
 void replay_command_file(const char* name, BUS*& channel);
+// Replays the command file `name` as replay_command_file does, hands the
+// channel to `tail` (when not null) and closes it.
+void replay_command_file_then(const char* name, void (*tail)(BUS& channel));
 // True when the channel has no byte left to read.
 bool channel_at_end(BUS& bus);
 

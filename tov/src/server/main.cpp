@@ -116,23 +116,15 @@ void command_file_tail(BUS& channel) {
 
 }  // namespace
 
-void command_file_mode() {
-  BUS* channel = nullptr;
-  replay_command_file(file_name, channel);
-  command_file_tail(*channel);
-  channel->kill();
-  delete channel;
-}
+void command_file_mode() { replay_command_file_then(file_name, command_file_tail); }
 
 void replay_mode() {
-  BUS* channel = nullptr;
-  replay_command_file(file_name, channel);
-  if (!channel_at_end(*channel)) {
+  // The replay reads the code after the last QUIT, if any, and nothing else.
+  replay_command_file_then(file_name, [](BUS& channel) {
+    if (channel_at_end(channel)) return;
     Messages code;
-    *channel >> code;
-  }
-  channel->kill();
-  delete channel;
+    channel >> code;
+  });
 }
 
 void example_system_mode(int n) {

@@ -184,20 +184,9 @@ void command_file_tail(BUS& channel) {
   decompose_after_basis(last_basis);
 }
 
-void command_file_mode() {
-  BUS* channel = nullptr;
-  replay_command_file(file_name, channel);
-  command_file_tail(*channel);
-  channel->kill();
-  delete channel;
-}
+void command_file_mode() { replay_command_file_then(file_name, command_file_tail); }
 
-void replay_mode() {
-  BUS* channel = nullptr;
-  replay_command_file(file_name, channel);
-  channel->kill();
-  delete channel;
-}
+void replay_mode() { replay_command_file_then(file_name, nullptr); }
 
 void example_system_mode(int n) {
   if (n < 1 || n > 500) Fatal("Cannot build an example system of %d variables\n", n);
