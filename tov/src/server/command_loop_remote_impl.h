@@ -4,6 +4,8 @@
 // the replies that send those lists.
 #pragma once
 
+#include <algorithm>
+
 #include "admin/printers.h"
 #include "src/server/command_loop_control.h"
 #include "src/server/command_loop_impl.h"
@@ -81,6 +83,16 @@ void cmd_rmt_reverse_reduc(BUS&) {
   T::reduc = r;
 }
 
+// The total degree of p over every variable.  The polynomial layer's
+// totalDegree reads the degree of the first block only, which in a
+// two-block order is not the total degree.
+template <class T>
+unsigned total_degree(typename T::Poly p) {
+  unsigned d = 0;
+  for (; p != nullptr; p = p->_rest) d = std::max(d, T::Ops::Ord::totalDegree(T::Ops::deg(p)));
+  return d;
+}
+
 // The normal form of p by the reduction list; a nonzero one goes in front
 // of the collected normal forms.  Returns it.
 template <class T>
@@ -95,11 +107,11 @@ void cmd_rmt_normal_form(BUS& bus) {
   remote_trace("Forme normale d'un polynome par Liste Reduction\n");
   typename T::Poly p = read_polynomial<T>(bus);
   const float t = delay();
-  const unsigned before = p != nullptr ? T::Ops::totalDegree(p) : 0;
+  const unsigned before = total_degree<T>(p);
   typename T::C a = T::Ops::D::from_int(1);
   p = reduce_and_collect<T>(p, a);
   Output(p != nullptr ? "<>" : "=");
-  Output(" 0 (deg %u -> deg %u)\n", before, p != nullptr ? T::Ops::totalDegree(p) : 0u);
+  Output(" 0 (deg %u -> deg %u)\n", before, total_degree<T>(p));
   Output("Time %2f sec\n", delay() - t);
 }
 

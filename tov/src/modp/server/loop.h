@@ -1,15 +1,24 @@
 // The command loop and the main program of the prime-field stand-alone
-// server.  The loop's state: the last basis, its solution count, the last
-// triangular sets and the time of the last remote decomposition.
+// server.  The loop's state: the last basis and its solution count, the
+// reduction list and the normal forms collected by the remote commands,
+// the last polynomial and list read from the text source, the last
+// triangular sets and the time of the last remote computation.
 #pragma once
 
 #include "admin/bus.h"
+#include "admin/string_or_file.h"
 #include "src/modp/DMP__DRLDRL__GFC.h"
 
 namespace modp_server {
 
 extern List_DMP__DRLDRL__GFC last_basis;
 extern int basis_dim;  // -1 unless the last basis is zero-dimensional
+extern List_DMP__DRLDRL__GFC memo_last_reduc_Groebner;  // "Liste Reduction"
+extern List_DMP__DRLDRL__GFC memo_list_reduc;           // collected nonzero normal forms
+extern DMP__DRLDRL__GFC last_pol;
+extern GFC last_pol_coef;
+extern List_DMP__DRLDRL__GFC last_lpol;
+extern String_or_File file_to_parse;
 // The components share polynomials with the basis they came from and with
 // each other: replacing them releases their list cells only.
 extern List_List_DMP__DRLDRL__GFC memo_last_triang_sets;
