@@ -164,6 +164,7 @@ TEST_F(Modp_Commands, Cyclic5BasisIsTheReferenceModuloThePrime) {
 // The reduction list: collected normal forms, their text form, and the
 // basis recomputed with them.
 TEST_F(Modp_Commands, RemoteNormalFormsCollectAndRecompute) {
+  open_string("#vars [x]\n#vars [y]\n#list\n");
   modp_server::replace_basis(split_basis());
   Log_Capture log;
   *writer_ << MSG_TOV_RMT_USE_AS_REDUC;
@@ -184,7 +185,7 @@ TEST_F(Modp_Commands, RemoteNormalFormsCollectAndRecompute) {
   Temp_Dir dir;
   loop_file_directory = dir.path();
   named(MSG_TOV_RMT_SAVE_TXT_REDUC, "reduc.txt");
-  EXPECT_EQ(slurp(dir / "reduc.txt"), "[a^2+3*b]\n");
+  EXPECT_EQ(slurp(dir / "reduc.txt"), "[x^2+3*y]\n");
 
   // y (x^2 + 3y) = 4y modulo the basis, so y and then x lie in the ideal.
   *writer_ << MSG_TOV_RMT_RECOMPUTE;

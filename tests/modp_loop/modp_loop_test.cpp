@@ -56,6 +56,25 @@ TEST_F(Modp_Loop, LextriThenSendTriangReplyTheSameComponents) {
   EXPECT_FALSE(std::ifstream(dir.path() + "/../outside.txt").good());
 }
 
+// The components share polynomials with the basis: the loop keeps copies,
+// so a new basis, which reuses the released cells, leaves them as they were.
+TEST_F(Modp_Loop, TriangularSetsOutliveTheBasisTheyCameFrom) {
+  // x - y, y^2 - 3 modulo 7 (3 is not a square): one component, the basis.
+  modp_server::replace_basis(modp_server::groebner_basis(cons_List_DMP__DRLDRL__GFC(
+      poly({{1, {1, 0}}, {-1, {0, 1}}}), cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-3, {0, 0}}}), nullptr))));
+  execute(MSG_TOV_LEXTRI);
+  reply_words();
+  execute(MSG_TOV_RMT_SEND_TRIANG);
+  const std::vector<UI32> before = reply_words();
+  List other = nullptr;
+  for (unsigned k = 1; k < 6; ++k) other = cons_List_DMP__DRLDRL__GFC(poly({{static_cast<long>(k), {k, 1}}, {1, {0, 0}}}), other);
+  out_protocol_List_DMP__DRLDRL__GFC(*writer_, other, FALSE);  // its first word is the command Begin
+  kill_all_List_DMP__DRLDRL__GFC(other);
+  run();
+  execute(MSG_TOV_RMT_SEND_TRIANG);
+  EXPECT_EQ(reply_words(), before);
+}
+
 TEST_F(Modp_Loop, GroebnerOverTheChannelUsesThePrimeOfSetModule) {
   word(MSG_TOV_set_module);
   word(5);

@@ -38,12 +38,23 @@ List_DMP__DRLDRL__GFC groebner_basis(List_DMP__DRLDRL__GFC l, int redcrit, int i
 
 void replace_basis(List_DMP__DRLDRL__GFC l) { loop_family::replace_list<Loop_Instance>(last_basis, l); }
 
+void adopt_triang_sets(List_List_DMP__DRLDRL__GFC c) {
+  if (memo_last_triang_sets == c) return;
+  kill_all_List_List_DMP__DRLDRL__GFC(memo_last_triang_sets);
+  memo_last_triang_sets = c;
+}
+
 void replace_triang_sets(List_List_DMP__DRLDRL__GFC c) {
   if (memo_last_triang_sets == c) return;
-  for (List_List_DMP__DRLDRL__GFC s = memo_last_triang_sets; s != nullptr; s = s->_rest)
+  List_List_DMP__DRLDRL__GFC own = nullptr;
+  List_List_DMP__DRLDRL__GFC* tail = &own;
+  for (List_List_DMP__DRLDRL__GFC s = c; s != nullptr; s = s->_rest) {
+    *tail = cons_List_List_DMP__DRLDRL__GFC(copy_all_List_DMP__DRLDRL__GFC(s->_first), nullptr);
+    tail = &(*tail)->_rest;
     free_all_List_DMP__DRLDRL__GFC(s->_first);
-  free_all_List_List_DMP__DRLDRL__GFC(memo_last_triang_sets);
-  memo_last_triang_sets = c;
+  }
+  free_all_List_List_DMP__DRLDRL__GFC(c);
+  adopt_triang_sets(own);
 }
 
 int split_count() {
@@ -69,8 +80,8 @@ List_List_DMP__DRLDRL__GFC decompose_last_basis(float& t) {
 
 void cmd_lextri(BUS& bus) {
   float t = 0;
-  List_List_DMP__DRLDRL__GFC c = decompose_last_basis(t);
-  replace_triang_sets(c);
+  replace_triang_sets(decompose_last_basis(t));
+  const List_List_DMP__DRLDRL__GFC c = memo_last_triang_sets;
   int count = 0;
   for (List_List_DMP__DRLDRL__GFC s = c; s != nullptr; s = s->_rest) ++count;
   out_List_List_DMP__DRLDRL__GFC(bus, c);

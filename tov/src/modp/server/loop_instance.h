@@ -39,7 +39,7 @@ struct Loop_Instance {
   // One prime only in this build: the words are read and dropped.
   static void set_vect(BUS& bus);
   static bool zero_dimensional(List l) { return Ops::dimension0(l); }
-  static void replace_triang_sets(LList c) { modp_server::replace_triang_sets(c); }
+  static void replace_triang_sets(LList c) { adopt_triang_sets(c); }
   static int init_file_parse(String_or_File& sof) { return modp_server::init_file_parse(sof); }
   static Poly parse(String_or_File& sof) { return parse_DMP__DRLDRL__GFC(sof); }
   static List parse_List(String_or_File& sof) { return parse_List_DMP__DRLDRL__GFC(sof); }
