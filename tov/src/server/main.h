@@ -24,6 +24,6 @@ void test_VGF();
 // by the type code.
 void text_file_action(char type, List_DMP__BigDexp__VGF l, String_or_File& sof, float t);
 // The types that need this build's own algorithms (change of ordering,
-// n-body, the decomposition types); false for any other.
+// the decomposition types); false for any other.
 bool text_file_action_other(char type, List_DMP__BigDexp__VGF l, String_or_File& sof);
 

@@ -1,13 +1,12 @@
 // The actions of the integer build's text-file mode that need its own
-// algorithms: the change of ordering, the n-body computations, and the
-// decomposition types, which compute nothing in this build.
+// algorithms: the change of ordering, and the decomposition types, which
+// compute nothing in this build.
 #include <cstdio>
 
 #include "admin/options.h"
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "admin/string_or_file.h"
-#include "src/algorithms/NBODY__DMP__BigDexp__VGF.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/algorithms/ordering.h"
 #include "src/server/command_loop.h"
@@ -27,42 +26,6 @@ void print_lex(List_DMP__BigLexp__VGF lex) {
   Fortran << lex;
   Fortran.flush();
   kill_all_List_DMP__BigLexp__VGF(lex);
-}
-
-// The first three polynomials and the rest of the list; false (with an
-// error) when the list is shorter.
-bool split3(List l, Poly& p1, Poly& p2, Poly& p3, List& rest, int needed) {
-  if (size_List_DMP__BigDexp__VGF(l) < needed) {
-    Erreur("This computation needs a list of at least %d polynomials\n", needed);
-    return false;
-  }
-  p1 = l->_first;
-  p2 = l->_rest->_first;
-  p3 = needed > 2 ? l->_rest->_rest->_first : nullptr;
-  rest = needed > 2 ? l->_rest->_rest->_rest : l->_rest->_rest;
-  return true;
-}
-
-void action_multZ(List l) {
-  Poly p1, p2, p3;
-  List rest;
-  if (!split3(l, p1, p2, p3, rest, 3)) return replace_list(memo_last_Groebner, l);
-  VGF a = cVGF(1);
-  Poly q = multZ(p1, neg_DMP__BigDexp__VGF_d(copy_DMP__BigDexp__VGF(p2)), p3, rest, a);
-  List r = cons_List_DMP__BigDexp__VGF(q, cons_List_DMP__BigDexp__VGF(Coerce_from_VGF_DMP__BigDexp__VGF_d(a), nullptr));
-  if (want_pipe) result_header(RESULT_INVERSE);
-  print(r);
-  replace_list(memo_last_Groebner, r);
-}
-
-void action_nbody(List l) {
-  Poly p1, p2, p3;
-  List rest;
-  if (!split3(l, p1, p2, p3, rest, 2)) return replace_list(memo_last_Groebner, l);
-  List r = traitement_nbody(p1, p2, rest);
-  if (want_pipe) result_header(RESULT_INVERSE);
-  print(r);
-  replace_list(memo_last_Groebner, r);
 }
 
 }  // namespace
@@ -110,12 +73,6 @@ bool text_file_action_other(char type, List l, String_or_File& sof) {
   switch (type) {
     case 'c':
       action_change(l, sof);
-      return true;
-    case 'V':
-      action_multZ(l);
-      return true;
-    case 'W':
-      action_nbody(l);
       return true;
     case 'P':
       print(l);

@@ -1,7 +1,6 @@
 // The text-file mode of the integer build (BigDexp, VGF): the shared
 // actions of main_text_impl.h, with this build's readers and last-basis
-// slot; the change of ordering and the n-body computations are in
-// main_text_actions.cpp.
+// slot; the change of ordering is in main_text_actions.cpp.
 #include "admin/options.h"
 #include "src/algorithms/NBODY__DMP__BigDexp__VGF.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
@@ -18,6 +17,7 @@ struct BigDexp_VGF_Text {
   using N = NORMAL__DMP__BigDexp__VGF_Ops;
   using S = SUCRE__DMP__BigDexp__VGF_Ops;
   using W = BigDexp_VGF_Writing;
+  using Nb = NBODY__DMP__BigDexp__VGF_Ops;
   using List = List_DMP__BigDexp__VGF;
   static constexpr const char* order_label = "BigDexp";
   static VGF one() { return cVGF(1); }
@@ -33,7 +33,6 @@ struct BigDexp_VGF_Text {
   }
   static void stats_coef(List l) { display_stats_coef(l); }
   static void ntl_header() { afficher_NTL_VGF(); }
-  static List problem(List l) { return problem1(l); }
   static bool other_action(char type, List l, String_or_File& sof) { return text_file_action_other(type, l, sof); }
 };
 

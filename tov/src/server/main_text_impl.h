@@ -2,13 +2,13 @@
 // instance: the list read from the text file (or the last basis of a
 // replayed protocol file), then the action that the data keyword or the
 // options choose.  The actions that need an algorithm of one build only
-// (change of ordering, decomposition, n-body) are the build's own.
+// (change of ordering, decomposition) are the build's own.
 //
 // T gives: the instance's Dmp `Ops`, its normal forms `N`, its driver `S`,
-// its writers `W`; `one()`; `order_label`; the readers `init_file_parse`,
+// its writers `W`, its n-body computations `Nb`; `one()`; `order_label`; the readers `init_file_parse`,
 // `parse` and `import`; `groebner`; `keep_basis` (the slot of the last
 // basis takes the list); `take_replayed_basis`; `stats_coef`,
-// `ntl_header`, `problem`; and `other_action` for every type it handles
+// `ntl_header`; and `other_action` for every type it handles
 // itself (false when the type is unknown).
 #pragma once
 
@@ -28,7 +28,6 @@
 #include "admin/string_or_file.h"
 #include "src/kernel/hilbert.h"
 #include "src/server/loop_io.h"
-#include "src/server/main.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 #include "src/server/writers_impl.h"
@@ -44,6 +43,7 @@ struct Text_Mode {
   using Ops = typename T::Ops;
   using N = typename T::N;
   using S = typename T::S;
+  using Nb = typename T::Nb;
   using Writers = Result_Writers<typename T::W>;
   using Poly = typename Ops::Poly;
   using List = typename Ops::List;
@@ -334,7 +334,7 @@ struct Text_Mode {
     if (want_symmetric) {
       for (List c = l; c != nullptr; c = c->_rest) c->_first = Ops::tosym_d(c->_first);
     } else if (want_problem) {
-      l = T::problem(l);
+      l = Nb::problem1(l);
     }
     if (want_eval_var_one >= 0) l = Ops::eval_var_one_List_d(l, want_eval_var_one);
     if (want_differentiate_output > 0) l = with_derivatives(l, want_differentiate_output);
@@ -384,6 +384,42 @@ struct Text_Mode {
     T::keep_basis(r);
   }
 
+  // The first three polynomials and the rest of the list; false (with an
+  // error) when the list is shorter.
+  static bool split3(List l, Poly& p1, Poly& p2, Poly& p3, List& rest, int needed) {
+    if (Lists::Pool::size(l) < needed) {
+      Erreur("This computation needs a list of at least %d polynomials\n", needed);
+      return false;
+    }
+    p1 = l->_first;
+    p2 = l->_rest->_first;
+    p3 = needed > 2 ? l->_rest->_rest->_first : nullptr;
+    rest = needed > 2 ? l->_rest->_rest->_rest : l->_rest->_rest;
+    return true;
+  }
+
+  static void multZ(List l) {
+    Poly p1, p2, p3;
+    List rest;
+    if (!split3(l, p1, p2, p3, rest, 3)) return T::keep_basis(l);
+    C a = T::one();
+    Poly q = Nb::multZ(p1, Ops::neg_d(Ops::copy_poly(p2)), p3, rest, a);
+    List r = cons(q, cons(Ops::Coerce_from_d(a), nullptr));
+    header_if_pipe(RESULT_INVERSE);
+    print(r);
+    T::keep_basis(r);
+  }
+
+  static void nbody(List l) {
+    Poly p1, p2, p3;
+    List rest;
+    if (!split3(l, p1, p2, p3, rest, 2)) return T::keep_basis(l);
+    List r = Nb::traitement_nbody(p1, p2, rest);
+    header_if_pipe(RESULT_INVERSE);
+    print(r);
+    T::keep_basis(r);
+  }
+
   // --- the choice of the action ----------------------------------------------------
 
   // The actions both builds share; false for a type they do not handle.
@@ -421,6 +457,12 @@ struct Text_Mode {
         return true;
       case 'I':
         intersect(l, sof);
+        return true;
+      case 'V':
+        multZ(l);
+        return true;
+      case 'W':
+        nbody(l);
         return true;
       default:
         return shared_transformation(type, l);

@@ -10,6 +10,7 @@
 #include "platform/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
+#include "src/server/flags.h"
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 
@@ -139,7 +140,7 @@ void print_status() {
 // --- banner and statistics ---------------------------------------------------------
 
 void officiel_banner() {
-  Output("#C *** Tov %s (%u) (%s) ***\n", "4.0", 1600u, "see the README for contact");
+  Output("#C *** Tov %s (%u) (%s) ***\n", "4.0", server_build().number, "see the README for contact");
   Output("#C  %s\n", "Tov is maintained by its developers");
 }
 
