@@ -34,6 +34,9 @@
 
 // The type that the options choose for a file of the keyword "begin".
 char text_type_of_options();
+// A directory opens for reading but reads as an empty file, which the
+// header reader would report as a file cut short: it is refused by name.
+void refuse_directory(const char* name);
 // A new file created for this run only: never an existing file, never
 // through a link.
 FILE* create_fixed_file(const char* name);
@@ -514,11 +517,13 @@ struct Text_Mode {
     if (file_name == nullptr) Fatal("No input file\n");
     if (file_name[0] == '@') {
       BUS* channel = nullptr;
+      refuse_directory(file_name + 1);
       replay_command_file(file_name + 1, channel);
       channel->kill();
       delete channel;
       l = T::take_replayed_basis();
     } else {
+      refuse_directory(file_name);
       sof = String_or_File(ouvrir(file_name, "r"));
       type = static_cast<char>(T::init_file_parse(sof));
       l = T::parse(sof);

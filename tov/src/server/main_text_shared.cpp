@@ -1,6 +1,7 @@
 // What the text-file modes of both builds share beside their templates:
 // the type the options choose and the fixed output file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,11 @@ char text_type_of_options() {
   for (const auto& [on, type] : choices)
     if (on) return type;
   return 'b';
+}
+
+void refuse_directory(const char* name) {
+  struct stat st;
+  if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) Fatal("%s is a directory, not an input file\n", name);
 }
 
 FILE* create_fixed_file(const char* name) {

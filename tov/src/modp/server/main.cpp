@@ -33,6 +33,18 @@ const char* program_name = "serveur_modp";
 const Server_Build build{1599u, " Computing with DRLDRL and GFC coefficients",
                          [](UI32 p) { DEFAULT_MODULE_GFC = p; }, [](unsigned n) { set_GFC(n); }};
 
+// "#read" in the data: the command loop on its channel up to the end
+// command, then the last basis, which the reader's caller consumes.
+List read_replay() {
+  Messages m = MSG_TOV_UNKNOWN;
+  do {
+    read_from_txt->parse(m, MSG_TOV_UNKNOWN);
+  } while (m != MSG_TOV_QUIT);
+  List l = last_basis;
+  last_basis = nullptr;
+  return l;
+}
+
 void start_up(int& argc, char**& argv) {
   program_name = argv[0];
   human_user = FALSE;
@@ -41,6 +53,7 @@ void start_up(int& argc, char**& argv) {
   trap_signals();
   bind_variables();
   set_server_build(build);
+  set_read_replay(read_replay);
   while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
   set_TOVHOME(program_name);
   init_admin();
