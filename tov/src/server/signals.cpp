@@ -144,24 +144,9 @@ void officiel_banner() {
   Output("#C  %s\n", "Tov is maintained by its developers");
 }
 
-void display_stats_coef(List_DMP__BigDexp__VGF l) {
-  Output("#C Stat size coefs: ");
-  for (; l != nullptr; l = l->_rest) Output("%u ", static_cast<unsigned>(size(l->_first)));
-  Output("\n");
-}
+void display_stats_coef(List_DMP__BigDexp__VGF l) { display_stats_coef_of<DMP__BigDexp__VGF_Ops>(l); }
 
-void display_stats(List_DMP__BigDexp__VGF l) {
-  unsigned longest = 0;
-  for (List_DMP__BigDexp__VGF c = l; c != nullptr; c = c->_rest) {
-    const unsigned n = static_cast<unsigned>(size_DMP__BigDexp__VGF(c->_first));
-    if (n > longest) longest = n;
-  }
-  Output("Statistiques:\n");
-  Output("  Nombre de polynomes %u\n", static_cast<unsigned>(size_List_DMP__BigDexp__VGF(l)));
-  Output("  Longueur du plus grand polynome %u\n", longest);
-  Output("  Taille du plus grand entier %u\n", l != nullptr ? static_cast<unsigned>(size(l)) : 0u);
-  Output("  log du plus grand entier %f\n", static_cast<double>(static_cast<float>(l != nullptr ? estime_log(l) : 0.0)));
-}
+void display_stats(List_DMP__BigDexp__VGF l) { display_stats_of<DMP__BigDexp__VGF_Ops>(l); }
 
 // --- pager -----------------------------------------------------------------------------
 

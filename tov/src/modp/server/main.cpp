@@ -87,12 +87,6 @@ void decompose_after_basis(List basis) {
   replace_triang_sets(c);
 }
 
-void report_basis(List l, float elapsed) {
-  want_to_save = TRUE;
-  Affiche << "Output: " << l << '\n';
-  if (!want_quiet) Output("       Nb sol: %d Serveur: %.2f sec\n", basis_dim, elapsed);
-}
-
 // --- text-file mode -----------------------------------------------------------
 
 void action_triangular(List l) {
@@ -152,12 +146,6 @@ bool other_action(char type, List l, String_or_File&) {
   return true;
 }
 
-void stats_coef(List l) {
-  Output("#C Stat size coefs: ");
-  for (; l != nullptr; l = l->_rest) Output("%u ", static_cast<unsigned>(size_DMP__DRLDRL__GFC(l->_first)));
-  Output("\n");
-}
-
 struct DRLDRL_GFC_Text {
   using Ops = DMP__DRLDRL__GFC_Ops;
   using N = NORMAL__DMP__DRLDRL__GFC_Ops;
@@ -176,12 +164,14 @@ struct DRLDRL_GFC_Text {
     last_basis = nullptr;
     return l;
   }
-  static void stats_coef(List l) { ::stats_coef(l); }
+  static void stats_coef(List l) { display_stats_coef_of<Ops>(l); }
   static void ntl_header() { afficher_NTL_GFC(); }
   static bool other_action(char type, List l, String_or_File& sof) { return ::other_action(type, l, sof); }
 };
 
-void text_file_mode() { Text_Mode<DRLDRL_GFC_Text>::run(); }
+using Text = Text_Mode<DRLDRL_GFC_Text>;
+
+void text_file_mode() { Text::run(); }
 
 // --- the modes that read commands -------------------------------------------------
 
@@ -200,7 +190,11 @@ void command_file_tail(BUS& channel) {
     if (!want_pretend_gbasis) l = groebner_basis(l);
     const float elapsed = delay() - t + aux_cpu;
     aux_cpu = 0;
-    report_basis(l, elapsed);
+    want_to_save = TRUE;
+    Affiche << "Output: " << l << '\n';
+    if (!want_quiet) Output("       Nb sol: %d Sp dim: %u Serveur: %.2f sec\n", basis_dim, sparse_dim(l), elapsed);
+    if (want_hilbert && l != nullptr) Text::hilbert_lines(l, false);
+    if (want_statistics) display_stats_of<DMP__DRLDRL__GFC_Ops>(l);
     replace_basis(l);
   }
   decompose_after_basis(last_basis);
@@ -214,12 +208,26 @@ void example_system_mode(int n) {
   if (n < 1 || n > 500) Fatal("Cannot build an example system of %d variables\n", n);
   set_SUCRE__DMP__DRLDRL__GFC(n, n, 0);
   install_environment_prime();
-  List l = want_kat_sample ? katsura_List_DMP__DRLDRL__GFC(n, want_homog) : cyclic_List_DMP__DRLDRL__GFC(n, want_homog);
+  List l;
+  if (want_random_input)
+    l = random_List_DMP__DRLDRL__GFC(want_random_deg, want_random_dim);
+  else if (want_bin_sample)
+    l = exemple_binaire_List_DMP__DRLDRL__GFC(n, want_homog);
+  else if (want_kat_sample)
+    l = katsura_List_DMP__DRLDRL__GFC(n, want_homog);
+  else
+    l = cyclic_List_DMP__DRLDRL__GFC(n, want_homog);
   l = trier_List_DMP__DRLDRL__GFC(l, comp_List_DMP__DRLDRL__GFC);
   Affiche << "Input: " << l << '\n';
   const float t = delay();
   l = groebner_basis(l);
-  report_basis(l, delay() - t);
+  const float elapsed = delay() - t;
+  want_to_save = TRUE;
+  Affiche << "Output: " << l << '\n';
+  if (!want_quiet)
+    Output("       Nb sol: %d Sp dim: %u Serveur: %.2f sec + %.2f sec\n", basis_dim, sparse_dim(l), elapsed, aux_cpu);
+  if (want_statistics) display_stats_of<DMP__DRLDRL__GFC_Ops>(l);
+  if (want_hilbert && l != nullptr) Text::hilbert_lines(l, false);
   aux_cpu = 0;
   replace_basis(l);
   if (want_compute_change) decompose_after_basis(l);
