@@ -160,7 +160,9 @@ TEST_F(Serveur_Text, SavedResultReplays) {
   EXPECT_NE(r.out.find("[x^2+6,y^2+6*x]"), std::string::npos) << r.out;
 }
 
-TEST_F(Serveur_Text, CommandLineErrorsNameTheProblem) {
+// The errors of the command line name what is wrong; the banner and the
+// help title carry this build's number.
+TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {
   Temp_Dir dir;
   write_file(dir / "two.txt", "#vars [x,y]\n#list\n[x^2-1, y^2-x]\n");
   struct Case {
@@ -181,6 +183,10 @@ TEST_F(Serveur_Text, CommandLineErrorsNameTheProblem) {
   const auto version = run_serveur({"-version"}, dir.path());
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("#C *** Tov 4.0 (1599)"), std::string::npos) << version.out;
+  const auto help = run_serveur({"-help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("version 4.0.1599\n Computing with DRLDRL and GFC coefficients\n"), std::string::npos)
+      << help.out;
 }
 
 }  // namespace

@@ -233,13 +233,13 @@ void example_system_mode(int n) {
   if (want_compute_change) decompose_after_basis(l);
 }
 
-void no_default_test() { Warning("No default test !\nTry `%s -help' for more information.\n", program_name); }
+void test_GFC() { Warning("No default test !\nTry `%s -help' for more information.\n", program_name); }
 
 }  // namespace
 
 void Tov_main(int argc, char** argv) {
   start_up(argc, argv);
   run_server_mode(argc, argv, Server_Modes{text_file_mode, command_file_mode, replay_mode, example_system_mode,
-                                           no_default_test, "serveur_modp"});
+                                           test_GFC, "serveur_modp"});
   finish();
 }
