@@ -12,11 +12,7 @@
 
 #include "../admin/capture.h"
 #include "../loop/loop_support.h"
-#include "../modp_kernel/modp_support.h"
-#include "admin/options.h"
-#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
-#include "src/modp/server/header.h"
-#include "src/server/reader.h"
+#include "header_support.h"
 
 namespace {
 
@@ -32,26 +28,8 @@ std::string file_text(const std::string& path) {
 }
 
 // Reads result files in this process, as a later run of the server would.
-class Serveur_Text : public Modp_Test {
+class Serveur_Text : public Header_Test {
  protected:
-  void SetUp() override {
-    Modp_Test::SetUp();
-    init_SUCRE__DMP__DRLDRL__GFC();
-    reset();
-  }
-  void TearDown() override {
-    reset();
-    bind_reader_names({Liste_variables_BigDexp, &extra_nb_vars_BigDexp, &extra_nb_end_vars_BigDexp});
-    set_module_GFC(65521);
-    Modp_Test::TearDown();
-  }
-  static void reset() {
-    extra_nb_vars_DRLDRL = extra_nb_end_vars_DRLDRL = 0;
-    current_id_vars[0] = current_id_vars[1] = 0;
-    want_block = -1;
-    global_List_variables = nullptr;
-    memo_header.clear();
-  }
   static List_DMP__DRLDRL__GFC read_back(const std::string& text) {
     String_or_File sof(text.c_str());
     modp_server::init_file_parse(sof);
