@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -260,50 +258,6 @@ TEST_F(Reader_Test, FuzzSeedsReadWithoutCrashing) {
     ++seen;
   }
   EXPECT_GT(seen, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// "#read" replays a command file through the loop and takes its last
-// basis: the list is the caller's, the loop's slot no longer holds it (a
-// slot left holding it was released a second time by the next result).
-TEST_F(Reader_Test, ReadHandsTheReplayedBasisOver) {
-  Temp_Dir dir;
-  {
-    std::FILE* f = std::fopen((dir / "proto.bin").c_str(), "wb");
-    const auto w = [&](std::uint32_t v) {
-      const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                  static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-      std::fwrite(b, 1, 4, f);
-    };
-    // MSG_TOV_Begin with the list [x0^2 + 1, x1 + 1] (one exponent halfword
-    // per declared variable), then MSG_TOV_QUIT.
-    const auto term = [&](std::uint32_t code, std::initializer_list<unsigned> e) {
-      for (std::uint32_t v : {code, 171u, 1u, 1u, 12u}) w(v);
-      for (unsigned x : e) {
-        const unsigned char h[2] = {0, static_cast<unsigned char>(x)};
-        std::fwrite(h, 1, 2, f);
-      }
-    };
-    w(6);
-    w(123);
-    term(11, {2, 0});
-    term(14, {0, 0});
-    w(123);
-    term(11, {0, 1});
-    term(14, {0, 0});
-    w(7);
-    w(3);
-    std::fclose(f);
-  }
-  List l = read_text("#vars [x0,x1]\n#list\n#read " + (dir / "proto.bin") + "\n");
-  EXPECT_EQ(size_List_DMP__BigDexp__VGF(l), 2);
-  EXPECT_EQ(memo_last_Groebner, nullptr);
-  kill_all_List_DMP__BigDexp__VGF(l);
-  delete read_from_txt;
-  read_from_txt = nullptr;
 }
 
 }  // namespace

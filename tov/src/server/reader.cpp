@@ -44,8 +44,9 @@ DMP__BigDexp__VGF read_polynomial(String_or_File& sof, int& stop) {
 }
 
 // Runs the command loop on the "#read" channel until it reads the end
-// command; the list is the last basis it holds, taken out of its slot:
-// the caller consumes it, so the slot must not release it again.
+// command; the list is the last basis it holds. The list is handed over:
+// the loop forgets it, so the caller may release it without the loop
+// releasing it again when it next stores a basis.
 List_DMP__BigDexp__VGF replay_channel() {
   Messages m = MSG_TOV_UNKNOWN;
   do {

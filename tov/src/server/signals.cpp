@@ -78,6 +78,7 @@ void alternate_stack() {
 
 void trap_signals() {
   follow_log_stream();
+  safe_point_hook = &check_status_request;
   alternate_stack();
   for (const Installed& h : HANDLERS) {
     struct sigaction sa {};
