@@ -31,6 +31,7 @@ struct BigDexp_VGF_Text {
     memo_last_Groebner = nullptr;
     return l;
   }
+  static void forget_dimension() { dim_of_basis = -1; }
   static void stats_coef(List l) { display_stats_coef(l); }
   static void ntl_header() { afficher_NTL_VGF(); }
   static bool other_action(char type, List l, String_or_File& sof) { return text_file_action_other(type, l, sof); }

@@ -7,7 +7,8 @@
 // T gives: the instance's Dmp `Ops`, its normal forms `N`, its driver `S`,
 // its writers `W`, its n-body computations `Nb`; `one()`; `order_label`; the readers `init_file_parse`,
 // `parse` and `import`; `groebner`; `keep_basis` (the slot of the last
-// basis takes the list); `take_replayed_basis`; `stats_coef`,
+// basis takes the list); `take_replayed_basis`; `forget_dimension` (the
+// last basis has no solution count); `stats_coef`,
 // `ntl_header`; and `other_action` for every type it handles
 // itself (false when the type is unknown).
 #pragma once
@@ -362,7 +363,7 @@ struct Text_Mode {
     Ops::analyse_system(r);
     Lists::kill_all(r);
     Lists::kill_all(l);
-    dim_of_basis = -1;
+    T::forget_dimension();
     Output("#C Serveur: %.2f sec\n", delay());
   }
 

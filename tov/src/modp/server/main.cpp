@@ -164,6 +164,7 @@ struct DRLDRL_GFC_Text {
     last_basis = nullptr;
     return l;
   }
+  static void forget_dimension() { basis_dim = -1; }
   static void stats_coef(List l) { display_stats_coef_of<Ops>(l); }
   static void ntl_header() { afficher_NTL_GFC(); }
   static bool other_action(char type, List l, String_or_File& sof) { return ::other_action(type, l, sof); }
