@@ -76,6 +76,7 @@ TEST_F(Serveur_Text, TextTypesModuloSeven) {
   write_file(dir / "hom.txt", "#vars [x,h]\n#modulo 7\n#homog\n[x^2+x+1]\n");
   write_file(dir / "d.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^7+x*y]\n");
   write_file(dir / "two.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^2-1, y^2-x]\n");
+  write_file(dir / "np.txt", "#vars [x,y]\n#list\n[x^2-1, y^2-x]\n");
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> expected;  // texts the output holds, in order
@@ -97,6 +98,8 @@ TEST_F(Serveur_Text, TextTypesModuloSeven) {
        ""},
       // -vect leaves the one-prime domain as it is.
       {{"-vect", "3", "-quiet", "-read", "two.txt"}, {"[x^2+6,y^2+6*x]"}, ""},
+      // Without "#modulo" the prime is the one -prime gave.
+      {{"-prime", "31991", "-quiet", "-read", "np.txt"}, {"[x^2+31990,y^2+31990*x]"}, ""},
   };
   for (const Case& c : cases) {
     const auto r = run_serveur(c.args, dir.path());
