@@ -44,13 +44,17 @@ DMP__BigDexp__VGF read_polynomial(String_or_File& sof, int& stop) {
 }
 
 // Runs the command loop on the "#read" channel until it reads the end
-// command; the list is the last basis it holds.
+// command; the list is the last basis it holds. The list is handed over:
+// the loop forgets it, so the caller may release it without the loop
+// releasing it again when it next stores a basis.
 List_DMP__BigDexp__VGF replay_channel() {
   Messages m = MSG_TOV_UNKNOWN;
   do {
     read_from_txt->parse(m, MSG_TOV_UNKNOWN);
   } while (m != MSG_TOV_QUIT);
-  return memo_last_Groebner;
+  List_DMP__BigDexp__VGF l = memo_last_Groebner;
+  memo_last_Groebner = nullptr;
+  return l;
 }
 
 List_DMP__BigDexp__VGF read_bracketed_list(String_or_File& sof) {
