@@ -3,8 +3,6 @@
 // the change of ordering to lex, with the commands of the lextriangular
 // decomposition and the rational univariate form.  Codes without a command
 // here write the unknown-message line.
-#include <cstdlib>
-
 #include "admin/options.h"
 #include "admin/printers.h"
 #include "admin/report.h"
