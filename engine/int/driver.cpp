@@ -3,8 +3,9 @@
 // Each pass takes a batch of primes, reduces the inputs modulo each of them,
 // runs the computation for the whole batch and combines the residues of the
 // results with those of the earlier passes.  The first pass records which
-// matrix rows vanish; the second pass checks that record with a prime of
-// its own while it computes, and later passes replay it.  A result that has
+// matrix rows vanish; the second pass replays that record and checks it with
+// primes of its own (the rows it says vanish are tested all at once, per
+// matrix), and later passes replay it.  A result that has
 // lifted is kept only once the residues of a further pass agree with it.
 #include "driver.h"
 

@@ -121,6 +121,38 @@ TEST(ModularBases, AReplayThatMeetsADifferentRowIsReported) {
   EXPECT_EQ(trace_mismatch, 1);
 }
 
+// What an unlucky prime of the recording pass leaves: a row recorded as
+// vanishing that does not.  Each pivot record in turn is made a vanishing
+// one; checking the trace must report it, or else (another row makes up
+// for the missing one) still give the reference bases.
+TEST(ModularBases, ACheckedTraceCatchesARowWronglyRecordedAsVanishing) {
+  for (const char* name : {"katsura5", "cyclic5"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto ref = read_basis(std::string(name) + ".gb", sys.vars);
+    modular_bases(sys, top_primes(1), kTraceRecord);
+    const std::string trace = simul_string;
+    std::vector<UI32> primes = top_primes(2, 7);
+    int reported = 0, records = 0;
+    for (std::size_t at = trace.find('+'); at != std::string::npos; at = trace.find('+', at + 1)) {
+      std::string t = trace;
+      t[at] = '*';
+      for (std::size_t d = at + 1; d < t.size() && t[d] >= '0' && t[d] <= '9'; d++) t[d] = ' ';
+      std::copy(t.begin(), t.end(), simul_string);
+      auto got = modular_bases(sys, primes, kTraceCheck);
+      records++;
+      if (trace_mismatch) {
+        reported++;
+        continue;
+      }
+      for (UI32 k = 0; k < primes.size(); k++)
+        EXPECT_EQ(got[k], tesk::normalised_basis(ref, sys.vars, primes[k])) << name << " record at " << at;
+    }
+    std::copy(trace.begin(), trace.end(), simul_string);
+    // (The records of the final inter-reduction are never read.)
+    EXPECT_GT(reported, records / 3) << name;
+  }
+}
+
 TEST(LinearAlgebra, ReductionWithTheReciprocalAgreesWithDivision) {
   std::mt19937_64 rng(4);
   for (UI32 p : {2147483659u, 4294967291u, 4294075199u, 2147483693u}) {
