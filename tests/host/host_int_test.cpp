@@ -95,6 +95,26 @@ TEST_F(Host, ThePrimeThatDividesALeadingCoefficientIsSkipped) {
             (std::vector<std::string>{"4294967291*x+1", "y^2-4294967291"}));
 }
 
+// Coefficients congruent to small ones modulo the first prime 4294967291:
+// the first pass lifts them wrongly, the next one contradicts it and the
+// lifting starts again from the combined values.
+TEST_F(Host, ACoefficientThatLiftsFromTheFirstPrimeAndThenChanges) {
+  tesk::System sys;
+  sys.vars = {"x", "y", "z"};
+  sys.n1 = 3;
+  for (const char* f : {"x+4294967292*y", "x-4294967293*z", "4294967292*y^2+2*z^2-3"}) {
+    sys.polys = {tesk::parse_poly(f, sys.vars, 1, 100)};
+    for (int batch : {1, 2}) {
+      tesk::RunOptions opt;
+      opt.batch = batch;
+      tesk::RunResult r = host.run(sys, opt);
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(sys.polys, sys.vars, 0))
+          << f << " batch " << batch;
+    }
+  }
+  host.take_console();
+}
+
 // One large polynomial is its own reduced basis: the later passes must find
 // the shape the first pass lifted, whatever the first batch.
 TEST_F(Host, APrincipalIdealOfOneLargePolynomial) {
