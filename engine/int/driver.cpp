@@ -27,6 +27,7 @@
 #include "symbolic.h"
 #include "trace.h"
 #include "universal.h"
+#include "word_reduce.h"
 #include "zones.h"
 
 namespace quarn {
@@ -142,13 +143,13 @@ int confirm(Dpol_INT R, Dpol r) {
   if (R->nb_terms == 0) return r->nb_terms == 0 ? 1 : -1;
   bool judged = false;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
-    UI64 p = QUARN(Primes)[k];
+    WordReducer red = word_reducer(QUARN(Primes)[k]);
     const Dom* res = coefs(r)[k];
-    UI64 c0 = mpz_fdiv_ui(&cells(R)[0], (unsigned long)p);
+    UI64 c0 = int_residue(cells(R)[0], red);
     if (c0 == 0 || res[0] == 0) continue;
     judged = true;
     for (UI32 t = 0; t < R->nb_terms; t++)
-      if (mpz_fdiv_ui(&cells(R)[t], (unsigned long)p) * res[0] % p != c0 * res[t] % p) return -1;
+      if (red.reduce((UI64)int_residue(cells(R)[t], red) * res[0]) != red.reduce(c0 * res[t])) return -1;
   }
   return judged ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "lifting.h"
 #include "residues.h"
 #include "platform/primes32.h"
+#include "word_reduce.h"
 
 #include <gmpxx.h>
 
@@ -324,6 +325,28 @@ TEST_F(Lifting, UpgradesGiveThePlainValues) {
         EXPECT_EQ(inc[1][t], text(v)) << t;
       }
     }
+}
+
+// Words and integers (of either sign) modulo primes with the reciprocal,
+// against the library's remainder.
+TEST_F(Lifting, ReductionWithTheReciprocalAgreesWithDivision) {
+  batch({4294967291u});
+  std::mt19937_64 rng(11);
+  for (UI32 p : {3u, 65521u, 2147483659u, 4294967291u}) {
+    WordReducer red = word_reducer(p);
+    for (UI64 x : {UI64(0), UI64(p - 1), UI64(p), ~UI64(0), ~UI64(0) - 1, (UI64)(p - 1) * (p - 1), rng(), rng()})
+      EXPECT_EQ(red.reduce(x), x % p) << x << " mod " << p;
+    for (int c = 0; c < 20; c++) {
+      INT x;
+      mpz_init(&x);
+      for (int w = 0; w < c % 7; w++) {
+        mpz_mul_2exp(&x, &x, 64);
+        mpz_add_ui(&x, &x, c == 3 ? ~0ul : (unsigned long)rng());
+      }
+      if (c % 2) mpz_neg(&x, &x);
+      EXPECT_EQ(int_residue(x, red), mpz_fdiv_ui(&x, p)) << str(x) << " mod " << p;
+    }
+  }
 }
 
 TEST_F(Lifting, SignedOutput) {
