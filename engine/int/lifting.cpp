@@ -163,28 +163,15 @@ int reconstruct(const INT& M, const INT& Y, const Bound& bound, INT* num, INT* d
   return 1;
 }
 
-// Clears the denominators of n lifted records: dest[i] = num_i * L / den_i
-// with L the least common multiple of the den_i.  Most terms of a result
-// share one denominator: a run of equal ones costs one lcm and one quotient.
+// Clears the denominators of n lifted records: dest[i] = num_i * L / den_i.
 void clear_denominators(LiftRecord* rec, UI32 n, INT* dest, INT* den_out) {
   INT L = QUARN(cINT_I32)(1);
-  const INT* last = nullptr;
-  for (UI32 i = 0; i < n; i++)
-    if (!last || mpz_cmp(last, &rec[i].den) != 0) {
-      mpz_lcm(&L, &L, &rec[i].den);
-      last = &rec[i].den;
-    }
-  INT q;
-  mpz_init(&q);
-  last = nullptr;
+  for (UI32 i = 0; i < n; i++) mpz_lcm(&L, &L, &rec[i].den);
   for (UI32 i = 0; i < n; i++) {
-    if (!last || mpz_cmp(last, &rec[i].den) != 0) {
-      mpz_divexact(&q, &L, &rec[i].den);
-      last = &rec[i].den;
-    }
     INT f;
     mpz_init(&f);
-    mpz_mul(&f, &q, &rec[i].num);
+    mpz_divexact(&f, &L, &rec[i].den);
+    mpz_mul(&f, &f, &rec[i].num);
     dest[i] = f;
   }
   if (den_out) *den_out = L;
@@ -315,9 +302,7 @@ namespace {
 // over L of the next when it fits the bound, and that fraction is the one
 // the Euclidean reconstruction would find (two fractions within the bound
 // congruent modulo M are equal).  A product and a remainder instead of a
-// quadratic Euclidean loop over M.  The fraction is kept over L, not in
-// lowest terms: L is the lcm of the denominators so far, which clearing the
-// denominators needs, and the integer coefficients come out the same.
+// quadratic Euclidean loop over M.
 bool lift_over_known_denominator(const INT& Y, const INT& M, const INT& L, const Bound& b, LiftRecord* rec) {
   if (!b.fits(L)) return false;
   GC_State mark;
@@ -334,6 +319,11 @@ bool lift_over_known_denominator(const INT& Y, const INT& M, const INT& L, const
     return false;
   }
   INT d = QUARN(copy_INT)(L);
+  mpz_gcd(&g, &v, &d);
+  if (mpz_cmp_ui(&g, 1) != 0) {
+    mpz_divexact(&v, &v, &g);
+    mpz_divexact(&d, &d, &g);
+  }
   QUARN(restore_GC_state)(&mark);
   QUARN(glisser_INT2)(&v, &d);
   rec->num = v;
@@ -360,7 +350,7 @@ int primpart_upgrade_keep(INT* den_out, INT* coefs, INT* X_out, Dom* const* arra
     }
     if (!failed) {
       if (mpz_sgn(&L) == 0) mpz_set_ui(&L, 1);
-      if (mpz_cmp(&L, &rec[i].den) != 0) mpz_lcm(&L, &L, &rec[i].den);
+      mpz_lcm(&L, &L, &rec[i].den);
     }
   }
   if (X_out)
