@@ -247,6 +247,11 @@ TEST_F(Generic_Test, ComponentsHoldTheInputAndItsSolutions) {
   const std::vector<Case> cases = {
       {"separated at once", 7, 2, {{{1, {0, 2, 0, 0}}, {-2, {0, 0, 0, 0}}}, {{1, {0, 0, 2, 0}}, {-4, {0, 0, 0, 0}}}}, false},
       {"x+y takes the value 0 twice", 7, 2, {{{1, {0, 2, 0, 0}}, {-1, {0, 0, 0, 0}}}, {{1, {0, 0, 2, 0}}, {-1, {0, 0, 0, 0}}}}, false},
+      {"x+y+z takes the values 1, 2, 3 twice", 7, 3,
+       {{{1, {0, 2, 0, 0, 0}}, {-1, {0, 1, 0, 0, 0}}},
+        {{1, {0, 0, 2, 0, 0}}, {-1, {0, 0, 1, 0, 0}}},
+        {{1, {0, 0, 0, 2, 0}}, {-2, {0, 0, 0, 1, 0}}}},
+       true},
       {"points outside the field", 7, 2, {{{1, {0, 2, 0, 0}}, {-1, {0, 0, 1, 0}}}, {{1, {0, 0, 2, 0}}, {-1, {0, 0, 0, 0}}}}, false},
       {"no point in the field", 7, 2, {{{1, {0, 2, 0, 0}}, {-3, {0, 0, 0, 0}}}, {{1, {0, 0, 2, 0}}, {-3, {0, 0, 0, 0}}}}, false},
       {"a useless polynomial", 7, 3,
@@ -341,8 +346,14 @@ TEST_F(Generic_Test, TwoStepsNeedTheFirstSplitAvoided) {
   split_ring(7, 3);
   List L = list({poly({{1, var(1)}, {-1, var(2)}, {-1, var(3)}}), poly({{1, var(2, 2)}, {-1, unit()}}),
                  poly({{1, var(3, 2)}, {-1, unit()}})});
+  std::vector<std::vector<Term>> before;
+  for (List c = L; c != nullptr; c = c->_rest) before.push_back(terms(c->_first));
   EXPECT_EQ(fatal_of([&] { decomp_2steps(L, Ord::n() - 3); }),
             "The already computed triangular set is not valid size is 0 and should be 1!\n");
+  // The first basis was computed on copies: the input is as it was.
+  std::vector<std::vector<Term>> after;
+  for (List c = L; c != nullptr; c = c->_rest) after.push_back(terms(c->_first));
+  EXPECT_EQ(after, before);
   char dir[] = "/tmp/genericXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string pattern = std::string(dir) + "/c%d";
