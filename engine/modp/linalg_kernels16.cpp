@@ -71,6 +71,71 @@ __attribute__((always_inline)) inline void stream_axpy16_body(UI64* __restrict a
   }
 }
 
+// One term added to the four interleaved rows.
+struct LanesScalar {
+  struct M {
+    UI32 m[kLanes];
+  };
+  static void load(M* out, const UI32* m) {
+    for (UI32 l = 0; l < kLanes; l++) out->m[l] = m[l];
+  }
+  static void add(UI64* __restrict a, const M& m, UI32 r) {
+    for (UI32 l = 0; l < kLanes; l++) a[l] += (UI64)(m.m[l] * r);
+  }
+};
+
+// The same as one vector: the multipliers in the low halves of four
+// 64-bit lanes, times the residue broadcast (32 x 32 -> 64 bits, exact).
+struct LanesAvx2 {
+  static constexpr UI32 kVectors = kLanes / 4;
+  struct M {
+    __m256i v[kVectors];
+  };
+  __attribute__((target("avx2"))) static void load(M* out, const UI32* m) {
+    for (UI32 i = 0; i < kVectors; i++)
+      out->v[i] = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * i)));
+  }
+  __attribute__((target("avx2"))) static void add(UI64* __restrict a, const M& m, UI32 r) {
+    __m256i* p = reinterpret_cast<__m256i*>(a);
+    const __m256i rv = _mm256_set1_epi64x(r);
+    for (UI32 i = 0; i < kVectors; i++)
+      _mm256_storeu_si256(p + i, _mm256_add_epi64(_mm256_loadu_si256(p + i), _mm256_mul_epu32(m.v[i], rv)));
+  }
+};
+
+template <class Lanes>
+__attribute__((always_inline)) inline void stream_axpy16x4_body(UI64* __restrict acc, const UI32* m,
+                                                                 const UI8* __restrict s,
+                                                                 const Dom* __restrict r, UI32 ncodes) {
+  typename Lanes::M mv;
+  Lanes::load(&mv, m);
+  UI64* a = acc;
+  r++;
+  for (UI32 c = 0; c < ncodes; c++) {
+    UI32 b = *s++;
+    if (b <= 0x7F) {
+      a += kLanes * b;
+      Lanes::add(a, mv, *r++);
+    } else if (b != 0xFF) {
+      for (UI32 k = b - 0x80; k > 0; k--) {
+        a += kLanes;
+        Lanes::add(a, mv, *r++);
+      }
+    } else {
+      UI32 gap;
+      if (s[0] == 0xFF) {
+        gap = ((UI32)s[1] << 16) | ((UI32)s[2] << 8) | s[3];
+        s += 4;
+      } else {
+        gap = ((UI32)s[0] << 8) | s[1];
+        s += 2;
+      }
+      a += (std::size_t)kLanes * gap;
+      Lanes::add(a, mv, *r++);
+    }
+  }
+}
+
 StreamAxpy16 choose() { return have_avx2() ? stream_axpy16_avx2 : stream_axpy16_scalar; }
 
 }  // namespace
@@ -82,6 +147,15 @@ void stream_axpy16_scalar(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI
 __attribute__((target("avx2"))) void stream_axpy16_avx2(UI64* acc, UI32 m, const UI8* stream, const Dom* r,
                                                          UI32 ncodes) {
   stream_axpy16_body<RunAvx2>(acc, m, stream, r, ncodes);
+}
+
+void stream_axpy16x4_scalar(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes) {
+  stream_axpy16x4_body<LanesScalar>(acc, m, stream, r, ncodes);
+}
+
+__attribute__((target("avx2"))) void stream_axpy16x4_avx2(UI64* acc, const UI32* m, const UI8* stream,
+                                                           const Dom* r, UI32 ncodes) {
+  stream_axpy16x4_body<LanesAvx2>(acc, m, stream, r, ncodes);
 }
 
 UI32* column_scratch(UI32 n) {
@@ -103,6 +177,7 @@ bool have_avx2() {
 }
 
 StreamAxpy16 stream_axpy16 = choose();
+StreamAxpy16x4 stream_axpy16x4 = have_avx2() ? stream_axpy16x4_avx2 : stream_axpy16x4_scalar;
 
 }  // namespace QUARN_NS
 }  // namespace quarn
