@@ -71,7 +71,7 @@ __attribute__((always_inline)) inline void stream_axpy16_body(UI64* __restrict a
   }
 }
 
-// One term added to the four interleaved rows.
+// One term added to the interleaved rows.
 struct LanesScalar {
   struct M {
     UI32 m[kLanes];
@@ -84,7 +84,7 @@ struct LanesScalar {
   }
 };
 
-// The same as one vector: the multipliers in the low halves of four
+// The same, four rows per vector: the multipliers in the low halves of four
 // 64-bit lanes, times the residue broadcast (32 x 32 -> 64 bits, exact).
 struct LanesAvx2 {
   static constexpr UI32 kVectors = kLanes / 4;
@@ -104,7 +104,7 @@ struct LanesAvx2 {
 };
 
 template <class Lanes>
-__attribute__((always_inline)) inline void stream_axpy16x4_body(UI64* __restrict acc, const UI32* m,
+__attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI64* __restrict acc, const UI32* m,
                                                                  const UI8* __restrict s,
                                                                  const Dom* __restrict r, UI32 ncodes) {
   typename Lanes::M mv;
@@ -149,13 +149,13 @@ __attribute__((target("avx2"))) void stream_axpy16_avx2(UI64* acc, UI32 m, const
   stream_axpy16_body<RunAvx2>(acc, m, stream, r, ncodes);
 }
 
-void stream_axpy16x4_scalar(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes) {
-  stream_axpy16x4_body<LanesScalar>(acc, m, stream, r, ncodes);
+void stream_axpy16_lanes_scalar(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes) {
+  stream_axpy16_lanes_body<LanesScalar>(acc, m, stream, r, ncodes);
 }
 
-__attribute__((target("avx2"))) void stream_axpy16x4_avx2(UI64* acc, const UI32* m, const UI8* stream,
+__attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI64* acc, const UI32* m, const UI8* stream,
                                                            const Dom* r, UI32 ncodes) {
-  stream_axpy16x4_body<LanesAvx2>(acc, m, stream, r, ncodes);
+  stream_axpy16_lanes_body<LanesAvx2>(acc, m, stream, r, ncodes);
 }
 
 UI32* column_scratch(UI32 n) {
@@ -177,7 +177,7 @@ bool have_avx2() {
 }
 
 StreamAxpy16 stream_axpy16 = choose();
-StreamAxpy16x4 stream_axpy16x4 = have_avx2() ? stream_axpy16x4_avx2 : stream_axpy16x4_scalar;
+StreamAxpy16Lanes stream_axpy16_lanes = have_avx2() ? stream_axpy16_lanes_avx2 : stream_axpy16_lanes_scalar;
 
 }  // namespace QUARN_NS
 }  // namespace quarn

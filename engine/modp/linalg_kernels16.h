@@ -40,14 +40,14 @@ bool have_avx2();
 extern StreamAxpy16 stream_axpy16;
 
 // Several rows at once (kLanes, a multiple of 4), their accumulators
-// interleaved (acc[kLanes t + l] is row l's accumulator at offset t): adds m[l] * r[i] to row l at the offset of
-// the i-th term after the leading one (i from 1); m[l] < 2^16.  A row
-// whose multiplier is 0 gets nothing added.
-constexpr UI32 kLanes = 4;
-using StreamAxpy16x4 = void (*)(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes);
-void stream_axpy16x4_scalar(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes);
-void stream_axpy16x4_avx2(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes);
-extern StreamAxpy16x4 stream_axpy16x4;
+// interleaved (acc[kLanes t + l] is row l's accumulator at offset t): adds
+// m[l] * r[i] to row l at the offset of the i-th term after the leading one
+// (i from 1); m[l] < 2^16.  A row whose multiplier is 0 gets nothing added.
+constexpr UI32 kLanes = 8;
+using StreamAxpy16Lanes = void (*)(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes);
+void stream_axpy16_lanes_scalar(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes);
+void stream_axpy16_lanes_avx2(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes);
+extern StreamAxpy16Lanes stream_axpy16_lanes;
 
 // Room for n column positions, reused by every row compaction of the
 // process (the positions are needed only until the row is re-encoded, so

@@ -1,7 +1,7 @@
-// Reducing up to four consecutive rows to be reduced in one sweep over the
-// columns.  Their accumulators are interleaved, four per column, so every
-// pivot row met is decoded and read once for the group and added to the
-// four rows as one vector; in the matrices of the later steps most rows to
+// Reducing up to kLanes (8) consecutive rows to be reduced in one sweep over
+// the columns.  Their accumulators are interleaved, kLanes per column, so
+// every pivot row met is decoded and read once for the group and added to
+// all its rows as two vectors; in the matrices of the later steps most rows to
 // be reduced need most of the same pivots (and most of them vanish).
 //
 // Each row ends exactly as the one-row reduction leaves it.  The fully
@@ -117,7 +117,7 @@ void sweep_column(I32* P, Matrix_Row** M, UI32 base, UI32 j, UI32 width, UI32* l
     }
     if (!used) return;
     Matrix_Row* pivot = M[k];
-    stream_axpy16x4(a, m, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
+    stream_axpy16_lanes(a, m, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
     return;
   }
   for (UI32 l = 0; l < kLanes; l++) a[l] = v[l];

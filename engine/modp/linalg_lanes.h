@@ -1,4 +1,4 @@
-// Reducing the rows to be reduced four at a time (linalg_lanes.cpp), and
+// Reducing the rows to be reduced kLanes at a time (linalg_lanes.cpp), and
 // what it takes from the one-row reduction (linalg.cpp).
 #ifndef QUARN_LINALG_LANES_H
 #define QUARN_LINALG_LANES_H

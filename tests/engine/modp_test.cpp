@@ -57,12 +57,12 @@ TEST(PrimeField, ScalarKernelsGiveTheSameBases) {
   tesk::System sys = read_data("katsura6.in");
   auto chosen = basis_mod(sys, 65521);
   StreamAxpy16 kept = stream_axpy16;
-  StreamAxpy16x4 kept4 = stream_axpy16x4;
+  StreamAxpy16Lanes kept4 = stream_axpy16_lanes;
   stream_axpy16 = stream_axpy16_scalar;
-  stream_axpy16x4 = stream_axpy16x4_scalar;
+  stream_axpy16_lanes = stream_axpy16_lanes_scalar;
   auto scalar = basis_mod(sys, 65521);
   stream_axpy16 = kept;
-  stream_axpy16x4 = kept4;
+  stream_axpy16_lanes = kept4;
   EXPECT_EQ(scalar, chosen);
 }
 
@@ -125,15 +125,16 @@ TEST(PrimeField, StreamRowAdditionVariantsAgree) {
     f(got.data(), m, stream.data(), r.data(), ncodes);
     EXPECT_EQ(got, want);
   }
-  // Four interleaved rows, one of them with multiplier 0 (left as it was),
-  // the others at the extremes; and a stream of no codes, which adds nothing.
-  const UI32 ms[kLanes] = {65520, 0, 1, 40000};
+  // Interleaved rows, some with multiplier 0 (left as they were), the others
+  // at the extremes; and a stream of no codes, which adds nothing.
+  UI32 ms[kLanes];
+  for (UI32 l = 0; l < kLanes; l++) ms[l] = std::vector<UI32>{65520, 0, 1, 40000}[l % 4] + (l % 4 == 3 ? l : 0);
   std::vector<UI64> want4(kLanes * want.size(), 5), got4;
   for (UI32 l = 0; l < kLanes; l++)
     walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { want4[kLanes * off + l] += (UI64)ms[l] * r[i]; });
-  std::vector<StreamAxpy16x4> variants4 = {stream_axpy16x4_scalar, stream_axpy16x4};
-  if (have_avx2()) variants4.push_back(stream_axpy16x4_avx2);
-  for (StreamAxpy16x4 f : variants4) {
+  std::vector<StreamAxpy16Lanes> variants4 = {stream_axpy16_lanes_scalar, stream_axpy16_lanes};
+  if (have_avx2()) variants4.push_back(stream_axpy16_lanes_avx2);
+  for (StreamAxpy16Lanes f : variants4) {
     got4.assign(want4.size(), 5);
     f(got4.data(), ms, stream.data(), r.data(), ncodes);
     EXPECT_EQ(got4, want4);
