@@ -71,45 +71,55 @@ __attribute__((always_inline)) inline void stream_axpy16_body(UI64* __restrict a
   }
 }
 
-// One term added to the interleaved rows.
+// One term added to the interleaved rows.  An entry is 32 bits: a product
+// of two residues is below p^2 < 2^32, so a sum wraps at most once, and a
+// wrap is made good by adding 2^32 mod p (the sum is then below p^2 + p,
+// congruent to the true one).
 struct LanesScalar {
   struct M {
     UI32 m[kLanes];
+    UI32 wrap;
   };
-  static void load(M* out, const UI32* m) {
+  static void load(M* out, const UI32* m, UI32 wrap) {
     for (UI32 l = 0; l < kLanes; l++) out->m[l] = m[l];
+    out->wrap = wrap;
   }
-  static void add(UI64* __restrict a, const M& m, UI32 r) {
-    for (UI32 l = 0; l < kLanes; l++) a[l] += (UI64)(m.m[l] * r);
+  static void add(UI32* __restrict a, const M& m, UI32 r) {
+    for (UI32 l = 0; l < kLanes; l++) a[l] = lane_add(a[l], m.m[l] * r, m.wrap);
   }
 };
 
-// The same, four rows per vector: the multipliers in the low halves of four
-// 64-bit lanes, times the residue broadcast (32 x 32 -> 64 bits, exact).
+// The same, eight rows per vector; the unsigned comparison that finds a
+// wrap is a maximum: the sum wrapped when it is below the product.
 struct LanesAvx2 {
-  static constexpr UI32 kVectors = kLanes / 4;
+  static constexpr UI32 kVectors = kLanes / 8;
   struct M {
     __m256i v[kVectors];
+    __m256i wrap;
   };
-  __attribute__((target("avx2"))) static void load(M* out, const UI32* m) {
-    for (UI32 i = 0; i < kVectors; i++)
-      out->v[i] = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * i)));
+  __attribute__((target("avx2"))) static void load(M* out, const UI32* m, UI32 wrap) {
+    for (UI32 i = 0; i < kVectors; i++) out->v[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 8 * i));
+    out->wrap = _mm256_set1_epi32((int)wrap);
   }
-  __attribute__((target("avx2"))) static void add(UI64* __restrict a, const M& m, UI32 r) {
+  __attribute__((target("avx2"))) static void add(UI32* __restrict a, const M& m, UI32 r) {
     __m256i* p = reinterpret_cast<__m256i*>(a);
-    const __m256i rv = _mm256_set1_epi64x(r);
-    for (UI32 i = 0; i < kVectors; i++)
-      _mm256_storeu_si256(p + i, _mm256_add_epi64(_mm256_loadu_si256(p + i), _mm256_mul_epu32(m.v[i], rv)));
+    const __m256i rv = _mm256_set1_epi32((int)r);
+    for (UI32 i = 0; i < kVectors; i++) {
+      __m256i prod = _mm256_mullo_epi32(m.v[i], rv);
+      __m256i sum = _mm256_add_epi32(_mm256_loadu_si256(p + i), prod);
+      __m256i kept = _mm256_cmpeq_epi32(_mm256_max_epu32(sum, prod), sum);
+      _mm256_storeu_si256(p + i, _mm256_add_epi32(sum, _mm256_andnot_si256(kept, m.wrap)));
+    }
   }
 };
 
 template <class Lanes>
-__attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI64* __restrict acc, const UI32* m,
-                                                                 const UI8* __restrict s,
-                                                                 const Dom* __restrict r, UI32 ncodes) {
+__attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI32* __restrict acc, const UI32* m, UI32 wrap,
+                                                                     const UI8* __restrict s,
+                                                                     const Dom* __restrict r, UI32 ncodes) {
   typename Lanes::M mv;
-  Lanes::load(&mv, m);
-  UI64* a = acc;
+  Lanes::load(&mv, m, wrap);
+  UI32* a = acc;
   r++;
   for (UI32 c = 0; c < ncodes; c++) {
     UI32 b = *s++;
@@ -149,13 +159,14 @@ __attribute__((target("avx2"))) void stream_axpy16_avx2(UI64* acc, UI32 m, const
   stream_axpy16_body<RunAvx2>(acc, m, stream, r, ncodes);
 }
 
-void stream_axpy16_lanes_scalar(UI64* acc, const UI32* m, const UI8* stream, const Dom* r, UI32 ncodes) {
-  stream_axpy16_lanes_body<LanesScalar>(acc, m, stream, r, ncodes);
+void stream_axpy16_lanes_scalar(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
+                                UI32 ncodes) {
+  stream_axpy16_lanes_body<LanesScalar>(acc, m, wrap, stream, r, ncodes);
 }
 
-__attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI64* acc, const UI32* m, const UI8* stream,
-                                                           const Dom* r, UI32 ncodes) {
-  stream_axpy16_lanes_body<LanesAvx2>(acc, m, stream, r, ncodes);
+__attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI32* acc, const UI32* m, UI32 wrap,
+                                                               const UI8* stream, const Dom* r, UI32 ncodes) {
+  stream_axpy16_lanes_body<LanesAvx2>(acc, m, wrap, stream, r, ncodes);
 }
 
 UI32* column_scratch(UI32 n) {

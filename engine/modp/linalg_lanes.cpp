@@ -1,7 +1,7 @@
-// Reducing up to kLanes (8) consecutive rows to be reduced in one sweep over
-// the columns.  Their accumulators are interleaved, kLanes per column, so
-// every pivot row met is decoded and read once for the group and added to
-// all its rows as two vectors; in the matrices of the later steps most rows to
+// Reducing up to kLanes (16) consecutive rows to be reduced in one sweep
+// over the columns.  Their 32-bit accumulators are interleaved, kLanes per
+// column, so every pivot row met is decoded and read once for the group and
+// added to all its rows as two vectors; in the matrices of the later steps most rows to
 // be reduced need most of the same pivots (and most of them vanish).
 //
 // Each row ends exactly as the one-row reduction leaves it.  The fully
@@ -35,7 +35,8 @@ struct Group {
 };
 
 Group group;
-UI64* lanes = nullptr;  // kLanes accumulators per column
+UI32* lanes = nullptr;  // kLanes accumulators per column (see lane_add)
+UI32 wrap = 0;          // 2^32 mod p
 
 // A row can share a sweep unless the pivot of its leading column is a
 // reducer later in the order, which only the rows after that reducer may
@@ -58,10 +59,10 @@ void gather(const I32* P, Matrix_Row** M, UI32 r, I32 i) {
 // The group's rows spread over the lanes, each from its own first column;
 // the sweep starts at base, the smallest of them (the last row's).
 void expand(Matrix_Row** M, UI32 base, UI32 width) {
-  std::memset(lanes, 0, sizeof(UI64) * kLanes * width);
+  std::memset(lanes, 0, sizeof(UI32) * kLanes * width);
   for (UI32 l = 0; l < group.n; l++) {
     Matrix_Row* row = M[group.index[l]];
-    UI64* a = lanes + (std::size_t)kLanes * (row->first_col - base) + l;
+    UI32* a = lanes + (std::size_t)kLanes * (row->first_col - base) + l;
     const Dom* r = row_coefs(row)[0];
     a[0] = r[0];
     walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 t) { a[(std::size_t)kLanes * off] = r[t]; });
@@ -86,11 +87,11 @@ void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
   }
   if (!any) return;
   for (UI32 t = j + 1; t < width; t++) {
-    UI64* a = lanes + (std::size_t)kLanes * t;
+    UI32* a = lanes + (std::size_t)kLanes * t;
     if (!a[b0]) continue;
     UI32 y = red(a[b0]);
     a[b0] = y;
-    for (UI32 l = b0 + 1; l < group.n; l++) a[l] += (UI64)(m[l] * y);
+    for (UI32 l = b0 + 1; l < group.n; l++) a[l] = lane_add(a[l], m[l] * y, wrap);
   }
 }
 
@@ -98,8 +99,8 @@ void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
 // eliminated by the column's pivot, or the first row of the group still
 // without a leading column that holds it becomes its pivot.
 void sweep_column(I32* P, Matrix_Row** M, UI32 base, UI32 j, UI32 width, UI32* lead) {
-  UI64* a = lanes + (std::size_t)kLanes * j;
-  UI64 any = 0;
+  UI32* a = lanes + (std::size_t)kLanes * j;
+  UI32 any = 0;
   for (UI32 l = 0; l < kLanes; l++) any |= a[l];
   if (!any) return;
   const Reducer16& red = current_reducer();
@@ -117,7 +118,7 @@ void sweep_column(I32* P, Matrix_Row** M, UI32 base, UI32 j, UI32 width, UI32* l
     }
     if (!used) return;
     Matrix_Row* pivot = M[k];
-    stream_axpy16_lanes(a, m, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
+    stream_axpy16_lanes(a, m, wrap, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
     return;
   }
   for (UI32 l = 0; l < kLanes; l++) a[l] = v[l];
@@ -144,7 +145,7 @@ void finish(Matrix_Row** M, UI32 base, const UI32* lead, UI64* line) {
     }
     row->first_col = lead[l];
     row->width = N - lead[l] + 1;
-    const UI64* a = lanes + (std::size_t)kLanes * (lead[l] - base) + l;
+    const UI32* a = lanes + (std::size_t)kLanes * (lead[l] - base) + l;
     for (UI32 t = 0; t < row->width; t++) line[t] = a[(std::size_t)kLanes * t];
     group.result[l] = compact_result1(line, M, group.index[l], N);
   }
@@ -153,6 +154,7 @@ void finish(Matrix_Row** M, UI32 base, const UI32* lead, UI64* line) {
 void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
   UI32 base = M[group.index[group.n - 1]]->first_col;
   UI32 width = global_dim_M - base + 1;
+  wrap = (UI32)((UI64(1) << 32) % current_prime());
   expand(M, base, width);
   UI32 lead[kLanes] = {};
   for (UI32 j = 0; j < width; j++) {
@@ -173,8 +175,8 @@ void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
 
 void lanes_begin(UI32 N) {
   group = Group();
-  std::uintptr_t p = (std::uintptr_t)QUARN(alloc)(sizeof(UI64) * kLanes * (N ? N : 1) + 32);
-  lanes = reinterpret_cast<UI64*>((p + 31) & ~std::uintptr_t(31));
+  std::uintptr_t p = (std::uintptr_t)QUARN(alloc)(sizeof(UI32) * kLanes * (N ? N : 1) + 32);
+  lanes = reinterpret_cast<UI32*>((p + 31) & ~std::uintptr_t(31));
 }
 
 bool lanes_reduce(I32* P, Matrix_Row** M, UI32 r, I32 i, UI64* line, Matrix_Row** result) {
