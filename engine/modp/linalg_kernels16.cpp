@@ -182,6 +182,22 @@ UI32* column_scratch(UI32 n) {
   return buf;
 }
 
+UI32* lane_scratch(std::size_t n) {
+  static UI32* buf = nullptr;
+  static std::size_t cap = 0;
+  if (n > cap) {
+    std::size_t want = n > 2 * cap ? n : 2 * cap;
+    std::free(buf);
+    buf = static_cast<UI32*>(std::aligned_alloc(32, (sizeof(UI32) * want + 31) & ~std::size_t(31)));
+    if (!buf) {
+      cap = 0;
+      QUARN(Fatal)("Not enough memory for %lu accumulators\n", (unsigned long)want);
+    }
+    cap = want;
+  }
+  return buf;
+}
+
 bool have_avx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");

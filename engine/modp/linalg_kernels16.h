@@ -66,6 +66,10 @@ extern StreamAxpy16Lanes stream_axpy16_lanes;
 // process (the positions are needed only until the row is re-encoded, so
 // they are not left behind in the zone, one full width per row).
 UI32* column_scratch(UI32 n);
+// Room for n interleaved accumulators, 32-byte aligned, reused in the same
+// way by every matrix (kLanes per column: too large for the step's zone
+// chunks on wide matrices).
+UI32* lane_scratch(std::size_t n);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

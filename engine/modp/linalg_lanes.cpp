@@ -175,8 +175,7 @@ void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
 
 void lanes_begin(UI32 N) {
   group = Group();
-  std::uintptr_t p = (std::uintptr_t)QUARN(alloc)(sizeof(UI32) * kLanes * (N ? N : 1) + 32);
-  lanes = reinterpret_cast<UI32*>((p + 31) & ~std::uintptr_t(31));
+  lanes = lane_scratch((std::size_t)kLanes * (N ? N : 1));
 }
 
 bool lanes_reduce(I32* P, Matrix_Row** M, UI32 r, I32 i, UI64* line, Matrix_Row** result) {
