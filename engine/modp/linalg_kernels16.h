@@ -44,7 +44,7 @@ extern StreamAxpy16 stream_axpy16;
 // m[l] * r[i] to row l at the offset of the i-th term after the leading one
 // (i from 1); m[l] < p.  A row whose multiplier is 0 gets nothing added.
 // The accumulators are 32 bits, kept congruent modulo p with lane_add.
-constexpr UI32 kLanes = 16;
+constexpr UI32 kLanes = 32;
 
 // a + x modulo 2^32, plus wrap = 2^32 mod p when the sum wraps: congruent to
 // a + x modulo p.  With x < p^2 (a product of two residues) it cannot wrap
