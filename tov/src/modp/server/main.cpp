@@ -36,10 +36,7 @@ const Server_Build build{1599u, " Computing with DRLDRL and GFC coefficients",
 // "#read" in the data: the command loop on its channel up to the end
 // command, then the last basis, which the reader's caller consumes.
 List read_replay() {
-  Messages m = MSG_TOV_UNKNOWN;
-  do {
-    read_from_txt->parse(m, MSG_TOV_UNKNOWN);
-  } while (m != MSG_TOV_QUIT);
+  run_command_loop(*read_from_txt);
   List l = last_basis;
   last_basis = nullptr;
   return l;
