@@ -124,6 +124,46 @@ TEST_F(Zones, ChunksAreTakenFromSlot2BeforeSlot3) {
   EXPECT_EQ(system_calls, calls + 1);
 }
 
+// Giving back what lies above the bump pointers keeps every byte in use
+// (the page holding a bump pointer included) in every zone; the pages above
+// read as zeros, and the chunks are reopened without asking the system.
+TEST_F(Zones, GivingBackUnusedPagesKeepsWhatIsInUse) {
+  const std::size_t page = (std::size_t)sysconf(_SC_PAGESIZE);
+  zone_chunk_size = 4 * page;
+  zone_system_malloc = [](std::size_t n) -> void* {
+    system_calls++;
+    void* p = std::aligned_alloc((std::size_t)sysconf(_SC_PAGESIZE), n);
+    blocks.push_back(p);
+    return p;
+  };
+  auto fill = [](std::size_t n, char v) {
+    char* p = static_cast<char*>(QUARN(alloc)(n));
+    std::memset(p, v, n);
+    return p;
+  };
+  char* kept = fill(page + 8, 'k');  // ends 8 bytes into the chunk's second page
+  GC_State m;
+  QUARN(save_GC_state)(&m);
+  char* dead = fill(2 * page, 'd');
+  char* spare = fill(3 * page, 's');  // opens a second chunk
+  swap_zone3();
+  char* other = fill(page / 2, 'o');
+  swap_zone3();
+  QUARN(restore_GC_state)(&m);
+  int calls = system_calls;
+  zone_give_back_unused();
+  EXPECT_EQ(std::count(kept, kept + page + 8, 'k'), (long)(page + 8));
+  EXPECT_EQ(std::count(other, other + page / 2, 'o'), (long)(page / 2));
+  // The rest of the page that holds the bump pointer is kept too.
+  EXPECT_EQ(dead[0], 'd');
+  EXPECT_EQ(dead[page - 16], 'd');
+  EXPECT_EQ(std::count(dead + page, dead + 2 * page, 0), (long)page);
+  EXPECT_EQ(std::count(spare, spare + 3 * page, 0), (long)(3 * page));
+  EXPECT_EQ(QUARN(alloc)(2 * page), dead);
+  EXPECT_EQ(QUARN(alloc)(3 * page), spare);
+  EXPECT_EQ(system_calls, calls);
+}
+
 TEST_F(Zones, LimitsAndRefusalAreFatal) {
   std::string msg = fatal_of([] {
     for (int i = 0; i < 2000; i++) QUARN(alloc)(200);
