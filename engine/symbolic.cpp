@@ -93,7 +93,7 @@ int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* m
 
 UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T) {
   UI32 h = home_slot(hc, c, m);
-  if (!slot_probed(T->s[h])) return T->s[h].pos;
+  if (!slot_probed(T->s[h])) return slot_code(T->s[h]);
   for (UI32 probes = 0;; probes++) {
     if (probes > kHashSize) {
       if (c)
@@ -108,7 +108,7 @@ UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T) {
       else
         QUARN(Fatal)("Erreur impossible dans find_code1\n");
     }
-    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) return s.pos;
+    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) return slot_code(s);
     h = below(h);
   }
 }
@@ -246,7 +246,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
     std::sort(order, order + N, [&](UI32 a, UI32 b) { return cmp(T->s[a].mono, T->s[b].mono) < 0; });
     for (UI32 i = 0; i < N; i++) {
       T->slot_of_code[i] = order[i];
-      T->s[order[i]].pos = i;
+      set_slot_pos(T->s[order[i]], i);
     }
   }
   use_strong_order = 0;

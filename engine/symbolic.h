@@ -11,17 +11,21 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-// Sixteen bytes a slot: the table is touched all over by hashing, so its
-// size is resident memory of every computation.
-struct HashSlot {
+// Twelve bytes a slot, packed: the table is touched all over by hashing,
+// so its size is resident memory of every computation.
+struct __attribute__((packed)) HashSlot {
   UI32* mono;  // exponents of the monomial stored here (one word past its object), or null
-  UI32 code;   // order in which the monomial entered the table during the step, and kProbedSlot
-  UI32 pos;    // column position: rank in increasing monomial order
+  // While the step's monomials are entered: the order in which this one
+  // entered (its code).  Once the columns are sorted: its column position,
+  // the rank in increasing monomial order.  Either with kProbedSlot.
+  UI32 code;
 };
+static_assert(sizeof(HashSlot) == 12, "hash slots are packed");
 // Set in a slot's code when a probe for another monomial passed over it.
 constexpr UI32 kProbedSlot = 0x80000000u;
 inline UI32 slot_code(const HashSlot& s) { return s.code & ~kProbedSlot; }
 inline bool slot_probed(const HashSlot& s) { return (s.code & kProbedSlot) != 0; }
+inline void set_slot_pos(HashSlot& s, UI32 pos) { s.code = (s.code & kProbedSlot) | pos; }
 
 struct HashTable {
   UI32 count;  // codes in use

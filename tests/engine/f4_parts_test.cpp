@@ -197,11 +197,11 @@ TEST(HashTable, ProductsHashByAdditionAndCollisionsWrap) {
   // A probed slot still gives its own code.
   EXPECT_EQ(get_code(0, nullptr, objs[0].data(), T, &code, &mono), 0);
   EXPECT_EQ(code, 0u);
-  for (UI32 i = 0; i < 3; i++) T->s[T->slot_of_code[i]].pos = 10 + i;
+  for (UI32 i = 0; i < 3; i++) set_slot_pos(T->s[T->slot_of_code[i]], 10 + i);
   EXPECT_EQ(find_code(0, nullptr, objs[2].data(), T), 12u);
   // A home slot no probe has passed answers without comparing.
   T->s[5].mono = objs[0].data() + 1;
-  T->s[5].pos = 77;
+  set_slot_pos(T->s[5], 77);
   std::vector<UI32> other(nb_of_blocks_of_variables + 1, 0);
   other[0] = 5;
   EXPECT_EQ(find_code(0, nullptr, other.data(), T), 77u);
