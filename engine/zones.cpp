@@ -233,6 +233,7 @@ void QUARN(save_GC_state)(GC_State* s) { save_slot(0, s); }
 void QUARN(restore_GC_state)(const GC_State* s) { restore_slot(0, s); }
 void save_tov_state_z3(GC_State* s) { save_slot(2, s); }
 void restore_tov_state_z3(const GC_State* s) { restore_slot(2, s); }
+void save_tov_state_z2(GC_State* s) { save_slot(1, s); }
 void restore_tov_state_z2(const GC_State* s) { restore_slot(1, s); }
 void save_tov_state2(GC_State* s1, GC_State* s2) {
   save_slot(0, s1);

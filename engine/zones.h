@@ -46,6 +46,7 @@ void QUARN(save_GC_state)(GC_State* s);
 void QUARN(restore_GC_state)(const GC_State* s);
 void save_tov_state_z3(GC_State* s);
 void restore_tov_state_z3(const GC_State* s);
+void save_tov_state_z2(GC_State* s);
 void restore_tov_state_z2(const GC_State* s);
 void save_tov_state2(GC_State* s1, GC_State* s2);
 void restore_tov_state2(const GC_State* s1, const GC_State* s2);
