@@ -220,6 +220,39 @@ TEST_F(Zones, SlideIsSafeAcrossChunksInAnyAddressOrder) {
   }
 }
 
+// A slid value keeps only its own limbs, whatever GMP had allocated for
+// it; records sharing limbs still share the copy, and the copies work as
+// GMP operands afterwards.
+TEST_F(Zones, SlidValuesKeepOnlyTheirLimbs) {
+  zone_chunk_size = 8192;
+  QUARN(enter_INT)();
+  GC_State m;
+  QUARN(save_GC_state)(&m);
+  INT v[4];
+  mpz_init2(&v[0], 64 * 20);  // room for 20 limbs, a value of 2
+  mpz_set_si(&v[0], -123456789);
+  mpz_init2(&v[1], 64 * 10);
+  mpz_ui_pow_ui(&v[1], 7, 50);  // 3 limbs
+  v[2] = v[1];                  // a copy: shares the limbs
+  mpz_init2(&v[3], 64 * 8);     // zero
+  QUARN(restore_GC_state)(&m);
+  glisser_INTs(v, 4);
+  EXPECT_EQ(v[0]._mp_alloc, 1);
+  EXPECT_EQ(mpz_get_si(&v[0]), -123456789);
+  EXPECT_EQ(v[1]._mp_alloc, 3);
+  EXPECT_EQ(v[2]._mp_d, v[1]._mp_d);
+  EXPECT_EQ(v[2]._mp_alloc, 3);
+  EXPECT_EQ(v[3]._mp_alloc, 1);
+  EXPECT_EQ(mpz_sgn(&v[3]), 0);
+  mpz_mul(&v[1], &v[1], &v[1]);  // grows past the slid room
+  INT want;
+  mpz_init(&want);
+  mpz_ui_pow_ui(&want, 7, 100);
+  EXPECT_EQ(mpz_cmp(&v[1], &want), 0);
+  EXPECT_EQ(mpz_cmp_ui(&v[2], 0), 1);
+  QUARN(exit_INT)();
+}
+
 TEST(Messages, GzipRoundTripWithAnyFileName) {
   use_test_host();
   char dir[] = "/tmp/quarn-msgXXXXXX";
