@@ -114,6 +114,10 @@ int init_file_parse(String_or_File& sof) {
     set_SUCRE__DMP__DRLDRL__GFC(static_cast<int>(declared), static_cast<int>(current_id_vars[0]), 0);
   } else {
     declared = current_id_vars[0];
+    // The first block is part of the declared names: a longer one would
+    // read names and exponents of variables that do not exist.
+    if (want_block > static_cast<int>(declared))
+      Fatal("-block %d is longer than the %u variables of the header's first group\n", want_block, declared);
     set_SUCRE__DMP__DRLDRL__GFC(static_cast<int>(declared), want_block, 0);
   }
   return t;
