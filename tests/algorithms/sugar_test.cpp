@@ -172,6 +172,23 @@ TEST_F(Sugar_Test, InterruptStopsTheRunAndIsCleared) {
   EXPECT_NE(log().find("\nInterupt: end of gbasis computation ("), std::string::npos);
 }
 
+// A request made while the run goes on (the server's status signal) is
+// answered at the next step: the safe point asks for a progress line, and
+// the run writes it before it goes on.
+TEST_F(Sugar_Test, RequestsAreAnsweredAtTheNextStep) {
+  static int calls;
+  calls = 0;
+  safe_point_hook = [] {
+    if (calls++ == 0) SUGAR__DMP__BigDexp__VGF_handler();
+  };
+  log();
+  List r = GC_groebner__BigDexp__VGF_d(katsura_List_DMP__BigDexp__VGF(3, FALSE));
+  safe_point_hook = nullptr;
+  kill_all_List_DMP__BigDexp__VGF(r);
+  EXPECT_GT(calls, 1);
+  EXPECT_NE(log().find("Nombre de paires critiques: "), std::string::npos) << log();
+}
+
 TEST_F(Sugar_Test, EliminationFilter) {
   want_elim = TRUE;
   want_block = 1;

@@ -153,6 +153,32 @@ TEST(ModularBases, ACheckedTraceCatchesARowWronglyRecordedAsVanishing) {
   }
 }
 
+// A polynomial moved down over memory it overlaps (as the basis is slid
+// down before the inter-reduction) keeps its terms and residues, and its
+// arrays move with it.
+TEST(Polynomials, MovingOntoAnOverlappingPlaceKeepsEveryTerm) {
+  std::vector<UI32> primes = top_primes(3);
+  setup_engine(3, 0, primes);
+  std::vector<std::string> vars = {"x0", "x1", "x2"};
+  char* below = zalloc<char>(64);
+  Dpol b = make_dpol(tesk::parse_poly("3*x0^2*x1+5*x1*x2^3-7*x2+11", vars, 1, 100));
+  ASSERT_EQ(reinterpret_cast<char*>(b), below + 64);
+  ASSERT_GT(dpol_bytes(b->nb_terms), 64u);
+  std::vector<tesk::Poly> want;
+  for (UI32 k = 0; k < primes.size(); k++) want.push_back(from_dpol(b, k));
+  Dpol m = move_Dpol(b, below);
+  ASSERT_EQ(reinterpret_cast<char*>(m), below);
+  char* lo = reinterpret_cast<char*>(m);
+  char* hi = lo + dpol_bytes(m->nb_terms);
+  for (UI32 k = 0; k < primes.size(); k++) {
+    EXPECT_GE(reinterpret_cast<char*>(coefs(m)[k]), lo);
+    EXPECT_LT(reinterpret_cast<char*>(coefs(m)[k]), hi);
+    EXPECT_EQ(tesk::format_poly(from_dpol(m, k), vars), tesk::format_poly(want[k], vars)) << k;
+  }
+  EXPECT_GE(reinterpret_cast<char*>(m->monos), lo);
+  EXPECT_LT(reinterpret_cast<char*>(m->monos), hi);
+}
+
 TEST(LinearAlgebra, ReductionWithTheReciprocalAgreesWithDivision) {
   std::mt19937_64 rng(4);
   for (UI32 p : {2147483659u, 4294967291u, 4294075199u, 2147483693u}) {

@@ -65,6 +65,22 @@ TEST_F(Host, EveryReferenceCaseForFirstBatchesOf1And2And8) {
   host.take_console();
 }
 
+// Results handed over one by one as they are received are the kept basis,
+// in the same order.
+TEST_F(Host, ResultsHandedOverAsReceivedAreTheBasis) {
+  tesk::System sys = read_system("katsura4.in");
+  tesk::RunResult kept = host.run(sys, tesk::RunOptions{});
+  std::vector<std::string> seen, want;
+  for (const tesk::Poly& p : kept.basis) want.push_back(tesk::format_poly(p, sys.vars));
+  tesk::RunOptions opt;
+  opt.on_result = [&](tesk::Poly& p) { seen.push_back(tesk::format_poly(p, sys.vars)); };
+  tesk::RunResult r = host.run(sys, opt);
+  EXPECT_TRUE(r.basis.empty());
+  EXPECT_EQ(r.count, kept.count);
+  EXPECT_EQ(seen, want);
+  host.take_console();
+}
+
 TEST_F(Host, EliminationKeepsTheSecondBlockOnly) {
   tesk::System sys = read_system("katsura4_elim.in");
   auto ref = read_basis("katsura4_elim.gb", sys.vars);

@@ -238,6 +238,26 @@ TEST_F(Loop_Commands, ChangeOfOrderingOfTheLastBasis) {
   EXPECT_EQ(words.front(), UI32(MSG_TOV_Begin));
 }
 
+// "#read" in text data replays a command file and hands its last basis to
+// the reader: the loop no longer holds it, so releasing it is safe.
+TEST_F(Loop_Commands, ReadInsideTextDataHandsTheBasisOver) {
+  const std::string file = dir_.path() + "/pretend.bin";
+  {
+    BUS* out = new WBUS(file.c_str());
+    *out << MSG_TOV_PRETEND_GBASIS;
+    List basis = list_of({P("x1^2-1"), P("x0-x1"), P("x2")});
+    out_protocol_List_DMP__BigDexp__VGF(*out, basis, FALSE);
+    kill_all_List_DMP__BigDexp__VGF(basis);
+    *out << MSG_TOV_QUIT;
+    out->kill();
+    delete out;
+  }
+  List l = read_text("#vars [x,y,z]\n#list\n#read " + file + "\n");
+  EXPECT_EQ(size_List_DMP__BigDexp__VGF(l), 3);
+  EXPECT_EQ(memo_last_Groebner, nullptr);
+  kill_all_List_DMP__BigDexp__VGF(l);
+}
+
 TEST_F(Loop_Commands, PeersConnectOnlyToAllowedHosts) {
   Log_Capture log;
   memo_last_Groebner = list_of({P("x0-1"), P("x1-1"), P("x2-1")});

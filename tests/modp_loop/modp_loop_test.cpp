@@ -7,74 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../admin/capture.h"
-#include "../kernel/channel_pair.h"
-#include "../modp_kernel/modp_support.h"
-#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
-#include "src/modp/lextri.h"
-#include "src/modp/server/loop.h"
-#include "src/server/loop_paths.h"
+#include "modp_loop_support.h"
 
 namespace {
-
-class Modp_Loop : public Channel_Pair<Modp_Test> {
- protected:
-  void SetUp() override {
-    Channel_Pair<Modp_Test>::SetUp();
-    init_SUCRE__DMP__DRLDRL__GFC();
-    init_LEXTRI__DMP__DRLDRL__GFC();
-    set_module_GFC(7);
-    set_SUCRE__DMP__DRLDRL__GFC(2, 1, 0);  // x > y, x eliminated
-    modp_server::memo_last_time_Groebner = 1.5f;
-  }
-  void TearDown() override {
-    modp_server::replace_triang_sets(nullptr);
-    modp_server::replace_basis(nullptr);
-    set_module_GFC(65521);
-    Channel_Pair<Modp_Test>::TearDown();
-  }
-  // The basis of {x y - y, y^2 - y, x^7 - x}: two components, (x - 1, y - 1)
-  // and (x^7 - x, y).
-  static List split_basis() {
-    return modp_server::groebner_basis(cons_List_DMP__DRLDRL__GFC(
-        poly({{1, {1, 1}}, {-1, {0, 1}}}),
-        cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-1, {0, 1}}}),
-                                   cons_List_DMP__DRLDRL__GFC(poly({{1, {7, 0}}, {-1, {1, 0}}}), nullptr))));
-  }
-  void execute(Messages code) {
-    *writer_ << code;
-    writer_->flush();
-    Messages m = MSG_TOV_UNKNOWN;
-    reader_->parse(m, MSG_TOV_UNKNOWN);
-    reader_->flush();
-  }
-  void word(UI32 w) { writer_->ecrirei(&w, 4); }
-  static std::vector<UI32> words(const std::vector<unsigned char>& b) {
-    std::vector<UI32> w;
-    for (size_t i = 0; i + 3 < b.size(); i += 4)
-      w.push_back(UI32(b[i]) << 24 | UI32(b[i + 1]) << 16 | UI32(b[i + 2]) << 8 | b[i + 3]);
-    return w;
-  }
-  // The words of the replies written so far.
-  std::vector<UI32> reply_words() {
-    std::vector<UI32> w;
-    pollfd p = {fd_[0], POLLIN, 0};
-    unsigned char b[4];
-    while (poll(&p, 1, 20) > 0 && read(fd_[0], b, 4) == 4)
-      w.push_back(UI32(b[0]) << 24 | UI32(b[1]) << 16 | UI32(b[2]) << 8 | b[3]);
-    return w;
-  }
-  // What the writer's encoding of the value is, as words.
-  template <class F>
-  std::vector<UI32> encoded(F write) {
-    write(*writer_);
-    return words(sent_bytes());
-  }
-  static std::vector<UI32> cat(std::vector<UI32> a, const std::vector<UI32>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  }
-};
 
 TEST_F(Modp_Loop, LextriThenSendTriangReplyTheSameComponents) {
   modp_server::replace_basis(split_basis());
@@ -121,6 +56,25 @@ TEST_F(Modp_Loop, LextriThenSendTriangReplyTheSameComponents) {
   EXPECT_FALSE(std::ifstream(dir.path() + "/../outside.txt").good());
 }
 
+// The components share polynomials with the basis: the loop keeps copies,
+// so a new basis, which reuses the released cells, leaves them as they were.
+TEST_F(Modp_Loop, TriangularSetsOutliveTheBasisTheyCameFrom) {
+  // x - y, y^2 - 3 modulo 7 (3 is not a square): one component, the basis.
+  modp_server::replace_basis(modp_server::groebner_basis(cons_List_DMP__DRLDRL__GFC(
+      poly({{1, {1, 0}}, {-1, {0, 1}}}), cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-3, {0, 0}}}), nullptr))));
+  execute(MSG_TOV_LEXTRI);
+  reply_words();
+  execute(MSG_TOV_RMT_SEND_TRIANG);
+  const std::vector<UI32> before = reply_words();
+  List other = nullptr;
+  for (unsigned k = 1; k < 6; ++k) other = cons_List_DMP__DRLDRL__GFC(poly({{static_cast<long>(k), {k, 1}}, {1, {0, 0}}}), other);
+  out_protocol_List_DMP__DRLDRL__GFC(*writer_, other, FALSE);  // its first word is the command Begin
+  kill_all_List_DMP__DRLDRL__GFC(other);
+  run();
+  execute(MSG_TOV_RMT_SEND_TRIANG);
+  EXPECT_EQ(reply_words(), before);
+}
+
 TEST_F(Modp_Loop, GroebnerOverTheChannelUsesThePrimeOfSetModule) {
   word(MSG_TOV_set_module);
   word(5);
@@ -154,11 +108,16 @@ TEST_F(Modp_Loop, ChangedAndRemovedCommandsKeepTheChannelInStep) {
   word(MSG_TOV_set_vect);
   word(3);
   for (UI32 p : {11u, 13u, 17u}) word(p);
+  word(MSG_TOV_set_vect);  // no words at all
+  word(0);
   writer_->flush();
   Messages m = MSG_TOV_UNKNOWN;
   reader_->parse(m, MSG_TOV_UNKNOWN);
+  reader_->parse(m, MSG_TOV_UNKNOWN);
   // The change of ordering to lex is gone from this build.
-  for (Messages code : {MSG_TOV_CHANGE, MSG_TOV_RMT_SEND_GLBASIS}) execute(code);
+  const Messages removed[] = {MSG_TOV_CHANGE, MSG_TOV_CHANGE_FIRST_POL, MSG_TOV_RMT_SAVE_TXT_LEX,
+                              MSG_TOV_RMT_CHANGE, MSG_TOV_RMT_SEND_GLBASIS};
+  for (Messages code : removed) execute(code);
   word(MSG_TOV_LOOPBACK);
   word(MSG_TOV_SYNC);
   writer_->flush();
@@ -166,8 +125,9 @@ TEST_F(Modp_Loop, ChangedAndRemovedCommandsKeepTheChannelInStep) {
   reader_->flush();
   EXPECT_EQ(reply_words(), encoded([](BUS& b) { b << MSG_TOV_SYNC; }));
   const std::string text = log.text();
-  for (const char* line : {"unknown msg 25", "MSG_TOV_CHANGE", "unknown msg 183", "MSG_TOV_RMT_SEND_GLBASIS"})
-    EXPECT_NE(text.find(line), std::string::npos) << text;
+  for (Messages code : removed)
+    EXPECT_NE(text.find("unknown msg " + std::to_string(code) + " " + C__debugMessages(code)), std::string::npos)
+        << code << ": " << text;
   EXPECT_EQ(characterisc_GFC(), 7u);
 }
 

@@ -8,46 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../modp_kernel/modp_support.h"
-#include "admin/options.h"
-#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
-#include "src/modp/server/header.h"
-#include "src/server/reader.h"
+#include "header_support.h"
 
 namespace {
 
-class Header : public Modp_Test {
- protected:
-  void SetUp() override {
-    Modp_Test::SetUp();
-    init_SUCRE__DMP__DRLDRL__GFC();
-    reset();
-  }
-  void TearDown() override {
-    reset();
-    bind_reader_names({Liste_variables_BigDexp, &extra_nb_vars_BigDexp, &extra_nb_end_vars_BigDexp});
-    set_module_GFC(65521);
-    Modp_Test::TearDown();
-  }
-  static void reset() {
-    extra_nb_vars_DRLDRL = extra_nb_end_vars_DRLDRL = 0;
-    current_id_vars[0] = current_id_vars[1] = 0;
-    want_block = -1;
-    want_intersect = FALSE;
-    want_swap_variables = FALSE;
-    tmp_eval_var_one = nullptr;
-    global_List_variables = nullptr;
-  }
-  static int parse(const std::string& text) {
-    String_or_File sof(text.c_str());
-    return modp_server::init_file_parse(sof);
-  }
-  static std::vector<std::string> variables() {
-    std::vector<std::string> v;
-    for (int j = 0; j < Ord::n(); ++j) v.push_back(Liste_variables_DRLDRL[j]);
-    return v;
-  }
-};
+using Header = Header_Test;
 
 TEST_F(Header, GroupsBlockAndIntersectDeclareTheRing) {
   struct Case {
@@ -137,17 +102,22 @@ TEST_F(Header, DataAreReadModuloTheFilesPrime) {
 TEST_F(Header, NamesOutsideTheRingAndZeroDivisionsAreRefused) {
   struct Case {
     I32 block;
+    Boolean intersect;
     const char* data;
     const char* error;
   } cases[] = {
       // Under -block the second group lies outside the ring.
-      {1, "[z + x]", "not declared in the header"},
-      {-1, "[x/7]", "Inverse of 0"},
-      {-1, "[w]", "n'est pas une variable"},
+      {1, FALSE, "[z + x]", "not declared in the header"},
+      {-1, FALSE, "[x/7]", "Inverse of 0"},
+      {-1, FALSE, "[w]", "w n'est pas une variable"},
+      // Under -intersect a name that is not in the first group is no
+      // variable at all.
+      {-1, TRUE, "[z + x]", "z n'est pas une variable"},
   };
   for (const Case& c : cases) {
     reset();
     want_block = c.block;
+    want_intersect = c.intersect;
     const std::string text = std::string("#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n") + c.data;
     const std::string e = fatal_of([&] {
       String_or_File sof(text.c_str());

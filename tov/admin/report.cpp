@@ -234,3 +234,5 @@ void show_date(FILE* stream) {
 }
 
 void Date() { show_date(log_output); }
+
+void (*safe_point_hook)() = nullptr;

@@ -34,6 +34,15 @@ void last_info();
 void close_file();
 void show_help(const char* text);
 
+// Long computations call safe_point() at each step. The stand-alone server
+// sets the hook to answer deferred requests there (the status text asked
+// for by a signal), so that they are written while the computation runs and
+// not only between commands. Null elsewhere.
+extern void (*safe_point_hook)();
+inline void safe_point() {
+  if (safe_point_hook != nullptr) safe_point_hook();
+}
+
 // ---------------------------------------------------------------------------
 // Fatal errors.
 //

@@ -199,6 +199,7 @@ auto Sugar<A>::unit_ideal(Run& r, Poly h) -> List {
 template <class A>
 bool Sugar<A>::main_step(Run& r, Pair c) {
   info_string = "Choix d'une paire critique";
+  safe_point();
   if (want_show_info) {
     want_show_info = FALSE;
     Output("Nombre de paires critiques: %d\n", Pair_Pool::size(r.D));

@@ -22,6 +22,7 @@ auto Sugar<A>::redPo_sugar(Poly h, List F) -> Poly {
   while (pol(h) != nullptr && !want_interupt) {
     Poly r = find_appropriate<Header_View>(X::deg(pol(h)), F);
     if (r == nullptr) break;
+    safe_point();
     if (want_show_info) {
       want_show_info = FALSE;
       Output("Reduction du terme de tete d'un polynome de longueur %d\n", X::Pool::size(pol(h)));
@@ -37,6 +38,7 @@ auto Sugar<A>::redPo1(Poly q, List F) -> Poly {
   while (q != nullptr && !want_interupt) {
     Poly r = find_appropriate<V>(X::deg(q), F);
     if (r == nullptr) break;
+    safe_point();
     if (want_show_info) {
       want_show_info = FALSE;
       Output("Dans reduction totale , reduction d'un polynome de longueur %d\n", X::Pool::size(q));
@@ -53,6 +55,7 @@ template <class A>
 template <class V>
 auto Sugar<A>::tail_reduce(Poly p, List F) -> Poly {
   for (Poly t = p; t != nullptr && !want_interupt; t = t->_rest) {
+    safe_point();
     if (want_show_info) {
       want_show_info = FALSE;
       Output("Reduction totale d'un polynome de longueur %d en cours %d\n", X::Pool::size(p), X::Pool::size(t->_rest));

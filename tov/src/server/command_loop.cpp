@@ -1,5 +1,5 @@
-// The dispatch of the command loop, its state and the readers that the
-// command families share.
+// The dispatch of the command loop, its state, and this build's instance
+// of the steps the command families share.
 #include "src/server/command_loop.h"
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/algorithms/ordering.h"
 #include "src/kernel/hilbert.h"
+#include "src/server/command_loop_impl.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -23,29 +24,10 @@ List_DMP__BigDexp__VGF last_lpol;
 String_or_File file_to_parse;
 float memo_last_time_Groebner;
 
-namespace {
-
-// The commands that read nothing and do nothing.
-void no_effect(BUS&) {}
-
-const Loop_Entry inert_commands[] = {
-    {MSG_TOV_QUIT, no_effect},
-    {MSG_TOV_GDMP, no_effect},
-    {MSG_TOV_LAST_GDMP, no_effect},
-    {MSG_TOV_COMPUTE_SYZ, no_effect},
-    {MSG_TOV_SET_INT, no_effect},
-    {MSG_TOV_GSL, no_effect},
-    {MSG_TOV_NEED_SORT, no_effect},
-    {MSG_TOV_RMT_MAP_FGLM_NORMAL_FORM_LAST, no_effect},
-    {MSG_TOV_INDEX, no_effect},
-    {MSG_TOV_BASE, no_effect},
-    {MSG_TOV_UNKNOWN, nullptr},
-};
-
-}  // namespace
-
 int BUS::parse(Messages& m, Messages msg) {
-  static const Loop_Dispatch table{inert_commands, setup_commands, compute_commands, remote_commands, file_commands};
+  static const Loop_Dispatch table{inert_commands,    control_commands,     setup_commands,
+                                   compute_commands,  remote_commands,      file_commands,
+                                   lex_compute_commands, lex_remote_commands, lex_file_commands};
   if (last_pol_coef._rep == nullptr) last_pol_coef = cVGF(0);
   if (msg == MSG_TOV_UNKNOWN) *this >> msg;
   m = msg;
@@ -60,24 +42,14 @@ int BUS::parse(Messages& m, Messages msg) {
 void read_INDEX(BUS&) {}
 void read_BASE(BUS&) {}
 
-// --- readers ------------------------------------------------------------------
+// --- this build's instance of the shared steps ------------------------------
 
-List_DMP__BigDexp__VGF read_word_and_list(BUS& bus) {
-  bus.read_word();
-  return read_List_DMP__BigDexp__VGF(bus);
-}
+List_DMP__BigDexp__VGF read_word_and_list(BUS& bus) { return loop_family::read_word_and_list<Int_Loop>(bus); }
 
-DMP__BigDexp__VGF read_polynomial(BUS& bus) {
-  Messages m;
-  bus >> m;
-  return read_DMP__BigDexp__VGF(bus, m);
-}
-
-// --- shared steps -------------------------------------------------------------
+DMP__BigDexp__VGF read_polynomial(BUS& bus) { return loop_family::read_polynomial<Int_Loop>(bus); }
 
 void replace_list(List_DMP__BigDexp__VGF& slot, List_DMP__BigDexp__VGF l) {
-  if (slot != l) kill_all_List_DMP__BigDexp__VGF(slot);
-  slot = l;
+  loop_family::replace_list<Int_Loop>(slot, l);
 }
 
 void replace_lex_list(List_DMP__BigLexp__VGF& slot, List_DMP__BigLexp__VGF l) {
@@ -85,44 +57,25 @@ void replace_lex_list(List_DMP__BigLexp__VGF& slot, List_DMP__BigLexp__VGF l) {
   slot = l;
 }
 
-void accept_as_basis(List_DMP__BigDexp__VGF l) {
-  hMonic_List_DMP__BigDexp__VGF(l);
-  replace_list(memo_last_Groebner, l);
-  dim_of_basis = calculer_nb_solutions_DMP__BigDexp__VGF(memo_last_Groebner);
-}
+void accept_as_basis(List_DMP__BigDexp__VGF l) { loop_family::accept_as_basis<Int_Loop>(l); }
 
 List_DMP__BigDexp__VGF groebner_basis(List_DMP__BigDexp__VGF l, int redcrit, int info, bool reducing) {
-  dim_of_basis_SUGAR__DMP__BigDexp__VGF = -1;
-  List_DMP__BigDexp__VGF basis = reducing ? Groebner_SUCRE__DMP__BigDexp__VGF_d(l, redcrit, info, nullptr)
-                                          : NRGroebner_SUCRE__DMP__BigDexp__VGF_d(l, redcrit, info, nullptr);
-  dim_of_basis = dim_of_basis_SUGAR__DMP__BigDexp__VGF;
-  return basis;
+  return loop_family::groebner_basis<Int_Loop>(l, redcrit, info, reducing);
 }
 
-float remote_groebner(List_DMP__BigDexp__VGF l, int d) {
-  const float t = delay();
-  const bool reducing = d < 128;
-  if (!reducing) d -= 128;
-  List_DMP__BigDexp__VGF basis = groebner_basis(l, d == 1, d == 2, reducing);
-  replace_list(memo_last_Groebner, basis);
-  const float elapsed = delay() - t + aux_cpu;
-  aux_cpu = 0;
-  return elapsed;
-}
+float remote_groebner(List_DMP__BigDexp__VGF l, int d) { return loop_family::remote_groebner<Int_Loop>(l, d); }
 
 void set_up_lex_side() {
   set_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(DMP__BigDexp__VGF_Ops::Ord::n(), 0, 0);
 }
 
 void hilbert_of_last_basis(BUS* bus, int& dim, int& deg) {
-  dim = deg = 0;
-  Hilb_Poly red = nullptr;
-  Hilb_Poly num = start_Hilbert(memo_last_Groebner, red, dim, deg);
-  if (bus != nullptr) out_Hilb_Poly(*bus, red, dim, deg);
-  if (red != num) free_all_Hilb_Poly(red);
-  free_all_Hilb_Poly(num);
+  loop_family::hilbert_of_last_basis<Int_Loop>(bus, dim, deg);
 }
 
-void remote_trace(const char* text) {
-  if (want_verbose_remote) Output("%s", text);
+bool Int_Loop::zero_dimensional(List l) { return dimension0_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l) != 0; }
+
+void Int_Loop::replace_triang_sets(LList c) {
+  if (memo_last_triang_sets != c) kill_all_List_List_DMP__BigDexp__VGF(memo_last_triang_sets);
+  memo_last_triang_sets = c;
 }

@@ -2,10 +2,13 @@
 // command per call of BUS::parse, its results kept between commands, its
 // replies on the same channel.
 //
-// Every list slot below owns its list: a command that replaces one releases
-// the list it held, and a slot that takes another slot's list takes a copy.
-// Values from the peer are checked before they size or index anything; a
-// refused command writes an error line and the loop goes on.
+// The command families are generic over the polynomial instance
+// (src/server/command_loop_*_impl.h); this build's loop instance is
+// Int_Loop.  Every list slot owns its list: a command that replaces one
+// releases the list it held, and a slot that takes another slot's list
+// takes a copy.  Values from the peer are checked before they size or
+// index anything; a refused command writes an error line and the loop
+// goes on.
 #pragma once
 
 #include <string>
@@ -15,6 +18,10 @@
 #include "admin/string_or_file.h"
 #include "src/kernel/DMP__BigDexp__VGF.h"
 #include "src/kernel/DMP__BigLexp__VGF.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
+#include "src/server/command_loop_control.h"
+#include "src/server/reader.h"
+#include "src/server/server_state.h"
 #include "src/server/loop_io.h"
 #include "src/server/loop_paths.h"
 
@@ -30,24 +37,59 @@ extern String_or_File file_to_parse;
 extern float memo_last_time_Groebner;
 
 // --- settings ---------------------------------------------------------------
-// Nesting limit of command files loaded by LOAD.
-constexpr int MAX_LOAD_DEPTH = 16;
-// Largest count of variables or of primes a peer may declare.
-constexpr UI32 MAX_LOOP_VARIABLES = 500;
+// Largest count of primes a peer may declare.
 constexpr UI32 MAX_LOOP_PRIMES = 20000;
 
+// --- the loop instance of this build (src/server/command_loop_impl.h) ---------
+struct Int_Loop {
+  using Ops = DMP__BigDexp__VGF_Ops;
+  using Sugar = SUGAR__DMP__BigDexp__VGF_Ops;
+  using Sucre = SUCRE__DMP__BigDexp__VGF_Ops;
+  using Normal = NORMAL__DMP__BigDexp__VGF_Ops;
+  using List = List_DMP__BigDexp__VGF;
+  using Poly = DMP__BigDexp__VGF;
+  using LList = List_List_DMP__BigDexp__VGF;
+  using C = VGF;
+
+  static inline List& basis = memo_last_Groebner;
+  static inline int& dim = dim_of_basis;
+  static inline List& reduc = memo_last_reduc_Groebner;
+  static inline List& collected = memo_list_reduc;
+  static inline LList& triang_sets = memo_last_triang_sets;
+  static inline Poly& last_pol = ::last_pol;
+  static inline C& last_pol_coef = ::last_pol_coef;
+  static inline List& last_lpol = ::last_lpol;
+  static inline String_or_File& source = file_to_parse;
+  static inline float& last_time = memo_last_time_Groebner;
+
+  static int lead_extras() { return extra_nb_vars_BigDexp; }
+  static int end_extras() { return extra_nb_end_vars_BigDexp; }
+  // set_module_VGF, with the system-error code when it fails.
+  static void set_module(BUS& bus);
+  // The vector length and the primes it reads; the count is checked before
+  // anything is read, the primes before the domain changes.
+  static void set_vect(BUS& bus);
+  static bool zero_dimensional(List l);
+  static void replace_triang_sets(LList c);
+  static int init_file_parse(String_or_File& sof) { return ::init_file_parse(sof); }
+  static Poly parse(String_or_File& sof) { return parse_DMP__BigDexp__VGF(sof); }
+  static List parse_List(String_or_File& sof) { return parse_List_DMP__BigDexp__VGF(sof); }
+};
 
 // --- the dispatch table (src/server/loop_io.h) -------------------------------
-// The families of commands, each a table ending with a null command.
-extern const Loop_Entry setup_commands[];
-extern const Loop_Entry compute_commands[];
-extern const Loop_Entry remote_commands[];
-extern const Loop_Entry file_commands[];
+// The families of commands, each a table ending with a null command: the
+// generic ones of this build's instance, then the commands of the change
+// of ordering to lex, which only this build has.
+extern const Loop_Entry* const setup_commands;
+extern const Loop_Entry* const compute_commands;
+extern const Loop_Entry* const remote_commands;
+extern const Loop_Entry* const file_commands;
+extern const Loop_Entry lex_compute_commands[];
+extern const Loop_Entry lex_remote_commands[];
+extern const Loop_Entry lex_file_commands[];
 
-// --- readers and helpers shared by the families -----------------------------
-// A list: its opening code word, then the elements up to the closing one.
+// --- readers and steps shared with the main program -------------------------
 List_DMP__BigDexp__VGF read_word_and_list(BUS& bus);
-// A polynomial: its first code word, then the rest.
 DMP__BigDexp__VGF read_polynomial(BUS& bus);
 
 // Puts l into the slot, releasing what the slot held unless it is l.
@@ -67,6 +109,3 @@ void set_up_lex_side();
 // The Hilbert series of memo_last_Groebner: its reduced numerator and the
 // dimension and degree, written on the channel when bus is not null.
 void hilbert_of_last_basis(BUS* bus, int& dim, int& deg);
-
-// The trace lines of the remote commands: written with want_verbose_remote.
-void remote_trace(const char* text);

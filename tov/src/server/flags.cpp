@@ -21,6 +21,16 @@
 
 namespace {
 
+Server_Build current_build{1600u, " Computing with BigDexp and VGF coefficients",
+                           [](UI32 p) { DEFAULT_MODULE_VGF = p; }, [](unsigned n) { set_VGF(n); }};
+
+}  // namespace
+
+void set_server_build(const Server_Build& build) { current_build = build; }
+const Server_Build& server_build() { return current_build; }
+
+namespace {
+
 // Set by -vect, read by -offset.
 bool vu_flag_offset = false;
 
@@ -55,7 +65,7 @@ void help_in_pager(const char* title_note, const char* text) {
   FILE* pager = more_pipe();
   if (title_note != nullptr) {
     Warning("Help file not correctly installed\n");
-    std::fprintf(pager, "%s version 4.0.%u\n%s\n", name_of_appli, 1600u, title_note);
+    std::fprintf(pager, "%s version 4.0.%u\n%s\n", name_of_appli, current_build.number, title_note);
   }
   std::fputs(text, pager);
   close_pipe();
@@ -64,7 +74,7 @@ void help_in_pager(const char* title_note, const char* text) {
 void vect(char** a) {
   const unsigned n = static_cast<unsigned>(number(a, 1, 1, NB_DEFAULT_PRIMES32));
   want_set_vectorize = static_cast<I32>(n);
-  set_VGF(n);
+  current_build.set_vect(n);
   vu_flag_offset = true;
 }
 
@@ -109,7 +119,7 @@ struct Option {
 
 const Option OPTIONS[] = {
     // Help and information.
-    {"-help", 0, [](char**) { help_in_pager(" Computing with BigDexp and VGF coefficients", general_help_text); }},
+    {"-help", 0, [](char**) { help_in_pager(current_build.coefficients, general_help_text); }},
     {"-help-protocol", 0, [](char**) { help_in_pager(nullptr, protocol_help_text); }},
     {"-help-output", 0, [](char**) { help_in_pager(nullptr, output_help_text); }},
     {"-version", 0, [](char**) {
@@ -136,7 +146,7 @@ const Option OPTIONS[] = {
        want_random_deg = count_arg(a, 1);
        want_random_dim = count_arg(a, 2);
      }},
-    {"-prime", 1, [](char** a) { DEFAULT_MODULE_VGF = static_cast<UI32>(number(a, 1, 2, 0xFFFFFFFFll)); }},
+    {"-prime", 1, [](char** a) { current_build.set_prime(static_cast<UI32>(number(a, 1, 2, 0xFFFFFFFFll))); }},
     {"-vect", 1, vect},
     {"-offset", 1, offset},
     {"-var", 1, [](char** a) { add_bvariable(a[1]); }},

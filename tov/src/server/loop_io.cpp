@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 
@@ -88,6 +89,21 @@ void socket_client_mode(const char* host, int port) {
   channel.kill();
 }
 
+namespace {
+
+// The variable count of the example-system mode, read as atoi does; a
+// count past the int range is refused here, where its text is still known,
+// instead of reaching the mode wrapped around.
+int example_size(const char* text) {
+  errno = 0;
+  const long long n = std::strtoll(text, nullptr, 10);
+  if (errno == ERANGE || n > INT_MAX || n < INT_MIN)
+    Fatal("Cannot build an example system of %s variables: the count is out of range\n", text);
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
 void run_server_mode(int argc, char** argv, const Server_Modes& modes) {
   if (want_read_file)
     modes.text_file();
@@ -96,7 +112,7 @@ void run_server_mode(int argc, char** argv, const Server_Modes& modes) {
   else if (want_test)
     modes.replay();
   else if (argc == 2)
-    modes.example_system(std::atoi(argv[1]));
+    modes.example_system(example_size(argv[1]));
   else if (argc == 3)
     socket_client_mode(argv[1], std::atoi(argv[2]));
   else if (argc == 1)

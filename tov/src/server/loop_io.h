@@ -10,6 +10,11 @@
 #include "admin/bus.h"
 #include "protocol/messages.h"
 
+// Nesting limit of command files loaded by LOAD.
+constexpr int MAX_LOAD_DEPTH = 16;
+// Largest count of variables a peer may declare.
+constexpr UI32 MAX_LOOP_VARIABLES = 500;
+
 using Loop_Command = void (*)(BUS& bus);
 struct Loop_Entry {
   Messages code;

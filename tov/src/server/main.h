@@ -23,4 +23,7 @@ void test_VGF();
 // The actions of the text-file mode on the list l read from sof, chosen
 // by the type code.
 void text_file_action(char type, List_DMP__BigDexp__VGF l, String_or_File& sof, float t);
+// The types that need this build's own algorithms (change of ordering,
+// the decomposition types); false for any other.
+bool text_file_action_other(char type, List_DMP__BigDexp__VGF l, String_or_File& sof);
 

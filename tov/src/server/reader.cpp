@@ -9,6 +9,7 @@
 #include "admin/options.h"
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
+#include "src/server/loop_io.h"
 #include "src/server/reader.h"
 #include "src/server/reader_impl.h"
 #include "src/server/server_state.h"
@@ -44,13 +45,14 @@ DMP__BigDexp__VGF read_polynomial(String_or_File& sof, int& stop) {
 }
 
 // Runs the command loop on the "#read" channel until it reads the end
-// command; the list is the last basis it holds.
+// command; the list is the last basis it holds. The list is handed over:
+// the loop forgets it, so the caller may release it without the loop
+// releasing it again when it next stores a basis.
 List_DMP__BigDexp__VGF replay_channel() {
-  Messages m = MSG_TOV_UNKNOWN;
-  do {
-    read_from_txt->parse(m, MSG_TOV_UNKNOWN);
-  } while (m != MSG_TOV_QUIT);
-  return memo_last_Groebner;
+  run_command_loop(*read_from_txt);
+  List_DMP__BigDexp__VGF l = memo_last_Groebner;
+  memo_last_Groebner = nullptr;
+  return l;
 }
 
 List_DMP__BigDexp__VGF read_bracketed_list(String_or_File& sof) {

@@ -10,6 +10,7 @@
 #include "platform/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
+#include "src/server/flags.h"
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 
@@ -77,6 +78,7 @@ void alternate_stack() {
 
 void trap_signals() {
   follow_log_stream();
+  safe_point_hook = &check_status_request;
   alternate_stack();
   for (const Installed& h : HANDLERS) {
     struct sigaction sa {};
@@ -139,28 +141,13 @@ void print_status() {
 // --- banner and statistics ---------------------------------------------------------
 
 void officiel_banner() {
-  Output("#C *** Tov %s (%u) (%s) ***\n", "4.0", 1600u, "see the README for contact");
+  Output("#C *** Tov %s (%u) (%s) ***\n", "4.0", server_build().number, "see the README for contact");
   Output("#C  %s\n", "Tov is maintained by its developers");
 }
 
-void display_stats_coef(List_DMP__BigDexp__VGF l) {
-  Output("#C Stat size coefs: ");
-  for (; l != nullptr; l = l->_rest) Output("%u ", static_cast<unsigned>(size(l->_first)));
-  Output("\n");
-}
+void display_stats_coef(List_DMP__BigDexp__VGF l) { display_stats_coef_of<DMP__BigDexp__VGF_Ops>(l); }
 
-void display_stats(List_DMP__BigDexp__VGF l) {
-  unsigned longest = 0;
-  for (List_DMP__BigDexp__VGF c = l; c != nullptr; c = c->_rest) {
-    const unsigned n = static_cast<unsigned>(size_DMP__BigDexp__VGF(c->_first));
-    if (n > longest) longest = n;
-  }
-  Output("Statistiques:\n");
-  Output("  Nombre de polynomes %u\n", static_cast<unsigned>(size_List_DMP__BigDexp__VGF(l)));
-  Output("  Longueur du plus grand polynome %u\n", longest);
-  Output("  Taille du plus grand entier %u\n", l != nullptr ? static_cast<unsigned>(size(l)) : 0u);
-  Output("  log du plus grand entier %f\n", static_cast<double>(static_cast<float>(l != nullptr ? estime_log(l) : 0.0)));
-}
+void display_stats(List_DMP__BigDexp__VGF l) { display_stats_of<DMP__BigDexp__VGF_Ops>(l); }
 
 // --- pager -----------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include "admin/report.h"
 #include "src/kernel/DMP__BigDexp__VGF.h"
 
 void trap_signals();
@@ -47,6 +48,30 @@ void print_status();
 void officiel_banner();
 void display_stats_coef(List_DMP__BigDexp__VGF l);
 void display_stats(List_DMP__BigDexp__VGF l);
+
+// The same statistics over the lists of any polynomial instance (Ops its
+// Dmp); the coefficient sizes come from the instance's `size` and
+// `estime_log`.
+template <class Ops>
+void display_stats_coef_of(typename Ops::List l) {
+  Output("#C Stat size coefs: ");
+  for (; l != nullptr; l = l->_rest) Output("%u ", static_cast<unsigned>(size(l->_first)));
+  Output("\n");
+}
+
+template <class Ops>
+void display_stats_of(typename Ops::List l) {
+  unsigned longest = 0;
+  for (typename Ops::List c = l; c != nullptr; c = c->_rest) {
+    const unsigned n = static_cast<unsigned>(Ops::Pool::size(c->_first));
+    if (n > longest) longest = n;
+  }
+  Output("Statistiques:\n");
+  Output("  Nombre de polynomes %u\n", static_cast<unsigned>(Ops::Lists::Pool::size(l)));
+  Output("  Longueur du plus grand polynome %u\n", longest);
+  Output("  Taille du plus grand entier %u\n", l != nullptr ? static_cast<unsigned>(size(l)) : 0u);
+  Output("  log du plus grand entier %f\n", static_cast<double>(static_cast<float>(l != nullptr ? estime_log(l) : 0.0)));
+}
 
 extern FILE* open_pipe;
 FILE* more_pipe();

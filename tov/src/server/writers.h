@@ -2,17 +2,21 @@
 // `Affiche`, the result-file header, the Hilbert-series report lines and
 // the special writers (Kronecker and Magma scripts, the database record).
 // A result file written with want_pipe reads back through the text reader.
+//
+// The bodies that depend on the polynomial instance are in writers_impl.h;
+// this header names the integer build's (BigDexp, VGF) writers, the
+// prime-field build's are named in src/modp/server/writers.h.
 #pragma once
 
 #include "src/kernel/DMP__BigDexp__VGF.h"
 #include "src/kernel/hilbert.h"
 
+// Texts and characters go through the printer the options choose; the
+// result lists go through the operators of each instance below.
 class AFFICHE {
  public:
   AFFICHE& operator<<(const char* s);
   AFFICHE& operator<<(char c);
-  AFFICHE& operator<<(List_DMP__BigDexp__VGF l);
-  AFFICHE& operator<<(List_List_DMP__BigDexp__VGF ll);
 };
 extern AFFICHE Affiche;
 
@@ -28,18 +32,32 @@ enum Result_Kind {
   RESULT_DISPLAY,
 };
 
-// The banner, the variables, the header text, the primes, then the
-// properties line of the kind and the data keyword.
-void result_header(Result_Kind kind);
-void matrix_header(unsigned n);
-
 // The Hilbert report of a result: its numerator, reduced numerator,
 // dimension and degree.
 void hilbert_report(Hilb_Poly numerator, Hilb_Poly reduced, int dim, int deg);
 // The result line of the Hilbert-series result kind.
 void hilbert_result(Hilb_Poly numerator, Hilb_Poly reduced, int dim, int deg);
 
+char* extract_key(const char* s);
+
+// The generic bodies: Result_Writers<W> in writers_impl.h.
+// The integer build's instance: its coefficient line is the prime vector.
+struct BigDexp_VGF_Writing {
+  using Ops = DMP__BigDexp__VGF_Ops;
+  static void coefficient_header() { afficherHeader_VGF(); }
+};
+
+// With want_output, the list through the chosen printer (cut as want_head
+// and want_last_equation say); with want_to_save and an open save channel,
+// what was printed is also sent on it.
+AFFICHE& operator<<(AFFICHE& a, List_DMP__BigDexp__VGF l);
+AFFICHE& operator<<(AFFICHE& a, List_List_DMP__BigDexp__VGF ll);
+
+// The banner, the variables, the header text, the primes, then the
+// properties line of the kind and the data keyword.
+void result_header(Result_Kind kind);
+void matrix_header(unsigned n);
+
 void kronecker_output(List_DMP__BigDexp__VGF l);
 void magma1_output(List_DMP__BigDexp__VGF l);
-char* extract_key(const char* s);
 void tablix_output(const char* file_name, List_DMP__BigDexp__VGF l);

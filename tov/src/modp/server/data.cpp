@@ -12,13 +12,15 @@ namespace modp_server {
 
 namespace {
 
+List_DMP__DRLDRL__GFC (*read_replay)() = nullptr;
+
 int gfc_token(String_or_File& sof, unsigned& ind, unsigned& ex, GFC& x) {
   static std::vector<unsigned long> tab(MAX_PRIME_LIST);
   Coefficient_Text coef;
   const int t = scan_token(sof, ind, ex, FALSE, 0, tab.data(), coef);
   if (t == TOKEN_NUMBER || t == TOKEN_INVERSE) x = String_to_GFC(coef.digits.c_str());
-  if (t == TOKEN_READ)
-    Fatal("#read replays a command file, which the prime-field reader does not take (line %u)\n",
+  if (t == TOKEN_READ && read_replay == nullptr)
+    Fatal("#read replays a command file, which needs the prime-field command loop (line %u)\n",
           sof.current_line());
   if (t != TOKEN_RAW_NUMBER) return t;
   parse_raw_GFC(sof, x, coef.raw);
@@ -26,6 +28,8 @@ int gfc_token(String_or_File& sof, unsigned& ind, unsigned& ex, GFC& x) {
 }
 
 }  // namespace
+
+void set_read_replay(List_DMP__DRLDRL__GFC (*replay)()) { read_replay = replay; }
 
 DMP__DRLDRL__GFC parse_DMP__DRLDRL__GFC(String_or_File& sof) {
   int stop = 0;
@@ -41,6 +45,7 @@ List_DMP__DRLDRL__GFC parse_List_DMP__DRLDRL__GFC(String_or_File& sof) {
   for (;;) {
     const int t = gfc_token(sof, ind, ex, x);
     if (t == TOKEN_END) return nullptr;
+    if (t == TOKEN_READ) return read_replay();
     if (t == '[') return reader_detail::read_bracketed_list<DMP__DRLDRL__GFC_Ops>(sof, cGFC(1), gfc_token);
   }
 }

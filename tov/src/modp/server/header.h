@@ -33,4 +33,10 @@ List_DMP__DRLDRL__GFC parse_List_DMP__DRLDRL__GFC(String_or_File& sof);
 // A list from a text: "{file}", "[p, q]", or "p, q".
 List_DMP__DRLDRL__GFC import_List_DMP__DRLDRL__GFC(const char* s);
 
+// "#read file" in the data replays a command file through the command
+// loop; the program that has the loop installs the replay, which returns
+// the last basis the loop holds, taken out of its slot.  Without it
+// "#read" is a fatal error.
+void set_read_replay(List_DMP__DRLDRL__GFC (*replay)());
+
 }  // namespace modp_server

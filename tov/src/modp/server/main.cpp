@@ -9,14 +9,17 @@
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "admin/string_or_file.h"
+#include "src/algorithms/nbody.h"
 #include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 #include "src/modp/server/commands.h"
 #include "src/modp/server/header.h"
 #include "src/modp/server/loop.h"
+#include "src/modp/server/writers.h"
 #include "src/server/flags.h"
 #include "src/server/loop_io.h"
 #include "src/server/loop_paths.h"
+#include "src/server/main_text_impl.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -27,21 +30,17 @@ using List = List_DMP__DRLDRL__GFC;
 
 const char* program_name = "serveur_modp";
 
-// The result printer: the printer the options choose, nothing without
-// want_output.
-struct Result_Printer {
-  template <class T>
-  Result_Printer& operator<<(const T& v) {
-    if (!want_output) return *this;
-    if (want_fortran)
-      Fortran << v;
-    else if (want_vardo_output)
-      Vardo << v;
-    else
-      Pretty << v;
-    return *this;
-  }
-} Show;
+const Server_Build build{1599u, " Computing with DRLDRL and GFC coefficients",
+                         [](UI32 p) { DEFAULT_MODULE_GFC = p; }, [](unsigned n) { set_GFC(n); }};
+
+// "#read" in the data: the command loop on its channel up to the end
+// command, then the last basis, which the reader's caller consumes.
+List read_replay() {
+  run_command_loop(*read_from_txt);
+  List l = last_basis;
+  last_basis = nullptr;
+  return l;
+}
 
 void start_up(int& argc, char**& argv) {
   program_name = argv[0];
@@ -50,11 +49,9 @@ void start_up(int& argc, char**& argv) {
   tov_stderr = stderr;
   trap_signals();
   bind_variables();
-  const UI32 integer_default = DEFAULT_MODULE_VGF;
+  set_server_build(build);
+  set_read_replay(read_replay);
   while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
-  // The option parser is shared with the integer build: its -prime lands
-  // in the integer default, which is this build's prime when it changed.
-  if (DEFAULT_MODULE_VGF != integer_default) DEFAULT_MODULE_GFC = DEFAULT_MODULE_VGF;
   set_TOVHOME(program_name);
   init_admin();
   init_pretty();
@@ -67,6 +64,10 @@ void start_up(int& argc, char**& argv) {
 }
 
 [[noreturn]] void finish() {
+  if (bin_save_file != nullptr) {
+    bin_save_file->flush();
+    bin_save_file->kill();
+  }
   Flush();
   std::exit(0);
 }
@@ -78,45 +79,20 @@ void decompose_after_basis(List basis) {
   List_List_DMP__DRLDRL__GFC c = decomp_step1(basis);
   const float elapsed = delay() - t;
   want_to_save = TRUE;
-  Show << "Output: " << c << '\n';
+  Affiche << "Output: " << c << '\n';
   if (!want_quiet) Output("                Serveur: %.2f sec\n", elapsed);
   replace_triang_sets(c);
 }
 
-void report_basis(List l, float elapsed) {
-  want_to_save = TRUE;
-  Show << "Output: " << l << '\n';
-  if (!want_quiet) Output("       Nb sol: %d Serveur: %.2f sec\n", basis_dim, elapsed);
-}
-
 // --- text-file mode -----------------------------------------------------------
 
-// The type that the options choose for a file of the keyword "begin".
-char type_of_options() {
-  if (want_decomp_step1) return 'l';
-  if (want_decomposition) return 'D';
-  return 'b';
-}
-
-void action_basis(List l, float t) {
-  if (!want_pretend_gbasis) l = groebner_basis(l);
-  t = delay() - t;
-  want_to_save = TRUE;
-  if (want_quiet)
-    Show << l << end_of_math << '\n';
-  else
-    Show << "Output: " << l << '\n';
-  Output("#C Time %.2f sec for computing a GB for a DRLDRL ordering", t);
-  Output("(Buchberger)\n");
-  replace_basis(l);
-}
-
 void action_triangular(List l) {
+  if (want_pipe) result_header_DRLDRL__GFC(RESULT_TRIANGULAR);
   const float start = delay();
   List_List_DMP__DRLDRL__GFC c = decomp_step1(l);
   const float t = delay() - start;
   const float shown = delay();
-  Show << c << end_of_math << '\n';
+  Affiche << c << end_of_math << '\n';
   if (!want_quiet) Output("                Serveur: %.2f sec\n", t);
   if (want_pipe2) Stderr("Time decomp %.2f sec + Time display %.2f sec\n", t, delay() - shown);
   replace_triang_sets(c);
@@ -130,8 +106,8 @@ void action_two_steps(List l) {
   const float start = delay();
   List_List_DMP__DRLDRL__GFC c = want_minimal ? decomp_2steps_minimal(l, k) : decomp_2steps(l, k);
   const float t = delay() - start;
-  if (!want_quiet) Show << "Output: ";
-  Show << c << '\n';
+  if (!want_quiet) Affiche << "Output: ";
+  Affiche << c << '\n';
   if (want_pipe)
     Stderr("#C Time for decomposing %.2f sec\n", t);
   else
@@ -140,45 +116,83 @@ void action_two_steps(List l) {
   replace_basis(l);
 }
 
-void text_file_mode() {
-  if (file_name == nullptr) Fatal("No input file\n");
-  String_or_File sof(ouvrir(file_name, "r"));
-  char type = static_cast<char>(init_file_parse(sof));
-  List l = parse_List_DMP__DRLDRL__GFC(sof);
-  sof.close();
-  const float t = delay();
-  if (type == 'b') type = type_of_options();
+// The types of this build's own: the decompositions, their generic-position
+// helpers, and the lex header that stands for the change of ordering.
+bool other_action(char type, List l, String_or_File&) {
   switch (type) {
-    case 'b':
-      return action_basis(l, t);
     case 'l':
-      return action_triangular(l);
+      action_triangular(l);
+      return true;
     case 'D':
-      return action_two_steps(l);
+      action_two_steps(l);
+      return true;
+    case 'G':
+      l = extract_useful_part(l);
+      break;
+    case 'P':
+      l = extract_useless_part(l);
+      Affiche << l << '\n';
+      break;
+    case 'c':
+      if (want_pipe) result_header_DRLDRL__GFC(RESULT_LEX);
+      break;
     default:
-      Output("Unknown type %c of file!\n", type);
-      replace_basis(l);
+      return false;
   }
+  replace_basis(l);
+  return true;
 }
+
+struct DRLDRL_GFC_Text {
+  using Ops = DMP__DRLDRL__GFC_Ops;
+  using N = NORMAL__DMP__DRLDRL__GFC_Ops;
+  using S = SUCRE__DMP__DRLDRL__GFC_Ops;
+  using W = DRLDRL_GFC_Writing;
+  using Nb = Nbody<ALGO__DMP__DRLDRL__GFC_Instance>;
+  static constexpr const char* order_label = "DRLDRL";
+  static GFC one() { return cGFC(1); }
+  static int init_file_parse(String_or_File& sof) { return modp_server::init_file_parse(sof); }
+  static List parse(String_or_File& sof) { return parse_List_DMP__DRLDRL__GFC(sof); }
+  static List import(const char* s) { return import_List_DMP__DRLDRL__GFC(s); }
+  static List groebner(List l) { return groebner_basis(l); }
+  static void keep_basis(List l) { replace_basis(l); }
+  static List take_replayed_basis() {
+    List l = last_basis;
+    last_basis = nullptr;
+    return l;
+  }
+  static void forget_dimension() { basis_dim = -1; }
+  static void stats_coef(List l) { display_stats_coef_of<Ops>(l); }
+  static void ntl_header() { afficher_NTL_GFC(); }
+  static bool other_action(char type, List l, String_or_File& sof) { return ::other_action(type, l, sof); }
+};
+
+using Text = Text_Mode<DRLDRL_GFC_Text>;
+
+void text_file_mode() { Text::run(); }
 
 // --- the modes that read commands -------------------------------------------------
 
 // After the last QUIT of a command file: a code, then (unless it asks for
-// the last basis) a list to compute on; a zero-dimensional basis is then
-// decomposed.
+// the last basis: CHANGE or LEXTRI) a list to compute on; a
+// zero-dimensional basis is then decomposed.
 void command_file_tail(BUS& channel) {
   if (channel_at_end(channel)) return;
   Messages code;
   channel >> code;
   const float t = delay();
-  if (code != MSG_TOV_LEXTRI) {
+  if (code != MSG_TOV_CHANGE && code != MSG_TOV_LEXTRI) {
     List l = read_List_DMP__DRLDRL__GFC(channel);
     l = trier_List_DMP__DRLDRL__GFC(l, comp_List_DMP__DRLDRL__GFC);
-    Show << "Input: " << l << '\n';
+    Affiche << "Input: " << l << '\n';
     if (!want_pretend_gbasis) l = groebner_basis(l);
     const float elapsed = delay() - t + aux_cpu;
     aux_cpu = 0;
-    report_basis(l, elapsed);
+    want_to_save = TRUE;
+    Affiche << "Output: " << l << '\n';
+    if (!want_quiet) Output("       Nb sol: %d Sp dim: %u Serveur: %.2f sec\n", basis_dim, sparse_dim(l), elapsed);
+    if (want_hilbert && l != nullptr) Text::hilbert_lines(l, false);
+    if (want_statistics) display_stats_of<DMP__DRLDRL__GFC_Ops>(l);
     replace_basis(l);
   }
   decompose_after_basis(last_basis);
@@ -190,26 +204,41 @@ void replay_mode() { replay_command_file_then(file_name, nullptr); }
 
 void example_system_mode(int n) {
   if (n < 1 || n > 500) Fatal("Cannot build an example system of %d variables\n", n);
-  set_SUCRE__DMP__DRLDRL__GFC(n, n, 0);
+  // First block 0: the order takes its length from TOVBLOCK, or stops.
+  set_SUCRE__DMP__DRLDRL__GFC(n, 0, 0);
   install_environment_prime();
-  List l = want_kat_sample ? katsura_List_DMP__DRLDRL__GFC(n, want_homog) : cyclic_List_DMP__DRLDRL__GFC(n, want_homog);
+  List l;
+  if (want_random_input)
+    l = random_List_DMP__DRLDRL__GFC(want_random_deg, want_random_dim);
+  else if (want_bin_sample)
+    l = exemple_binaire_List_DMP__DRLDRL__GFC(n, want_homog);
+  else if (want_kat_sample)
+    l = katsura_List_DMP__DRLDRL__GFC(n, want_homog);
+  else
+    l = cyclic_List_DMP__DRLDRL__GFC(n, want_homog);
   l = trier_List_DMP__DRLDRL__GFC(l, comp_List_DMP__DRLDRL__GFC);
-  Show << "Input: " << l << '\n';
+  Affiche << "Input: " << l << '\n';
   const float t = delay();
   l = groebner_basis(l);
-  report_basis(l, delay() - t);
+  const float elapsed = delay() - t;
+  want_to_save = TRUE;
+  Affiche << "Output: " << l << '\n';
+  if (!want_quiet)
+    Output("       Nb sol: %d Sp dim: %u Serveur: %.2f sec + %.2f sec\n", basis_dim, sparse_dim(l), elapsed, aux_cpu);
+  if (want_statistics) display_stats_of<DMP__DRLDRL__GFC_Ops>(l);
+  if (want_hilbert && l != nullptr) Text::hilbert_lines(l, false);
   aux_cpu = 0;
   replace_basis(l);
-  if (want_compute_change) decompose_after_basis(l);
+  decompose_after_basis(l);
 }
 
-void no_default_test() { Warning("No default test !\nTry `%s -help' for more information.\n", program_name); }
+void test_GFC() { Warning("No default test !\nTry `%s -help' for more information.\n", program_name); }
 
 }  // namespace
 
 void Tov_main(int argc, char** argv) {
   start_up(argc, argv);
   run_server_mode(argc, argv, Server_Modes{text_file_mode, command_file_mode, replay_mode, example_system_mode,
-                                           no_default_test, "serveur_modp"});
+                                           test_GFC, "serveur_modp"});
   finish();
 }

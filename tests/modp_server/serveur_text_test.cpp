@@ -1,0 +1,205 @@
+// The prime-field server program's text-file mode: a reference basis
+// modulo p written with -pipe and read back through the prime-field
+// reader, the other text types on small hand-computed cases, the binary
+// save and its replay, #read in the data, and the errors of the command
+// line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../admin/capture.h"
+#include "../loop/loop_support.h"
+#include "header_support.h"
+
+namespace {
+
+using loop_test::run_serveur;
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Reads result files in this process, as a later run of the server would.
+class Serveur_Text : public Header_Test {
+ protected:
+  static List_DMP__DRLDRL__GFC read_back(const std::string& text) {
+    String_or_File sof(text.c_str());
+    modp_server::init_file_parse(sof);
+    return modp_server::parse_List_DMP__DRLDRL__GFC(sof);
+  }
+  // Both lists sorted by the list order, then compared term by term.
+  static bool same_polynomials(List_DMP__DRLDRL__GFC a, List_DMP__DRLDRL__GFC b) {
+    a = trier_List_DMP__DRLDRL__GFC(a, comp_List_DMP__DRLDRL__GFC);
+    b = trier_List_DMP__DRLDRL__GFC(b, comp_List_DMP__DRLDRL__GFC);
+    for (; a != nullptr && b != nullptr; a = a->_rest, b = b->_rest)
+      if (!DMP__DRLDRL__GFC_Ops::eq(a->_first, b->_first)) return false;
+    return a == nullptr && b == nullptr;
+  }
+};
+
+// Katsura-5 modulo 65521 against the independent reference basis, through
+// the result file that -pipe writes.
+TEST_F(Serveur_Text, PipeResultReadsBackAsTheReferenceBasis) {
+  Temp_Dir dir;
+  const loop_test::Reference ref = loop_test::reference("katsura5_mod65521");
+  std::string input = ref.text_input;
+  input.insert(input.find("#list"), "#modulo 65521\n");
+  write_file(dir / "k5.txt", input);
+  const auto r = run_serveur({"-pipe", "-read", "k5.txt"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("#C *** Tov 4.0 (1599)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("#coeffring modulo 65521\n#properties [GB, DRLDRL(6,0)]\n\n#list\n"), std::string::npos)
+      << r.out;
+
+  List_DMP__DRLDRL__GFC computed = read_back(r.out);
+  EXPECT_EQ(characterisc_GFC(), 65521u);
+  std::string expected = "#vars [" + std::string("x0,x1,x2,x3,x4,x5") + "]\n#modulo 65521\n#list\n[";
+  for (size_t i = 0; i < ref.basis.size(); ++i) expected += (i ? "," : "") + ref.basis[i];
+  List_DMP__DRLDRL__GFC reference = read_back(expected + "]\n");
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(computed), static_cast<int>(ref.basis.size()));
+  EXPECT_TRUE(same_polynomials(computed, reference));
+}
+
+// The text types beside the basis, on cases small enough to check by hand
+// modulo 7.
+TEST_F(Serveur_Text, TextTypesModuloSeven) {
+  Temp_Dir dir;
+  write_file(dir / "map.txt", "#vars [x]\n#modulo 7\n#Map\n[x^3, x^2]\n[x^2-2]\n");
+  write_file(dir / "hom.txt", "#vars [x,h]\n#modulo 7\n#homog\n[x^2+x+1]\n");
+  write_file(dir / "d.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^7+x*y]\n");
+  write_file(dir / "two.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^2-1, y^2-x]\n");
+  write_file(dir / "np.txt", "#vars [x,y]\n#list\n[x^2-1, y^2-x]\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> expected;  // texts the output holds, in order
+    std::string absent;                 // a text it must not hold, or ""
+  } cases[] = {
+      // x^3 = x (x^2 - 2) + 2x and x^2 = (x^2 - 2) + 2, made monic.
+      {{"-read", "map.txt"}, {"[1,x]"}, ""},
+      {{"-read", "hom.txt"}, {"Homog: [x^2+x*h+h^2]"}, ""},
+      // d/dx (x^7 + x y) = 7 x^6 + y = y modulo 7; the derivative comes first.
+      {{"-quiet", "-display", "-diff", "-read", "d.txt"}, {"[y,x^7+x*y]"}, ""},
+      {{"-display", "-pipe", "-read", "d.txt"}, {"#coeffring modulo 7\n\n#list\n", "[x^7+x*y]"}, "#properties"},
+      {{"-hilbert-include", "-pipe", "-read", "two.txt"},
+       {"#properties [Hilbert, DRLDRL(2,0)]", "[1-2*T^2+T^4,1+2*T+T^2,0,4]"},
+       ""},
+      // The lex header stands for the change of ordering; nothing is computed.
+      {{"-change", "-pipe", "-read", "two.txt"}, {"#properties [GB, Lexp]\n#list\n"}, "x^2"},
+      {{"-lextri", "-pipe", "-quiet", "-read", "two.txt"},
+       {"#properties [GB, DRLDRL(2,0), TRIANG]", "[[x^2+6,y^2+6*x]]"},
+       ""},
+      // -vect leaves the one-prime domain as it is.
+      {{"-vect", "3", "-quiet", "-read", "two.txt"}, {"[x^2+6,y^2+6*x]"}, ""},
+      // Without "#modulo" the prime is the one -prime gave.
+      {{"-prime", "31991", "-quiet", "-read", "np.txt"}, {"[x^2+31990,y^2+31990*x]"}, ""},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_serveur(c.args, dir.path());
+    EXPECT_EQ(r.status, 0) << c.args.back() << "\n" << r.out;
+    size_t at = 0;
+    for (const std::string& e : c.expected) {
+      at = r.out.find(e, at);
+      EXPECT_NE(at, std::string::npos) << e << "\n" << r.out;
+      if (at == std::string::npos) break;
+    }
+    if (!c.absent.empty()) {
+      EXPECT_EQ(r.out.find(c.absent), std::string::npos) << r.out;
+    }
+  }
+}
+
+// -save copies the result in the channel form; with the ring declared in
+// front and QUIT behind, it replays through "-read @file" and through
+// "#read" in the data to the same basis.
+TEST_F(Serveur_Text, SavedResultReplays) {
+  Temp_Dir dir;
+  write_file(dir / "two.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^2-1, y^2-x]\n");
+  const auto saved = run_serveur({"-quiet", "-save", "basis.bin", "-read", "two.txt"}, dir.path());
+  ASSERT_EQ(saved.status, 0) << saved.out;
+  const std::string words = file_text(dir / "basis.bin");
+  ASSERT_FALSE(words.empty());
+  // MSG_TOV_set_nb_block 2 2, the saved list (MSG_TOV_Begin ...), MSG_TOV_QUIT.
+  const std::string ring("\0\0\0\x55\0\0\0\x02\0\0\0\x02", 12);
+  write_file(dir / "replay.bin", ring + words + std::string("\0\0\0\x03", 4));
+  write_file(dir / "read.txt", "#vars [x,y]\n#modulo 7\n#list\n#read replay.bin\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-quiet", "-read", "@replay.bin"},
+                                               std::vector<std::string>{"-quiet", "-read", "read.txt"}}) {
+    const auto r = run_serveur(args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("+6*"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+  }
+  const auto r = run_serveur({"-quiet", "-read", "read.txt"}, dir.path());
+  EXPECT_NE(r.out.find("[x^2+6,y^2+6*x]"), std::string::npos) << r.out;
+}
+
+// The generic-position helpers on a file: -prepare-useless prints the
+// polynomials of degree 1 in their main variable, -prepare-shape prints
+// nothing.  -split asks its first step for a given triangular set in the
+// extra last variable "?", which no system has; without the first split
+// each component goes to its own file, in shape position.
+TEST_F(Serveur_Text, GenericPositionFromTheCommandLine) {
+  Temp_Dir dir;
+  write_file(dir / "u.txt", "#vars [x,y]\n#modulo 7\n#list\n[x-y, y^3-1]\n");
+  write_file(dir / "s.txt", "#vars [x,y,z]\n#modulo 7\n#list\n[x-y-z, y^2-1, z^2-1]\n");
+  const auto useless = run_serveur({"-prepare-useless", "-read", "u.txt"}, dir.path());
+  EXPECT_EQ(useless.status, 0) << useless.out;
+  EXPECT_NE(useless.out.find("[x+6*y]"), std::string::npos) << useless.out;
+  const auto shape = run_serveur({"-prepare-shape", "-read", "u.txt"}, dir.path());
+  EXPECT_EQ(shape.status, 0) << shape.out;
+  EXPECT_EQ(shape.out.find('['), std::string::npos) << shape.out;
+  const auto split = run_serveur({"-split", "-read", "s.txt"}, dir.path());
+  EXPECT_EQ(split.status, 3) << split.out;
+  EXPECT_NE(split.out.find("The already computed triangular set is not valid size is 0 and should be 1!"),
+            std::string::npos)
+      << split.out;
+  const auto cut = run_serveur({"-split", "-avoid-first-split", "-cut", "c%d", "-read", "s.txt"}, dir.path());
+  EXPECT_EQ(cut.status, 0) << cut.out;
+  EXPECT_NE(cut.out.find("Output: []"), std::string::npos) << cut.out;
+  for (const char* name : {"c1.1", "c1.2"}) {
+    std::ifstream f(dir / name);
+    std::stringstream text;
+    text << f.rdbuf();
+    EXPECT_NE(text.str().find("#C Dimension: 0, Degree: 2\n"), std::string::npos) << name << text.str();
+    EXPECT_NE(text.str().find(", TRIANG, PRIME]"), std::string::npos) << name << text.str();
+  }
+}
+
+// The errors of the command line name what is wrong; the banner and the
+// help title carry this build's number.
+TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {
+  Temp_Dir dir;
+  write_file(dir / "two.txt", "#vars [x,y]\n#list\n[x^2-1, y^2-x]\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"-block", "9999", "-read", "two.txt"}, "-block 9999 is longer than the 2 variables of the header's first group"},
+      {{"99999999999"}, "Cannot build an example system of 99999999999 variables: the count is out of range"},
+      {{"-read", "."}, ". is a directory, not an input file"},
+      {{"-read", "@."}, ". is a directory, not an input file"},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_serveur(c.args, dir.path());
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  const auto version = run_serveur({"-version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("#C *** Tov 4.0 (1599)"), std::string::npos) << version.out;
+  const auto help = run_serveur({"-help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("version 4.0.1599\n Computing with DRLDRL and GFC coefficients\n"), std::string::npos)
+      << help.out;
+}
+
+}  // namespace
