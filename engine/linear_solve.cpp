@@ -14,6 +14,8 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
+UI32 solve_rows = 0;
+
 namespace {
 
 bool first_solve = true;
@@ -52,6 +54,7 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   sort_rows_for_elimination(M, r);
+  solve_rows = r;
   if (first_solve) {
     first_solve = false;
     on_first_solve();

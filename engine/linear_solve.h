@@ -10,6 +10,10 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
+// The number of rows of the matrix being reduced (for a build that looks
+// ahead to the rows after the one it is asked for).
+extern UI32 solve_rows;
+
 // Called once, before the first reduction of the process.
 void on_first_solve();
 // The accumulator line of a matrix of N columns, ready for the first row.

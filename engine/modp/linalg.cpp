@@ -11,6 +11,7 @@
 #include "column_stream.h"
 #include "linalg_common.h"
 #include "linalg_kernels16.h"
+#include "linalg_lanes.h"
 #include "linalg_settings.h"
 #include "linear_solve.h"
 #include "matrix_rows.h"
@@ -33,6 +34,9 @@ UI32 context_vectorize = 0;
 inline UI32 red(UI64 v) { return reducer(v); }
 
 }  // namespace
+
+UI32 current_prime() { return prime; }
+const Reducer16& current_reducer() { return reducer; }
 
 void context(UI32 i) {
   prime = QUARN(Primes)[i];
@@ -79,13 +83,13 @@ inline void add_row(UI64* acc, UI32 m, Matrix_Row* pivot) {
     QUARN(lzw_basic_step_lin_d_2)(acc, m, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
 }
 
+}  // namespace
+
 void vanish(Matrix_Row* row) {
   row->first_col = 0;
   row->width = 0;
   row_coefs(row)[0] = nullptr;
 }
-
-}  // namespace
 
 UI64* reduction(I32* pivots, Matrix_Row* row, Matrix_Row** rows, I32 index, UI64* acc) {
   decompress_lzw(acc, row);
@@ -209,11 +213,11 @@ Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k) {
   p->w[kInputMark] = row->second_origin;
   const Dom* r = row_coefs(row)[0];
   if (nt) {
-    p->monos[0] = T->s[T->s[k].slot_of_code].mono - 1;
+    p->monos[0] = T->s[T->slot_of_code[k]].mono - 1;
     coefs(p)[0][0] = r[0];
   }
   walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) {
-    p->monos[i] = T->s[T->s[k - off].slot_of_code].mono - 1;
+    p->monos[i] = T->s[T->slot_of_code[k - off]].mono - 1;
     coefs(p)[0][i] = r[i];
   });
   return p;
@@ -223,10 +227,13 @@ void on_first_solve() {}
 
 UI64* new_line(UI32 N) {
   global_dim_M = N;
+  lanes_begin(N);
   return static_cast<UI64*>(QUARN(alloc64)(sizeof(UI64) * (N ? N : 1)));
 }
 
 Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, UI64* line) {
+  Matrix_Row* fresh;
+  if (lanes_reduce(P, M, solve_rows, i, line, &fresh)) return fresh;
   UI64* a = reduction(P, M[i], M, i, line);
   mark_useless();
   return a ? compact_result1(a, M, i, global_dim_M) : nullptr;

@@ -71,6 +71,81 @@ __attribute__((always_inline)) inline void stream_axpy16_body(UI64* __restrict a
   }
 }
 
+// One term added to the interleaved rows.  An entry is 32 bits: a product
+// of two residues is below p^2 < 2^32, so a sum wraps at most once, and a
+// wrap is made good by adding 2^32 mod p (the sum is then below p^2 + p,
+// congruent to the true one).
+struct LanesScalar {
+  struct M {
+    UI32 m[kLanes];
+    UI32 wrap;
+  };
+  static void load(M* out, const UI32* m, UI32 wrap) {
+    for (UI32 l = 0; l < kLanes; l++) out->m[l] = m[l];
+    out->wrap = wrap;
+  }
+  static void add(UI32* __restrict a, const M& m, UI32 r) {
+    for (UI32 l = 0; l < kLanes; l++) a[l] = lane_add(a[l], m.m[l] * r, m.wrap);
+  }
+};
+
+// The same, eight rows per vector; the unsigned comparison that finds a
+// wrap is a maximum: the sum wrapped when it is below the product.
+struct LanesAvx2 {
+  static constexpr UI32 kVectors = kLanes / 8;
+  struct M {
+    __m256i v[kVectors];
+    __m256i wrap;
+  };
+  __attribute__((target("avx2"))) static void load(M* out, const UI32* m, UI32 wrap) {
+    for (UI32 i = 0; i < kVectors; i++) out->v[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 8 * i));
+    out->wrap = _mm256_set1_epi32((int)wrap);
+  }
+  __attribute__((target("avx2"))) static void add(UI32* __restrict a, const M& m, UI32 r) {
+    __m256i* p = reinterpret_cast<__m256i*>(a);
+    const __m256i rv = _mm256_set1_epi32((int)r);
+    for (UI32 i = 0; i < kVectors; i++) {
+      __m256i prod = _mm256_mullo_epi32(m.v[i], rv);
+      __m256i sum = _mm256_add_epi32(_mm256_loadu_si256(p + i), prod);
+      __m256i kept = _mm256_cmpeq_epi32(_mm256_max_epu32(sum, prod), sum);
+      _mm256_storeu_si256(p + i, _mm256_add_epi32(sum, _mm256_andnot_si256(kept, m.wrap)));
+    }
+  }
+};
+
+template <class Lanes>
+__attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI32* __restrict acc, const UI32* m, UI32 wrap,
+                                                                     const UI8* __restrict s,
+                                                                     const Dom* __restrict r, UI32 ncodes) {
+  typename Lanes::M mv;
+  Lanes::load(&mv, m, wrap);
+  UI32* a = acc;
+  r++;
+  for (UI32 c = 0; c < ncodes; c++) {
+    UI32 b = *s++;
+    if (b <= 0x7F) {
+      a += kLanes * b;
+      Lanes::add(a, mv, *r++);
+    } else if (b != 0xFF) {
+      for (UI32 k = b - 0x80; k > 0; k--) {
+        a += kLanes;
+        Lanes::add(a, mv, *r++);
+      }
+    } else {
+      UI32 gap;
+      if (s[0] == 0xFF) {
+        gap = ((UI32)s[1] << 16) | ((UI32)s[2] << 8) | s[3];
+        s += 4;
+      } else {
+        gap = ((UI32)s[0] << 8) | s[1];
+        s += 2;
+      }
+      a += (std::size_t)kLanes * gap;
+      Lanes::add(a, mv, *r++);
+    }
+  }
+}
+
 StreamAxpy16 choose() { return have_avx2() ? stream_axpy16_avx2 : stream_axpy16_scalar; }
 
 }  // namespace
@@ -82,6 +157,16 @@ void stream_axpy16_scalar(UI64* acc, UI32 m, const UI8* stream, const Dom* r, UI
 __attribute__((target("avx2"))) void stream_axpy16_avx2(UI64* acc, UI32 m, const UI8* stream, const Dom* r,
                                                          UI32 ncodes) {
   stream_axpy16_body<RunAvx2>(acc, m, stream, r, ncodes);
+}
+
+void stream_axpy16_lanes_scalar(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
+                                UI32 ncodes) {
+  stream_axpy16_lanes_body<LanesScalar>(acc, m, wrap, stream, r, ncodes);
+}
+
+__attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI32* acc, const UI32* m, UI32 wrap,
+                                                               const UI8* stream, const Dom* r, UI32 ncodes) {
+  stream_axpy16_lanes_body<LanesAvx2>(acc, m, wrap, stream, r, ncodes);
 }
 
 UI32* column_scratch(UI32 n) {
@@ -97,12 +182,29 @@ UI32* column_scratch(UI32 n) {
   return buf;
 }
 
+UI32* lane_scratch(std::size_t n) {
+  static UI32* buf = nullptr;
+  static std::size_t cap = 0;
+  if (n > cap) {
+    std::size_t want = n > 2 * cap ? n : 2 * cap;
+    std::free(buf);
+    buf = static_cast<UI32*>(std::aligned_alloc(32, (sizeof(UI32) * want + 31) & ~std::size_t(31)));
+    if (!buf) {
+      cap = 0;
+      QUARN(Fatal)("Not enough memory for %lu accumulators\n", (unsigned long)want);
+    }
+    cap = want;
+  }
+  return buf;
+}
+
 bool have_avx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
 
 StreamAxpy16 stream_axpy16 = choose();
+StreamAxpy16Lanes stream_axpy16_lanes = have_avx2() ? stream_axpy16_lanes_avx2 : stream_axpy16_lanes_scalar;
 
 }  // namespace QUARN_NS
 }  // namespace quarn

@@ -39,10 +39,37 @@ bool have_avx2();
 // same sums.
 extern StreamAxpy16 stream_axpy16;
 
+// Several rows at once (kLanes, a multiple of 8), their accumulators
+// interleaved (acc[kLanes t + l] is row l's accumulator at offset t): adds
+// m[l] * r[i] to row l at the offset of the i-th term after the leading one
+// (i from 1); m[l] < p.  A row whose multiplier is 0 gets nothing added.
+// The accumulators are 32 bits, kept congruent modulo p with lane_add.
+constexpr UI32 kLanes = 32;
+
+// a + x modulo 2^32, plus wrap = 2^32 mod p when the sum wraps: congruent to
+// a + x modulo p.  With x < p^2 (a product of two residues) it cannot wrap
+// twice.
+inline UI32 lane_add(UI32 a, UI32 x, UI32 wrap) {
+  UI32 s = a + x;
+  return s + (s < x ? wrap : 0);
+}
+
+using StreamAxpy16Lanes = void (*)(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
+                                   UI32 ncodes);
+void stream_axpy16_lanes_scalar(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
+                                UI32 ncodes);
+void stream_axpy16_lanes_avx2(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
+                              UI32 ncodes);
+extern StreamAxpy16Lanes stream_axpy16_lanes;
+
 // Room for n column positions, reused by every row compaction of the
 // process (the positions are needed only until the row is re-encoded, so
 // they are not left behind in the zone, one full width per row).
 UI32* column_scratch(UI32 n);
+// Room for n interleaved accumulators, 32-byte aligned, reused in the same
+// way by every matrix (kLanes per column: too large for the step's zone
+// chunks on wide matrices).
+UI32* lane_scratch(std::size_t n);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

@@ -57,9 +57,12 @@ TEST(PrimeField, ScalarKernelsGiveTheSameBases) {
   tesk::System sys = read_data("katsura6.in");
   auto chosen = basis_mod(sys, 65521);
   StreamAxpy16 kept = stream_axpy16;
+  StreamAxpy16Lanes kept4 = stream_axpy16_lanes;
   stream_axpy16 = stream_axpy16_scalar;
+  stream_axpy16_lanes = stream_axpy16_lanes_scalar;
   auto scalar = basis_mod(sys, 65521);
   stream_axpy16 = kept;
+  stream_axpy16_lanes = kept4;
   EXPECT_EQ(scalar, chosen);
 }
 
@@ -121,6 +124,68 @@ TEST(PrimeField, StreamRowAdditionVariantsAgree) {
     got.assign(want.size(), 3);
     f(got.data(), m, stream.data(), r.data(), ncodes);
     EXPECT_EQ(got, want);
+  }
+}
+
+// The 32-bit interleaved accumulators: a sum that wraps past 2^32 is made
+// good by 2^32 mod p, at the edges of the range.
+TEST(PrimeField, WrappingLaneAdditionStaysCongruent) {
+  const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p), top = (p - 1) * (p - 1);
+  for (auto [a, x] : std::vector<std::pair<UI32, UI32>>{
+           {0, 0}, {0xFFFFFFFFu, 1}, {0xFFFFFFFFu, top}, {top, top}, {0xFFFFFFFFu - top, top}, {12345, top}}) {
+    UI32 s = lane_add(a, x, wrap);
+    EXPECT_EQ(s % p, ((UI64)a + x) % p) << a << " + " << x;
+  }
+}
+
+// Adding a multiple of a stream row to interleaved rows, in every variant,
+// against exact sums: some multipliers 0 (those rows stay as they were),
+// the others at the extremes, the accumulators starting near 2^32 so that
+// sums wrap; and a stream of no codes, which adds nothing.  The variants
+// give the same 32-bit values, not only the same residues.
+TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
+  const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p);
+  std::mt19937 rng(5);
+  std::vector<UI32> cols = {0};
+  while (cols.size() < 2000) {
+    UI32 kind = rng() % 10;
+    UI32 gap = kind < 6 ? 1 + rng() % 5 : kind < 9 ? 126 + rng() % 300 : 1;
+    if (cols.size() == 700 || cols.size() == 1400) gap = 65280 + rng() % 9;  // three-byte gaps
+    UI32 run = kind == 9 ? 1 + rng() % 300 : 1;
+    cols.push_back(cols.back() + gap);
+    for (UI32 k = 1; k < run; k++) cols.push_back(cols.back() + 1);
+  }
+  UI32 n = (UI32)cols.size();
+  std::vector<UI8> stream(5 * n);
+  UI32 bytes;
+  UI32 ncodes = encode_gaps(cols.data(), n, stream.data(), (UI32)stream.size(), &bytes);
+  std::vector<Dom> r(n);
+  for (auto& x : r) x = (Dom)(rng() % p);
+  r[1] = p - 1;
+  UI32 ms[kLanes];
+  for (UI32 l = 0; l < kLanes; l++) ms[l] = std::vector<UI32>{p - 1, 0, 1, 40000}[l % 4] + (l % 4 == 3 ? l : 0);
+  std::size_t len = (std::size_t)kLanes * (cols.back() + 1);
+  std::vector<UI32> start(len);
+  for (auto& x : start) x = 0xFFFFFFFFu - rng() % 1000;
+  std::vector<UI64> exact(start.begin(), start.end());
+  for (int times = 0; times < 3; times++)
+    for (UI32 l = 0; l < kLanes; l++)
+      walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { exact[kLanes * off + l] += (UI64)ms[l] * r[i]; });
+  std::vector<StreamAxpy16Lanes> variants = {stream_axpy16_lanes_scalar, stream_axpy16_lanes};
+  if (have_avx2()) variants.push_back(stream_axpy16_lanes_avx2);
+  std::vector<UI32> first;
+  for (StreamAxpy16Lanes f : variants) {
+    std::vector<UI32> got = start;
+    for (int times = 0; times < 3; times++) f(got.data(), ms, wrap, stream.data(), r.data(), ncodes);
+    f(got.data(), ms, wrap, stream.data(), r.data(), 0);
+    for (std::size_t i = 0; i < len; i++) ASSERT_EQ(got[i] % p, exact[i] % p) << "entry " << i;
+    for (std::size_t i = 0; i < len; i++) {
+      if (ms[i % kLanes] == 0) {
+        ASSERT_EQ(got[i], start[i]) << "entry " << i;
+      }
+    }
+    if (first.empty()) first = got;
+    EXPECT_EQ(got, first);
   }
 }
 

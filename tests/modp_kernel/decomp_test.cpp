@@ -284,21 +284,6 @@ class Two_Steps_Test : public Decomp_Test {
   }
 };
 
-TEST_F(Two_Steps_Test, GenericPositionPathIsReportedClearly) {
-  const std::string text =
-      "Pas fait mainVariable_DRLDRL ! (the decomposition in generic position needs the main variable with its "
-      "degree, which the DRLDRL order does not provide)\n";
-  List G = split_system();
-  EXPECT_EQ(fatal_of([&] { extract_useful_part(G); }), text);
-  EXPECT_EQ(fatal_of([&] { decomp_univ_prime(G, nullptr); }), text);
-  EXPECT_EQ(fatal_of([&] { decomp_2steps(G, 0); }), text);
-  EXPECT_EQ(extract_useless_part(nullptr), nullptr);
-  List_List_DMP__DRLDRL__GFC one = decomp2_univ_prime(nullptr, 0, 2);
-  ASSERT_NE(one, nullptr);
-  EXPECT_EQ(one->_first, nullptr);
-  EXPECT_EQ(one->_rest, nullptr);
-}
-
 TEST_F(Two_Steps_Test, PatternsAndGraphLinesPerComponent) {
   List G = split_system();
   char dir[] = "/tmp/lextriXXXXXX";

@@ -108,11 +108,16 @@ TEST_F(Modp_Loop, ChangedAndRemovedCommandsKeepTheChannelInStep) {
   word(MSG_TOV_set_vect);
   word(3);
   for (UI32 p : {11u, 13u, 17u}) word(p);
+  word(MSG_TOV_set_vect);  // no words at all
+  word(0);
   writer_->flush();
   Messages m = MSG_TOV_UNKNOWN;
   reader_->parse(m, MSG_TOV_UNKNOWN);
+  reader_->parse(m, MSG_TOV_UNKNOWN);
   // The change of ordering to lex is gone from this build.
-  for (Messages code : {MSG_TOV_CHANGE, MSG_TOV_RMT_SEND_GLBASIS}) execute(code);
+  const Messages removed[] = {MSG_TOV_CHANGE, MSG_TOV_CHANGE_FIRST_POL, MSG_TOV_RMT_SAVE_TXT_LEX,
+                              MSG_TOV_RMT_CHANGE, MSG_TOV_RMT_SEND_GLBASIS};
+  for (Messages code : removed) execute(code);
   word(MSG_TOV_LOOPBACK);
   word(MSG_TOV_SYNC);
   writer_->flush();
@@ -120,8 +125,9 @@ TEST_F(Modp_Loop, ChangedAndRemovedCommandsKeepTheChannelInStep) {
   reader_->flush();
   EXPECT_EQ(reply_words(), encoded([](BUS& b) { b << MSG_TOV_SYNC; }));
   const std::string text = log.text();
-  for (const char* line : {"unknown msg 25", "MSG_TOV_CHANGE", "unknown msg 183", "MSG_TOV_RMT_SEND_GLBASIS"})
-    EXPECT_NE(text.find(line), std::string::npos) << text;
+  for (Messages code : removed)
+    EXPECT_NE(text.find("unknown msg " + std::to_string(code) + " " + C__debugMessages(code)), std::string::npos)
+        << code << ": " << text;
   EXPECT_EQ(characterisc_GFC(), 7u);
 }
 

@@ -66,7 +66,40 @@ TEST(Serveur_Modp, SplitRunsAndTheirCounts) {
       << none.out;
 }
 
-TEST(Serveur_Modp, ExampleSystemModuloTovprime) {
+// The example ring is declared with first block 0: TOVBLOCK gives its
+// length, or the order stops.
+class Example_System : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("TOVBLOCK", "3", 1); }
+  void TearDown() override { unsetenv("TOVBLOCK"); }
+};
+
+TEST_F(Example_System, FirstBlockComesFromTovblock) {
+  Temp_Dir dir;
+  unsetenv("TOVBLOCK");
+  const auto none = run_serveur({"3"}, dir.path());
+  EXPECT_EQ(none.status, 3) << none.out;
+  EXPECT_NE(none.out.find("You must specify the length of the first block"), std::string::npos) << none.out;
+  // One variable needs no first block.
+  const auto one = run_serveur({"1"}, dir.path());
+  EXPECT_EQ(one.status, 0) << one.out;
+  // The block order {a}, {b, c}: a + b + c, the only one with a, leads.
+  setenv("TOVBLOCK", "1", 1);
+  const auto elim = run_serveur({"3"}, dir.path());
+  EXPECT_EQ(elim.status, 0) << elim.out;
+  EXPECT_NE(elim.out.find("Output: [a+b+c,c^3+65520,b^2+b*c+c^2]"), std::string::npos) << elim.out;
+}
+
+// A zero-dimensional example basis is decomposed with no option asked.
+TEST_F(Example_System, ZeroDimensionalBasisIsDecomposed) {
+  Temp_Dir dir;
+  const auto r = run_serveur({"-quiet", "3"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Output: [["), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("zero dimensinal"), std::string::npos) << r.out;
+}
+
+TEST_F(Example_System, ModuloTovprime) {
   Temp_Dir dir;
   setenv("TOVPRIME", "31991", 1);
   const auto r = run_serveur({"3"}, dir.path());
@@ -130,6 +163,33 @@ class Command_File : public Modp_Test {
   }
   Temp_Dir dir_;
 };
+
+// A code CHANGE or LEXTRI after the last QUIT takes the loop's last basis:
+// no list follows, nothing is computed, and the basis is decomposed.
+TEST_F(Command_File, ChangeOrLextriAfterQuitDecomposesTheLastBasis) {
+  for (Messages code : {MSG_TOV_CHANGE, MSG_TOV_LEXTRI}) {
+    const std::string path = dir_ / "last.bin";
+    {
+      WBUS out(path.c_str());
+      for (UI32 w : {UI32(MSG_TOV_set_module), 7u, UI32(MSG_TOV_set_nb_block), 2u, 1u,
+                     UI32(MSG_TOV_RMT_PRETEND_GBASIS)})
+        out.ecrirei(&w, 4);
+      List l = cons_List_DMP__DRLDRL__GFC(
+          poly({{1, {7, 0}}, {-1, {1, 0}}}),
+          cons_List_DMP__DRLDRL__GFC(poly({{1, {1, 1}}, {-1, {0, 1}}}),
+                                     cons_List_DMP__DRLDRL__GFC(poly({{1, {0, 2}}, {-1, {0, 1}}}), nullptr)));
+      out_protocol_List_DMP__DRLDRL__GFC(out, l, FALSE);
+      kill_all_List_DMP__DRLDRL__GFC(l);
+      for (UI32 w : {UI32(MSG_TOV_QUIT), UI32(code)}) out.ecrirei(&w, 4);
+      out.flush();
+      out.kill();
+    }
+    const auto r = run_serveur({"-file", "last.bin"}, dir_.path());
+    EXPECT_EQ(r.status, 0) << code << ": " << r.out;
+    EXPECT_EQ(r.out.find("Input: "), std::string::npos) << code << ": " << r.out;
+    EXPECT_NE(r.out.find("Output: [[a+6,b+6],[a^7+6*a,b]]"), std::string::npos) << code << ": " << r.out;
+  }
+}
 
 TEST_F(Command_File, ZeroDimensionalBasisIsDecomposedOthersAreNot) {
   write(dir_ / "split.bin",

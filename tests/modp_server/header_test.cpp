@@ -102,17 +102,22 @@ TEST_F(Header, DataAreReadModuloTheFilesPrime) {
 TEST_F(Header, NamesOutsideTheRingAndZeroDivisionsAreRefused) {
   struct Case {
     I32 block;
+    Boolean intersect;
     const char* data;
     const char* error;
   } cases[] = {
       // Under -block the second group lies outside the ring.
-      {1, "[z + x]", "not declared in the header"},
-      {-1, "[x/7]", "Inverse of 0"},
-      {-1, "[w]", "n'est pas une variable"},
+      {1, FALSE, "[z + x]", "not declared in the header"},
+      {-1, FALSE, "[x/7]", "Inverse of 0"},
+      {-1, FALSE, "[w]", "w n'est pas une variable"},
+      // Under -intersect a name that is not in the first group is no
+      // variable at all.
+      {-1, TRUE, "[z + x]", "z n'est pas une variable"},
   };
   for (const Case& c : cases) {
     reset();
     want_block = c.block;
+    want_intersect = c.intersect;
     const std::string text = std::string("#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n") + c.data;
     const std::string e = fatal_of([&] {
       String_or_File sof(text.c_str());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,38 @@ TEST_F(Serveur_Text, SavedResultReplays) {
   EXPECT_NE(r.out.find("[x^2+6,y^2+6*x]"), std::string::npos) << r.out;
 }
 
+// The generic-position helpers on a file: -prepare-useless prints the
+// polynomials of degree 1 in their main variable, -prepare-shape prints
+// nothing.  -split asks its first step for a given triangular set in the
+// extra last variable "?", which no system has; without the first split
+// each component goes to its own file, in shape position.
+TEST_F(Serveur_Text, GenericPositionFromTheCommandLine) {
+  Temp_Dir dir;
+  write_file(dir / "u.txt", "#vars [x,y]\n#modulo 7\n#list\n[x-y, y^3-1]\n");
+  write_file(dir / "s.txt", "#vars [x,y,z]\n#modulo 7\n#list\n[x-y-z, y^2-1, z^2-1]\n");
+  const auto useless = run_serveur({"-prepare-useless", "-read", "u.txt"}, dir.path());
+  EXPECT_EQ(useless.status, 0) << useless.out;
+  EXPECT_NE(useless.out.find("[x+6*y]"), std::string::npos) << useless.out;
+  const auto shape = run_serveur({"-prepare-shape", "-read", "u.txt"}, dir.path());
+  EXPECT_EQ(shape.status, 0) << shape.out;
+  EXPECT_EQ(shape.out.find('['), std::string::npos) << shape.out;
+  const auto split = run_serveur({"-split", "-read", "s.txt"}, dir.path());
+  EXPECT_EQ(split.status, 3) << split.out;
+  EXPECT_NE(split.out.find("The already computed triangular set is not valid size is 0 and should be 1!"),
+            std::string::npos)
+      << split.out;
+  const auto cut = run_serveur({"-split", "-avoid-first-split", "-cut", "c%d", "-read", "s.txt"}, dir.path());
+  EXPECT_EQ(cut.status, 0) << cut.out;
+  EXPECT_NE(cut.out.find("Output: []"), std::string::npos) << cut.out;
+  for (const char* name : {"c1.1", "c1.2"}) {
+    std::ifstream f(dir / name);
+    std::stringstream text;
+    text << f.rdbuf();
+    EXPECT_NE(text.str().find("#C Dimension: 0, Degree: 2\n"), std::string::npos) << name << text.str();
+    EXPECT_NE(text.str().find(", TRIANG, PRIME]"), std::string::npos) << name << text.str();
+  }
+}
+
 // The errors of the command line name what is wrong; the banner and the
 // help title carry this build's number.
 TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {
@@ -154,7 +187,6 @@ TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {
       {{"99999999999"}, "Cannot build an example system of 99999999999 variables: the count is out of range"},
       {{"-read", "."}, ". is a directory, not an input file"},
       {{"-read", "@."}, ". is a directory, not an input file"},
-      {{"-prepare-useless", "-read", "two.txt"}, "#error (fatal): "},
   };
   for (const Case& c : cases) {
     const auto r = run_serveur(c.args, dir.path());

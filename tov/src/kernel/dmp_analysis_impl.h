@@ -647,7 +647,9 @@ auto Dmp<I>::coeff(Poly p) -> Poly {
     }
     return hMonic(r);
   } else if constexpr (L::has_degree) {
+    // The one-block degree order has no main degree: a fatal error.
     Ord::mainDegree(p != nullptr ? deg(p) : nullptr);
+    return nullptr;
   } else {
     return coeff(p, mainVariable(p));
   }

@@ -161,8 +161,13 @@ class Monomial_Order {
   static bool is_eliminated(const Word* e, int k);
   static bool is_eliminated(const Word* e) { return L::nb_blocks == 1 || is_eliminated(e, first_block()); }
   static int mainVariable(const Word* e);
+  // The main variable with its exponent.  The lex order and the two-block
+  // order give it; in the one-block degree order it is a fatal error.
+  static constexpr bool gives_main_degree = L::nb_blocks == 2 || !L::has_degree;
   static int mainVariable(const Word* e, unsigned& d);
-  [[noreturn]] static int mainDegree(const Word* e);
+  // The exponent of the main variable (0 for the unit monomial); only the
+  // two-block order gives it, the others stop.
+  static unsigned mainDegree(const Word* e);
   static bool is_sym_orbit(const Word* e);
   static void permut(Word* e, const int* perm);
   static void mirror(Word* e);
@@ -344,7 +349,7 @@ class Monomial_Order {
   inline bool is_eliminated_##O(Const_Compact_##O e) { return O##_Order::is_eliminated(e); }                           \
   inline int mainVariable_##O(Const_Compact_##O e) { return O##_Order::mainVariable(e); }                              \
   inline int mainVariable_##O(Const_Compact_##O e, unsigned& d) { return O##_Order::mainVariable(e, d); }              \
-  inline int mainDegree_##O(Const_Compact_##O e) { O##_Order::mainDegree(e); }                                         \
+  inline unsigned mainDegree_##O(Const_Compact_##O e) { return O##_Order::mainDegree(e); }                            \
   inline bool is_sym_orbit_##O(Const_Compact_##O e) { return O##_Order::is_sym_orbit(e); }                             \
   inline void permut_##O(O e, const int* perm) { O##_Order::permut(e, perm); }                                         \
   inline void mirror_##O(O e) { O##_Order::mirror(e); }                                                                \

@@ -93,7 +93,7 @@ int Monomial_Order<L>::mainVariable(const Word* e) {
 
 template <class L>
 int Monomial_Order<L>::mainVariable(const Word* e, unsigned& d) {
-  if constexpr (L::has_degree) {
+  if constexpr (!gives_main_degree) {
     Fatal("Pas fait mainVariable_%s !\n", L::name);
   } else {
     for (int j = 0; j < n(); ++j)
@@ -104,8 +104,14 @@ int Monomial_Order<L>::mainVariable(const Word* e, unsigned& d) {
 }
 
 template <class L>
-int Monomial_Order<L>::mainDegree(const Word*) {
-  Fatal("Pas fait mainDegree_%s\n", L::name);
+unsigned Monomial_Order<L>::mainDegree(const Word* e) {
+  if constexpr (L::nb_blocks == 2) {
+    unsigned d = 0;
+    mainVariable(e, d);
+    return d;
+  } else {
+    Fatal("Pas fait mainDegree_%s\n", L::name);
+  }
 }
 
 template <class L>

@@ -67,19 +67,36 @@ State step(State S, bool& finished);
 List_List_DG split_components(List_List_DG comps);
 
 // The two-step driver (k: the variable count of the first split) and the
-// pieces of the decomposition in generic position.  That decomposition
-// needs the main variable with its degree, which this order does not give:
-// it stops with a fatal error on any nonempty list.
+// decomposition in generic position (generic_position.cpp): a separating
+// linear form in the last variable, which must be free and alone in the
+// second block (or become so by moving it to a free first variable).
 List_List_DG decomp_2steps(List_DG L, int k);
 List_List_DG decomp_2steps_minimal(List_DG L, int k);
 List_List_DG more_decomp(List_DG L);
 List_List_DG decomp_univ_prime(List_DG comp, List_DG extra);
 List_List_DG decomp_univ_prime_minimal(List_DG comp, List_DG extra);
+// The components of L in generic position, k the mode of the first
+// linear form.  An empty L gives one empty component.
 List_List_DG decomp2_univ_prime(List_DG L, int k, int blk);
-void extract_parts(List_DG L, int blk, List_DG& useful, List_DG& useless);
+// L sorted smallest first, split into the polynomials of degree 1 in their
+// main variable (useless) and the others (useful); whether a useful one
+// has its main variable below n - blk.
+bool extract_parts(List_DG L, int blk, List_DG& useful, List_DG& useless);
+// At most one polynomial of degree above 1 in its main variable.
 bool is_shape(List_DG L);
 List_DG extract_useful_part(List_DG L);
 List_DG extract_useless_part(List_DG L);
+// The linear form x(n-1) - (+-) x_v over the main variables of L (mode 0:
+// all minus, mode 1: alternating), in front of L sorted smallest first.
+List_DG generic_position(List_DG L, int mode);
+// The exponent of the last variable moved to the first, terms re-sorted.
+Poly_DG revert_order(Poly_DG p);
+List_DG revert_order(List_DG L);
+// The product of the total degrees of the useful polynomials of L whose
+// main variable is not the last variable.
+int upper_bound_components(List_DG L);
+// comps, each with extra in front, followed by pending.
+List_List_DG add_to_do(List_List_DG pending, List_List_DG comps, List_DG extra);
 // Groebner bases: Tov(L) by the library's driver, Quarn(L, blk) with the
 // first block blk (0: the one of the ring).
 List_DG Tov(List_DG L);

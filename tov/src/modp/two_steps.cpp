@@ -1,9 +1,7 @@
 // The two-step driver of the decomposition: a first split of the input,
 // then each first-step component decomposed further, with the graph labels
 // and component-file patterns numbered per component.  The further step
-// goes through the decomposition in generic position, which needs the main
-// variable with its degree, and this order does not provide it: that step
-// stops with a fatal error for any nonempty component.
+// goes through the decomposition in generic position.
 #include <string>
 
 #include "admin/files.h"
@@ -16,12 +14,6 @@
 namespace {
 
 using X = DMP__DRLDRL__GFC_Ops;
-
-[[noreturn]] void no_generic_position() {
-  Fatal(
-      "Pas fait mainVariable_DRLDRL ! (the decomposition in generic position needs the main variable with its degree, "
-      "which the DRLDRL order does not provide)\n");
-}
 
 // A copy of the spine of L, the polynomials shared.
 List_DG spine(List_DG L) {
@@ -86,7 +78,9 @@ List_List_DG two_steps(List_DG L, int k, bool minimal, Decompose decompose, Furt
   const std::string pattern = want_cut != nullptr ? want_cut : "";
   List_DG rest = nullptr;
   List_DG G = first_part(L, rest, k);
-  if (!want_avoid_first_gbasis) G = Quarn(G, 0);
+  // The basis is computed in place: on copies, as G shares the caller's
+  // polynomials.
+  if (!want_avoid_first_gbasis) G = Quarn(copy_all_List_DMP__DRLDRL__GFC(G), 0);
   if (want_graph != nullptr) graph_display(G, rest, 0, nullptr);
   List_List_DG comps =
       (!minimal && want_avoid_first_split) ? cons_List_List_DMP__DRLDRL__GFC(G, nullptr) : decompose(G);
@@ -114,32 +108,6 @@ List_DG Tov(List_DG L) { return GC_groebner__DRLDRL__GFC_d(L); }
 List_DG Quarn(List_DG L, int blk) {
   want_block = blk == 0 ? -1 : blk;
   return Tov(L);
-}
-
-List_List_DG decomp2_univ_prime(List_DG L, int, int) {
-  if (L == nullptr) return cons_List_List_DMP__DRLDRL__GFC(nullptr, nullptr);
-  no_generic_position();
-}
-
-void extract_parts(List_DG L, int, List_DG& useful, List_DG& useless) {
-  useful = nullptr;
-  useless = nullptr;
-  if (L != nullptr) no_generic_position();
-}
-
-bool is_shape(List_DG L) {
-  if (L != nullptr) no_generic_position();
-  return true;
-}
-
-List_DG extract_useful_part(List_DG L) {
-  if (L != nullptr) no_generic_position();
-  return nullptr;
-}
-
-List_DG extract_useless_part(List_DG L) {
-  if (L != nullptr) no_generic_position();
-  return nullptr;
 }
 
 List_List_DG more_decomp(List_DG L) {

@@ -17,8 +17,8 @@ void Loop_Instance::set_module(BUS& bus) { set_module_GFC(static_cast<long>(bus.
 
 void Loop_Instance::set_vect(BUS& bus) {
   const UI32 n = bus.read_word();
-  if (n == 0 || n > MAX_PRIMES)
-    Fatal("set_vect: %u primes asked for (between 1 and %u): the rest of the channel cannot be read\n", n,
+  if (n > MAX_PRIMES)
+    Fatal("set_vect: %u primes asked for (at most %u): the rest of the channel cannot be read\n", n,
           MAX_PRIMES);
   for (UI32 i = 0; i < n; ++i) bus.read_word();
   set_GFC(n);

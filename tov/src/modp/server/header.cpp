@@ -108,6 +108,9 @@ int init_file_parse(String_or_File& sof) {
     add_intersect_variable();
   }
   add_trailing_extras(g);
+  // The intersection ring is block 0: a data name found only in block 1
+  // is then "not a variable", as any unknown name.
+  if (want_intersect) current_id_vars[1] = 0;
   if (tmp_eval_var_one != nullptr) want_eval_var_one = static_cast<I32>(assoc_map(tmp_eval_var_one, 0, FALSE));
   if (want_block < 0) {
     declared = current_id_vars[0] + current_id_vars[1];

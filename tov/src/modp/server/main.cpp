@@ -174,14 +174,14 @@ void text_file_mode() { Text::run(); }
 // --- the modes that read commands -------------------------------------------------
 
 // After the last QUIT of a command file: a code, then (unless it asks for
-// the last basis) a list to compute on; a zero-dimensional basis is then
-// decomposed.
+// the last basis: CHANGE or LEXTRI) a list to compute on; a
+// zero-dimensional basis is then decomposed.
 void command_file_tail(BUS& channel) {
   if (channel_at_end(channel)) return;
   Messages code;
   channel >> code;
   const float t = delay();
-  if (code != MSG_TOV_LEXTRI) {
+  if (code != MSG_TOV_CHANGE && code != MSG_TOV_LEXTRI) {
     List l = read_List_DMP__DRLDRL__GFC(channel);
     l = trier_List_DMP__DRLDRL__GFC(l, comp_List_DMP__DRLDRL__GFC);
     Affiche << "Input: " << l << '\n';
@@ -204,7 +204,8 @@ void replay_mode() { replay_command_file_then(file_name, nullptr); }
 
 void example_system_mode(int n) {
   if (n < 1 || n > 500) Fatal("Cannot build an example system of %d variables\n", n);
-  set_SUCRE__DMP__DRLDRL__GFC(n, n, 0);
+  // First block 0: the order takes its length from TOVBLOCK, or stops.
+  set_SUCRE__DMP__DRLDRL__GFC(n, 0, 0);
   install_environment_prime();
   List l;
   if (want_random_input)
@@ -228,7 +229,7 @@ void example_system_mode(int n) {
   if (want_hilbert && l != nullptr) Text::hilbert_lines(l, false);
   aux_cpu = 0;
   replace_basis(l);
-  if (want_compute_change) decompose_after_basis(l);
+  decompose_after_basis(l);
 }
 
 void test_GFC() { Warning("No default test !\nTry `%s -help' for more information.\n", program_name); }

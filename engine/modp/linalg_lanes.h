@@ -1,0 +1,30 @@
+// Reducing the rows to be reduced kLanes at a time (linalg_lanes.cpp), and
+// what it takes from the one-row reduction (linalg.cpp).
+#ifndef QUARN_LINALG_LANES_H
+#define QUARN_LINALG_LANES_H
+
+#include "linalg_kernels16.h"
+#include "matrix_rows.h"
+
+namespace quarn {
+inline namespace QUARN_NS {
+
+// From linalg.cpp: the current prime and its reducer, and a vanished row's
+// fields.
+UI32 current_prime();
+const Reducer16& current_reducer();
+void vanish(Matrix_Row* row);
+
+// A new matrix of N columns: room for the interleaved accumulators, and no
+// group of rows pending.
+void lanes_begin(UI32 N);
+// Row i of the r rows of M (one to be reduced) reduced by the pivots before
+// it and compacted, or null when it vanishes: taken from the group already
+// reduced when it belongs to it, else from a new group starting at i.
+// Returns false when row i cannot start a group (it is then reduced alone).
+bool lanes_reduce(I32* P, Matrix_Row** M, UI32 r, I32 i, UI64* line, Matrix_Row** result);
+
+}  // namespace QUARN_NS
+}  // namespace quarn
+
+#endif

@@ -1,0 +1,384 @@
+// The decomposition in generic position over small prime fields, checked
+// against the mathematics: every input polynomial lies in the ideal of
+// every component, the component degrees add up to the degree of the
+// input, the components together have the input's points (by brute force
+// modulo 7), and each component is a triangular set.  The rings are those
+// of the two-step decomposition: a free first variable "@", the system's
+// variables, and a free last variable "?" alone in the second block.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../modp_kernel/small_groebner.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+#include "src/modp/lextri.h"
+
+namespace {
+
+using Point = std::vector<unsigned>;
+using Comps = List_List_DMP__DRLDRL__GFC;
+
+class Generic_Test : public Modp_Test {
+ protected:
+  void SetUp() override {
+    Modp_Test::SetUp();
+    init_LEXTRI__DMP__DRLDRL__GFC();
+  }
+  void TearDown() override {
+    want_block = -1;
+    want_hilbert = FALSE;
+    want_cut = nullptr;
+    want_avoid_first_split = FALSE;
+    want_avoid_first_gbasis = FALSE;
+    Modp_Test::TearDown();
+  }
+  // The ring "@", m system variables, "?": n = m + 2, the last one alone
+  // in the second block.
+  static void split_ring(long p, int m) {
+    set_module_GFC(p);
+    set_SUCRE__DMP__DRLDRL__GFC(m + 2, m + 1, 0);
+  }
+  // x_j^e, and a + b x_j.
+  static Exps var(int j, unsigned e = 1) {
+    Exps x(static_cast<size_t>(Ord::n()), 0);
+    x[static_cast<size_t>(j)] = e;
+    return x;
+  }
+  static Exps unit() { return Exps(static_cast<size_t>(Ord::n()), 0); }
+  static List list(const std::vector<Poly>& v) {
+    List l = nullptr;
+    for (auto it = v.rbegin(); it != v.rend(); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
+    return l;
+  }
+  static std::vector<Poly> polys(List l) {
+    std::vector<Poly> v;
+    for (; l != nullptr; l = l->_rest) v.push_back(X::copy_poly(l->_first));
+    return v;
+  }
+  static bool occurs(List L, int j) {
+    for (; L != nullptr; L = L->_rest)
+      for (Poly t = L->_first; t != nullptr; t = t->_rest)
+        if (Ord::extraire(X::deg(t), j) != 0) return true;
+    return false;
+  }
+  // The degree of the ideal of T, its free variables among "@" and "?"
+  // set to 0 (they name no coordinate of the solutions).
+  static int degree(List T) {
+    std::vector<Poly> v = polys(T);
+    for (int j : {0, Ord::n() - 1})
+      if (!occurs(T, j)) v.push_back(poly({{1, var(j)}}));
+    const Boolean saved = want_hilbert;
+    want_hilbert = TRUE;
+    const int d = compute_degree(small_gb::basis(v), nullptr);
+    want_hilbert = saved;
+    return d;
+  }
+  static unsigned eval(Poly f, const Point& x) {
+    const unsigned p = static_cast<unsigned>(MAGIC);
+    unsigned s = 0;
+    for (; f != nullptr; f = f->_rest) {
+      unsigned t = f->_lc._rep;
+      for (int j = 0; j < Ord::n(); ++j)
+        for (unsigned e = Ord::extraire(X::deg(f), j); e > 0; --e) t = t * x[static_cast<size_t>(j)] % p;
+      s = (s + t) % p;
+    }
+    return s;
+  }
+  // The points of L, as their coordinates in the system's variables.
+  static std::set<Point> points(List L) {
+    const unsigned p = static_cast<unsigned>(MAGIC);
+    const int n = Ord::n();
+    std::set<Point> r;
+    Point x(static_cast<size_t>(n), 0);
+    for (;;) {
+      bool all = true;
+      for (List c = L; c != nullptr && all; c = c->_rest) all = eval(c->_first, x) == 0;
+      if (all) r.insert(Point(x.begin() + 1, x.end() - 1));
+      int j = 0;
+      while (j < n && ++x[static_cast<size_t>(j)] == p) x[static_cast<size_t>(j++)] = 0;
+      if (j == n) return r;
+    }
+  }
+  // Distinct main variables, each leading monomial a power of its own.
+  static bool triangular(List T) {
+    std::set<int> mains;
+    for (; T != nullptr; T = T->_rest) {
+      unsigned d = 0;
+      const int v = slow_is_power_DRLDRL(X::deg(T->_first), d);
+      if (v < 0 || !mains.insert(v).second) return false;
+    }
+    return true;
+  }
+  static int count(Comps c) {
+    int n = 0;
+    for (; c != nullptr; c = c->_rest) ++n;
+    return n;
+  }
+
+  // The checks every decomposition of L must pass ("@" and "?" only name
+  // linear forms in the system's variables, and a later pass may move "?"
+  // to "@": the ideal membership is that of the polynomials free of them,
+  // the points are compared in the system's variables); whether a component
+  // went through the second mode (it uses "@").
+  void check(List L, Comps comps, const std::string& what, bool& reverted) {
+    int sum = 0;
+    std::set<Point> covered;
+    reverted = false;
+    ASSERT_NE(comps, nullptr) << what;
+    for (Comps c = comps; c != nullptr; c = c->_rest) {
+      List T = c->_first;
+      EXPECT_TRUE(triangular(T)) << what;
+      EXPECT_TRUE(is_shape(T)) << what;
+      List G = small_gb::basis(polys(T));
+      for (List f = L; f != nullptr; f = f->_rest)
+        if (!occurs(list({f->_first}), 0) && !occurs(list({f->_first}), Ord::n() - 1)) {
+          EXPECT_EQ(small_gb::reduce(X::copy_poly(f->_first), polys(G)), nullptr) << what;
+        }
+      sum += degree(T);
+      if (occurs(T, 0)) reverted = true;
+      if (MAGIC == 7) {
+        const std::set<Point> z = points(T);
+        covered.insert(z.begin(), z.end());
+      }
+    }
+    EXPECT_EQ(sum, degree(L)) << what;
+    if (MAGIC == 7) {
+      EXPECT_EQ(covered, points(L)) << what;
+    }
+  }
+};
+
+TEST_F(Generic_Test, MainVariableCarriesItsDegree) {
+  ring(6, 2);
+  struct Case {
+    Exps e;
+    int v;
+    unsigned d;
+  };
+  const std::vector<Case> cases = {{{0, 0, 0, 0, 0, 0}, -1, 0},
+                                   {{0, 3, 0, 0, 0, 0}, 2, 3},
+                                   {{1, 0, 0, 0, 0, 2}, 1, 1},
+                                   {{0, 0, 0, 0, 0, 4}, 6, 4},
+                                   {{0, 0, 0, 2, 1, 0}, 4, 2}};
+  for (const Case& c : cases) {
+    unsigned d = 99;
+    EXPECT_EQ(mainVariable_DRLDRL(mono(c.e).data(), d), c.v);
+    EXPECT_EQ(d, c.d);
+    EXPECT_EQ(mainVariable_DRLDRL(mono(c.e).data()), c.v);
+    EXPECT_EQ(mainDegree_DRLDRL(mono(c.e).data()), c.d);
+  }
+}
+
+TEST_F(Generic_Test, PartsByTheDegreeInTheMainVariable) {
+  split_ring(7, 3);  // @ x y z | ?
+  Poly lin = poly({{1, var(1)}, {-1, var(2)}, {-1, var(3)}});
+  Poly y2 = poly({{1, var(2, 2)}, {-2, unit()}});
+  Poly z3 = poly({{1, var(3, 3)}, {-1, var(3)}});
+  List L = list({z3, lin, y2});
+  List useful = nullptr, useless = nullptr;
+  // Useful main variables y and z (3 and 4 of n = 5).
+  EXPECT_TRUE(extract_parts(L, -1, useful, useless));
+  EXPECT_FALSE(extract_parts(L, 2, useful, useless));
+  EXPECT_TRUE(extract_parts(L, 1, useful, useless));
+  // Smallest first.
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(useful), 2);
+  EXPECT_EQ(useful->_first, y2);
+  EXPECT_EQ(useful->_rest->_first, z3);
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(useless), 1);
+  EXPECT_EQ(useless->_first, lin);
+  EXPECT_EQ(extract_useless_part(L)->_first, lin);
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(extract_useful_part(L)), 2);
+  EXPECT_FALSE(is_shape(L));
+  EXPECT_TRUE(is_shape(list({lin, z3})));
+  EXPECT_TRUE(is_shape(nullptr));
+  EXPECT_EQ(upper_bound_components(L), 6);
+  // A polynomial in the last variable does not count.
+  EXPECT_EQ(upper_bound_components(list({y2, poly({{1, var(4, 5)}, {1, unit()}})})), 2);
+}
+
+TEST_F(Generic_Test, LinearFormsAndTheMoveOfTheLastVariable) {
+  split_ring(7, 3);
+  Poly y2 = poly({{1, var(2, 2)}, {-2, unit()}});
+  Poly z3 = poly({{1, var(3, 3)}, {-1, var(3)}});
+  List L = list({z3, y2});
+  const Poly minus_both = poly({{1, var(4)}, {-1, var(2)}, {-1, var(3)}});
+  const Poly alternating = poly({{1, var(4)}, {-1, var(2)}, {1, var(3)}});
+  List g0 = generic_position(L, 0);
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(g0), 3);
+  EXPECT_EQ(terms(g0->_first), terms(minus_both));
+  EXPECT_EQ(g0->_rest->_first, y2);
+  EXPECT_EQ(terms(generic_position(L, 1)->_first), terms(alternating));
+  EXPECT_EQ(fatal_of([&] { generic_position(list({y2}), 0); }), "trop facile!\n");
+  EXPECT_EQ(fatal_of([&] { generic_position(L, 2); }), "Case not done\n");
+  // ?^2 y + 3 ? + 1 becomes @^2 y + 3 @ + 1, re-sorted.
+  Poly p = poly({{1, {0, 0, 1, 0, 2}}, {3, var(4)}, {1, unit()}});
+  Poly r = revert_order(p);
+  EXPECT_EQ(terms(r), terms(poly({{1, {2, 0, 1, 0, 0}}, {3, var(0)}, {1, unit()}})));
+  EXPECT_EQ(terms(p), terms(poly({{1, {0, 0, 1, 0, 2}}, {3, var(4)}, {1, unit()}}))) << "the input is kept";
+  // Each new component gets the extra part in front, reduced modulo it;
+  // pending follows.
+  Poly a = poly({{1, var(3)}}), b = poly({{1, var(2)}, {-2, unit()}}), c = poly({{1, var(4)}});
+  Poly e = poly({{1, var(1)}, {-1, var(2)}});
+  Comps comps = cons_List_List_DMP__DRLDRL__GFC(list({a}), cons_List_List_DMP__DRLDRL__GFC(list({b}), nullptr));
+  Comps todo = add_to_do(cons_List_List_DMP__DRLDRL__GFC(list({c}), nullptr), comps, list({e}));
+  ASSERT_EQ(count(todo), 3);
+  EXPECT_EQ(terms(todo->_first->_first), terms(e));
+  EXPECT_EQ(todo->_first->_rest->_first, a);
+  EXPECT_EQ(terms(todo->_rest->_first->_first), terms(poly({{1, var(1)}, {-2, unit()}})));
+  EXPECT_EQ(todo->_rest->_first->_rest->_first, b);
+  EXPECT_EQ(todo->_rest->_rest->_first->_first, c);
+}
+
+TEST_F(Generic_Test, ComponentsHoldTheInputAndItsSolutions) {
+  struct Case {
+    const char* what;
+    long p;
+    int m;
+    std::vector<std::vector<Term>> system;  // exponents of x1 .. xm
+    bool second_mode;                       // the first form does not separate
+  };
+  // Exponent vectors over (@, x, y[, z], ?).
+  const std::vector<Case> cases = {
+      {"separated at once", 7, 2, {{{1, {0, 2, 0, 0}}, {-2, {0, 0, 0, 0}}}, {{1, {0, 0, 2, 0}}, {-4, {0, 0, 0, 0}}}}, false},
+      {"x+y takes the value 0 twice", 7, 2, {{{1, {0, 2, 0, 0}}, {-1, {0, 0, 0, 0}}}, {{1, {0, 0, 2, 0}}, {-1, {0, 0, 0, 0}}}}, false},
+      {"x+y+z takes the values 1, 2, 3 twice", 7, 3,
+       {{{1, {0, 2, 0, 0, 0}}, {-1, {0, 1, 0, 0, 0}}},
+        {{1, {0, 0, 2, 0, 0}}, {-1, {0, 0, 1, 0, 0}}},
+        {{1, {0, 0, 0, 2, 0}}, {-2, {0, 0, 0, 1, 0}}}},
+       true},
+      {"points outside the field", 7, 2, {{{1, {0, 2, 0, 0}}, {-1, {0, 0, 1, 0}}}, {{1, {0, 0, 2, 0}}, {-1, {0, 0, 0, 0}}}}, false},
+      {"no point in the field", 7, 2, {{{1, {0, 2, 0, 0}}, {-3, {0, 0, 0, 0}}}, {{1, {0, 0, 2, 0}}, {-3, {0, 0, 0, 0}}}}, false},
+      {"a useless polynomial", 7, 3,
+       {{{1, {0, 1, 0, 0, 0}}, {-1, {0, 0, 1, 0, 0}}, {-1, {0, 0, 0, 1, 0}}},
+        {{1, {0, 0, 2, 0, 0}}, {-2, {0, 0, 0, 0, 0}}},
+        {{1, {0, 0, 0, 2, 0}}, {-1, {0, 0, 0, 0, 0}}}},
+       false},
+      {"three square roots", 31991, 3,
+       {{{1, {0, 2, 0, 0, 0}}, {-2, {0, 0, 0, 0, 0}}},
+        {{1, {0, 0, 2, 0, 0}}, {-3, {0, 0, 0, 0, 0}}},
+        {{1, {0, 0, 0, 2, 0}}, {-5, {0, 0, 0, 0, 0}}}},
+       false},
+      {"a tower", 31991, 3,
+       {{{1, {0, 2, 0, 0, 0}}, {1, {0, 0, 1, 0, 0}}},
+        {{1, {0, 0, 2, 0, 0}}, {-1, {0, 0, 0, 1, 0}}},
+        {{1, {0, 0, 0, 2, 0}}, {-7, {0, 0, 0, 0, 0}}}},
+       false},
+  };
+  for (const Case& c : cases) {
+    split_ring(c.p, c.m);
+    std::vector<Poly> v;
+    for (const auto& t : c.system) v.push_back(poly(t));
+    List L = list(v);
+    bool reverted = false;
+    check(L, decomp2_univ_prime(L, 0, -1), c.what, reverted);
+    EXPECT_EQ(reverted, c.second_mode) << c.what;
+    // The input's polynomials are left as they were.
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(terms(v[i]), terms(poly(c.system[i]))) << c.what;
+  }
+}
+
+TEST_F(Generic_Test, ShapeInputsAndEmptyListsAreComponentsAsTheyStand) {
+  split_ring(7, 2);
+  Comps one = decomp2_univ_prime(nullptr, 0, 2);
+  ASSERT_EQ(count(one), 1);
+  EXPECT_EQ(one->_first, nullptr);
+  // x - y, y^2 - 2: already in shape position.
+  Poly lin = poly({{1, var(1)}, {-1, var(2)}});
+  Poly y2 = poly({{1, var(2, 2)}, {-2, unit()}});
+  Comps shape = decomp2_univ_prime(list({lin, y2}), 0, -1);
+  ASSERT_EQ(count(shape), 1);
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(shape->_first), 2);
+  EXPECT_EQ(extract_useful_part(nullptr), nullptr);
+  EXPECT_EQ(extract_useless_part(nullptr), nullptr);
+}
+
+TEST_F(Generic_Test, RingsWithoutAFreeVariableAreClearErrors) {
+  // x, y, z = +-1: no form with coefficients +-1 separates the three points
+  // where x + y + z = 1, so neither mode reaches shape position.
+  split_ring(7, 3);
+  List C = list({poly({{1, var(1, 2)}, {-1, unit()}}), poly({{1, var(2, 2)}, {-1, unit()}}),
+                 poly({{1, var(3, 2)}, {-1, unit()}})});
+  EXPECT_EQ(fatal_of([&] { decomp2_univ_prime(C, 0, -1); }), "Case not done\n");
+  // The last variable alone in the second block, but used, and the first
+  // variable used too.
+  split_ring(7, 1);  // @ x | ?
+  List L = list({poly({{1, {1, 0, 1}}, {-1, {0, 0, 0}}}), poly({{1, {0, 2, 0}}, {-1, {0, 0, 0}}}),
+                 poly({{1, {0, 0, 2}}, {-1, {0, 0, 0}}})});
+  EXPECT_EQ(fatal_of([&] { decomp2_univ_prime(L, 0, -1); }),
+            "The decomposition in generic position needs a free first or last variable\n");
+  // Two variables in the second block.
+  set_module_GFC(7);
+  ring(4, 2);
+  List M = list({poly({{1, var(2, 2)}, {-1, unit()}}), poly({{1, var(3, 2)}, {-1, unit()}})});
+  EXPECT_EQ(fatal_of([&] { decomp2_univ_prime(M, 0, -1); }),
+            "The decomposition in generic position needs a last variable alone in the second block, not 2 of 4\n");
+}
+
+TEST_F(Generic_Test, FurtherDecompositionsOfComponents) {
+  split_ring(7, 3);  // @ x y z | ?
+  Poly lin = poly({{1, var(1)}, {-1, var(2)}, {-1, var(3)}});
+  Poly y2 = poly({{1, var(2, 2)}, {-1, unit()}});
+  Poly z2 = poly({{1, var(3, 2)}, {-1, unit()}});
+  List L = list({lin, y2, z2});
+  bool reverted = false;
+  // The component {y^2 - 1, z^2 - 1} with the rest x - y - z.
+  Comps comps = decomp_univ_prime(list({y2, z2}), list({lin}));
+  check(L, comps, "decomp_univ_prime", reverted);
+  // more_decomp starts from a basis whose last-variable part is given.
+  Poly t = poly({{1, var(4, 2)}, {-1, unit()}});
+  Poly yt = poly({{1, var(2)}, {-1, var(4)}});
+  List B = list({lin, yt, z2, t});
+  comps = more_decomp(small_gb::basis(polys(B)));
+  check(B, comps, "more_decomp", reverted);
+}
+
+// The two-step driver on a system of the -split ring: the first step asks
+// for a given triangular set in "?", which a system never has; without the
+// first split each first-step component is decomposed in generic position
+// and written to its own files.
+TEST_F(Generic_Test, TwoStepsNeedTheFirstSplitAvoided) {
+  split_ring(7, 3);
+  List L = list({poly({{1, var(1)}, {-1, var(2)}, {-1, var(3)}}), poly({{1, var(2, 2)}, {-1, unit()}}),
+                 poly({{1, var(3, 2)}, {-1, unit()}})});
+  std::vector<std::vector<Term>> before;
+  for (List c = L; c != nullptr; c = c->_rest) before.push_back(terms(c->_first));
+  EXPECT_EQ(fatal_of([&] { decomp_2steps(L, Ord::n() - 3); }),
+            "The already computed triangular set is not valid size is 0 and should be 1!\n");
+  // The first basis was computed on copies: the input is as it was.
+  std::vector<std::vector<Term>> after;
+  for (List c = L; c != nullptr; c = c->_rest) after.push_back(terms(c->_first));
+  EXPECT_EQ(after, before);
+  char dir[] = "/tmp/genericXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string pattern = std::string(dir) + "/c%d";
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  want_cut = text.data();
+  want_avoid_first_split = TRUE;
+  EXPECT_EQ(decomp_2steps(L, Ord::n() - 3), nullptr);
+  // The components of the only first-step component go to c1.1, c1.2, ...
+  std::vector<std::string> files;
+  DIR* d = opendir(dir);
+  ASSERT_NE(d, nullptr);
+  for (dirent* e; (e = readdir(d)) != nullptr;)
+    if (e->d_name[0] == 'c') files.push_back(std::string(dir) + "/" + e->d_name);
+  closedir(d);
+  EXPECT_GE(files.size(), 1u);
+  for (const std::string& f : files) {
+    std::ifstream in(f);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(f.rfind(std::string(dir) + "/c1.", 0), 0u) << f;
+    EXPECT_NE(s.str().find(", PRIME]"), std::string::npos) << s.str();
+    std::remove(f.c_str());
+  }
+  rmdir(dir);
+}
+
+}  // namespace

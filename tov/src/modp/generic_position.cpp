@@ -1,0 +1,244 @@
+// The decomposition in generic position: a triangular set whose
+// polynomials of degree above 1 in their main variable (the useful part)
+// are several is brought into shape position by a separating linear form
+// in a variable of its own, the last one (-split adds it as "?"):
+//   x(n-1) - s_1 x_{v_1} - s_2 x_{v_2} - ...   over the useful main variables,
+// with all signs + (mode 0) or alternating (mode 1).  A basis of the useful
+// part with that form, for the two-block order whose second block is that
+// variable alone, holds one polynomial in it alone, so the decomposition
+// of triangular sets applies.  Components that are still not in shape
+// position (the form did not separate their points) have the separating
+// variable moved to the first variable (-split adds it as "@") and are
+// decomposed again with the next mode.  The polynomials of degree 1 in
+// their main variable (the useless part) are put in front of every
+// component, reduced modulo it.
+//
+// Each component holds the input's polynomials in its ideal, and the
+// components together have the input's solutions: the linear forms only
+// name new coordinates as functions of the old ones.
+#include "admin/report.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+#include "src/modp/lextri.h"
+
+namespace {
+
+using Ops = DMP__DRLDRL__GFC_Ops;
+using Ord = DRLDRL_Order;
+
+constexpr int LAST_MODE = 1;
+
+List_DG cons(Poly_DG p, List_DG l) { return cons_List_DMP__DRLDRL__GFC(p, l); }
+
+unsigned main_degree(Poly_DG p) { return p == nullptr ? 0 : mainDegree_DRLDRL(Ops::deg(p)); }
+
+// The cells of L in ascending order of leading monomial, on a new spine.
+List_DG ascending(List_DG L) {
+  List_DG r = nullptr;
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr) r = cons(L->_first, r);
+  return trier_List_DMP__DRLDRL__GFC(r, comp_rev_List_DMP__DRLDRL__GFC);
+}
+
+List_DG spine(List_DG L) {
+  List_DG r = nullptr;
+  List_DG* tail = &r;
+  for (; L != nullptr; L = L->_rest) {
+    *tail = cons(L->_first, nullptr);
+    tail = &(*tail)->_rest;
+  }
+  return r;
+}
+
+List_DG append(List_DG a, List_DG b) {
+  if (a == nullptr) return b;
+  List_DG last = a;
+  while (last->_rest != nullptr) last = last->_rest;
+  last->_rest = b;
+  return a;
+}
+
+List_List_DG append(List_List_DG a, List_List_DG b) {
+  if (a == nullptr) return b;
+  List_List_DG last = a;
+  while (last->_rest != nullptr) last = last->_rest;
+  last->_rest = b;
+  return a;
+}
+
+// Variable j occurs in a polynomial of L.
+bool occurs(List_DG L, int j) {
+  for (; L != nullptr; L = L->_rest)
+    for (Poly_DG t = L->_first; t != nullptr; t = t->_rest)
+      if (Ord::extraire(Ops::deg(t), j) != 0) return true;
+  return false;
+}
+
+int useful_count(List_DG L) {
+  int n = 0;
+  for (; L != nullptr; L = L->_rest)
+    if (main_degree(L->_first) != 1) ++n;
+  return n;
+}
+
+// extra in front of T, each of its polynomials reduced modulo T and the
+// ones before it (a polynomial that reduces to 0 is left out): the ideal is
+// that of extra and T, and a linear polynomial whose lower variables T
+// fixes becomes one in its main variable and the separating one, so that
+// the main variables stay distinct.
+List_DG reduced_in_front(List_DG extra, List_DG T) {
+  List_DG prefix = nullptr;
+  for (List_DG e = extra; e != nullptr; e = e->_rest) {
+    List_DG all = append(spine(prefix), T);
+    Poly_DG p = Nf(e->_first, all);
+    if (p != nullptr) prefix = append(prefix, cons(p, nullptr));
+  }
+  return append(prefix, T);
+}
+
+// The separating variable must be the last one, alone in the second
+// block; when L uses it already (a component of an earlier pass), it moves
+// to the first variable, which must then be free and in the first block.
+List_DG free_last_variable(List_DG L) {
+  const int n = Ord::n();
+  if (n < 2 || nb_second_block_DRLDRL() != 1)
+    Fatal("The decomposition in generic position needs a last variable alone in the second block, not %d of %d\n",
+          nb_second_block_DRLDRL(), n);
+  if (!occurs(L, n - 1)) return L;
+  if (occurs(L, 0) || nb_first_block_DRLDRL() < 2)
+    Fatal("The decomposition in generic position needs a free first or last variable\n");
+  return revert_order(L);
+}
+
+// The decomposition of the useful part in mode `mode`: the components of
+// the basis with the linear form, those not in shape position decomposed
+// again after moving the separating variable to the first one.
+List_List_DG decompose_useful(List_DG useful, int mode, int blk) {
+  List_DG G = Quarn(copy_all_List_DMP__DRLDRL__GFC(generic_position(useful, mode)), 0);
+  List_List_DG comps = simple_decomp(G, 0);
+  List_List_DG r = nullptr;
+  for (List_List_DG c = comps; c != nullptr; c = c->_rest) {
+    if (is_shape(c->_first)) {
+      r = append(r, cons_List_List_DMP__DRLDRL__GFC(c->_first, nullptr));
+      continue;
+    }
+    if (mode >= LAST_MODE || occurs(c->_first, 0)) Fatal("Case not done\n");
+    r = append(r, decomp2_univ_prime(revert_order(c->_first), mode + 1, blk));
+  }
+  return r;
+}
+
+}  // namespace
+
+bool extract_parts(List_DG L, int blk, List_DG& useful, List_DG& useless) {
+  useful = nullptr;
+  useless = nullptr;
+  List_DG* u = &useful;
+  List_DG* w = &useless;
+  bool low = false;
+  for (List_DG c = ascending(L); c != nullptr; c = c->_rest) {
+    List_DG cell = cons(c->_first, nullptr);
+    if (main_degree(c->_first) == 1) {
+      *w = cell;
+      w = &cell->_rest;
+    } else {
+      *u = cell;
+      u = &cell->_rest;
+      if (Ops::mainVariable(c->_first) < Ord::n() - blk) low = true;
+    }
+  }
+  return low;
+}
+
+bool is_shape(List_DG L) { return useful_count(L) <= 1; }
+
+List_DG extract_useful_part(List_DG L) {
+  List_DG useful, useless;
+  extract_parts(L, 0, useful, useless);
+  return useful;
+}
+
+List_DG extract_useless_part(List_DG L) {
+  List_DG useful, useless;
+  extract_parts(L, 0, useful, useless);
+  return useless;
+}
+
+Poly_DG X(int j, const GFC& c) {
+  Order_Word m[TOV_MONOMIAL_WORDS];
+  Ord::null(m);
+  Ord::ranger(m, 1, j);
+  return Ops::monom(m, c);
+}
+
+List_DG generic_position(List_DG L, int mode) {
+  if (mode < 0 || mode > LAST_MODE) Fatal("Case not done\n");
+  const int last = Ord::n() - 1;
+  Poly_DG form = X(last, cGFC(1));
+  bool plus = false;
+  bool seen[TOV_NB_NAMES] = {};
+  int count = 0;
+  List_DG sorted = ascending(L);
+  for (List_DG c = sorted; c != nullptr; c = c->_rest, ++count) {
+    const int v = Ops::mainVariable(c->_first) - 1;
+    // Each variable once: with alternating signs a repeated one would cancel.
+    if (v < 0 || v == last || seen[v]) continue;
+    seen[v] = true;
+    form = Ops::add_dd(form, X(v, plus ? cGFC(1) : minus(cGFC(1))));
+    if (mode == 1) plus = !plus;
+  }
+  if (count + 1 < 3) Fatal("trop facile!\n");
+  return cons(form, sorted);
+}
+
+Poly_DG revert_order(Poly_DG p) {
+  const int last = Ord::n() - 1;
+  Poly_DG r = Ops::copy_poly(p);
+  for (Poly_DG t = r; t != nullptr; t = t->_rest) {
+    Order_Word* e = Ops::deg(t);
+    const unsigned d = Ord::extraire(e, last);
+    Ord::ranger(e, 0, last);
+    Ord::ranger(e, d + Ord::extraire(e, 0), 0);
+  }
+  return Ops::sort(r);
+}
+
+List_DG revert_order(List_DG L) {
+  List_DG r = nullptr;
+  List_DG* tail = &r;
+  for (; L != nullptr; L = L->_rest) {
+    *tail = cons(revert_order(L->_first), nullptr);
+    tail = &(*tail)->_rest;
+  }
+  return r;
+}
+
+int upper_bound_components(List_DG L) {
+  int bound = 1;
+  for (List_DG c = L; c != nullptr; c = c->_rest) {
+    Poly_DG p = c->_first;
+    if (p == nullptr || main_degree(p) == 1 || Ops::mainVariable(p) == Ord::n()) continue;
+    bound *= static_cast<int>(Ord::totalDegree(Ops::deg(p)));
+  }
+  return bound;
+}
+
+List_List_DG add_to_do(List_List_DG pending, List_List_DG comps, List_DG extra) {
+  List_List_DG r = nullptr;
+  List_List_DG* tail = &r;
+  for (List_List_DG c = comps; c != nullptr; c = c->_rest) {
+    *tail = cons_List_List_DMP__DRLDRL__GFC(reduced_in_front(extra, c->_first), nullptr);
+    tail = &(*tail)->_rest;
+  }
+  *tail = pending;
+  return r;
+}
+
+List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
+  if (L == nullptr) return cons_List_List_DMP__DRLDRL__GFC(nullptr, nullptr);
+  List_DG useful, useless;
+  extract_parts(L, blk, useful, useless);
+  if (useful_count(useful) <= 1) return cons_List_List_DMP__DRLDRL__GFC(append(useless, useful), nullptr);
+  List_DG ready = free_last_variable(append(useless, useful));
+  extract_parts(ready, blk, useful, useless);
+  return add_to_do(nullptr, decompose_useful(useful, k, blk), useless);
+}
