@@ -171,6 +171,17 @@ int comp5_Expos(const UI32* a, const UI32* b) {
   return 0;
 }
 
+ExposKey expos_key(const UI32* a) {
+  ExposKey key{0, 0};
+  UI32 k = var_second_block;
+  for (UI32 i = 0; i < k; i++) key.deg += extraire_Expos(a, i);
+  // The first difference from the last slot down decides, the smaller
+  // exponent giving the greater monomial.
+  for (UI32 i = k, kept = 0; i-- > 0 && kept < 64 / kSlotBits; kept++)
+    key.rev = (key.rev << kSlotBits) | (kSlotMask - extraire_Expos(a, i));
+  return key;
+}
+
 // ---- lists ----
 
 List_Expos* Quarn_new_List_Expos() { return static_cast<List_Expos*>(pool_pop(pool_List_Expos)); }

@@ -2,6 +2,7 @@
 #include "symbolic.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "api.h"
@@ -165,6 +166,49 @@ inline void insert_tail(Dpol p, UI32 hc, const UI32* c, I32* L) {
   }
 }
 
+// The columns in increasing monomial order: slot_of_code becomes indexed by
+// position, and each slot takes its position.  The sort compares prefix keys
+// held beside the slots' monomials, so most comparisons touch neither the
+// table nor the exponents (the monomials are distinct: the order is total).
+struct Column {
+  ExposKey key;
+  UI32 slot;
+  const UI32* mono;
+};
+
+// Kept for the process and reused by every step, outside the step's zone:
+// on the widest tables it would exceed a zone chunk.
+Column* column_sort_scratch(UI32 n) {
+  static Column* buf = nullptr;
+  static UI32 cap = 0;
+  if (n > cap) {
+    UI32 want = n > 2 * cap ? n : 2 * cap;
+    void* p = std::realloc(buf, sizeof(Column) * want);
+    if (!p) QUARN(Fatal)("Not enough memory to sort %u columns\n", want);
+    buf = static_cast<Column*>(p);
+    cap = want;
+  }
+  return buf;
+}
+
+void sort_columns(HashTable* T, UI32 N) {
+  Column* cols = column_sort_scratch(N ? N : 1);
+  for (UI32 i = 0; i < N; i++) {
+    UI32 slot = T->slot_of_code[i];
+    const UI32* mono = T->s[slot].mono;
+    cols[i] = Column{expos_key(mono), slot, mono};
+  }
+  int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
+  std::sort(cols, cols + N, [cmp](const Column& a, const Column& b) {
+    int c = comp_keys(a.key, b.key);
+    return (c ? c : cmp(a.mono, b.mono)) < 0;
+  });
+  for (UI32 i = 0; i < N; i++) {
+    T->slot_of_code[i] = cols[i].slot;
+    set_slot_pos(T->s[cols[i].slot], i);
+  }
+}
+
 }  // namespace
 
 void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room) {
@@ -239,16 +283,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
 
   // Columns in increasing monomial order.
   UI32 N = T->count;
-  {
-    UI32* order = zalloc<UI32>(N ? N : 1);
-    for (UI32 i = 0; i < N; i++) order[i] = T->slot_of_code[i];
-    int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
-    std::sort(order, order + N, [&](UI32 a, UI32 b) { return cmp(T->s[a].mono, T->s[b].mono) < 0; });
-    for (UI32 i = 0; i < N; i++) {
-      T->slot_of_code[i] = order[i];
-      set_slot_pos(T->s[order[i]], i);
-    }
-  }
+  sort_columns(T, N);
   use_strong_order = 0;
 
   UI32 to_reduce = 0;
