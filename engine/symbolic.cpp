@@ -166,47 +166,39 @@ inline void insert_tail(Dpol p, UI32 hc, const UI32* c, I32* L) {
   }
 }
 
+struct Column {
+  UI64 rev;  // the key (ExposKey), its halves side by side to keep this at 24 bytes
+  const UI32* mono;
+  UI32 deg;
+  UI32 slot;
+};
+
 // The columns in increasing monomial order: slot_of_code becomes indexed by
 // position, and each slot takes its position.  The sort compares prefix keys
 // held beside the slots' monomials, so most comparisons touch neither the
 // table nor the exponents (the monomials are distinct: the order is total).
-struct Column {
-  ExposKey key;
-  UI32 slot;
-  const UI32* mono;
-};
-
-// Kept for the process and reused by every step, outside the step's zone:
-// on the widest tables it would exceed a zone chunk.
-Column* column_sort_scratch(UI32 n) {
-  static Column* buf = nullptr;
-  static UI32 cap = 0;
-  if (n > cap) {
-    UI32 want = n > 2 * cap ? n : 2 * cap;
-    void* p = std::realloc(buf, sizeof(Column) * want);
-    if (!p) QUARN(Fatal)("Not enough memory to sort %u columns\n", want);
-    buf = static_cast<Column*>(p);
-    cap = want;
-  }
-  return buf;
-}
-
+// The keys are malloc'd for the sort alone, outside the step's zone: on the
+// widest tables they would exceed a zone chunk, and they are not needed
+// while the matrix is built.
 void sort_columns(HashTable* T, UI32 N) {
-  Column* cols = column_sort_scratch(N ? N : 1);
+  Column* cols = static_cast<Column*>(std::malloc(sizeof(Column) * (N ? N : 1)));
+  if (!cols) QUARN(Fatal)("Not enough memory to sort %u columns\n", N);
   for (UI32 i = 0; i < N; i++) {
     UI32 slot = T->slot_of_code[i];
     const UI32* mono = T->s[slot].mono;
-    cols[i] = Column{expos_key(mono), slot, mono};
+    ExposKey key = expos_key(mono);
+    cols[i] = Column{key.rev, mono, key.deg, slot};
   }
   int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
   std::sort(cols, cols + N, [cmp](const Column& a, const Column& b) {
-    int c = comp_keys(a.key, b.key);
+    int c = comp_keys(ExposKey{a.deg, a.rev}, ExposKey{b.deg, b.rev});
     return (c ? c : cmp(a.mono, b.mono)) < 0;
   });
   for (UI32 i = 0; i < N; i++) {
     T->slot_of_code[i] = cols[i].slot;
     set_slot_pos(T->s[cols[i].slot], i);
   }
+  std::free(cols);
 }
 
 }  // namespace
