@@ -184,14 +184,14 @@ void see_Expos(const UI32* e) { see_Expos2(e, 0); }
 
 void see_Expos_Table(UI32 c, const HashTable* T) {
   if (c >= kHashSize) return;
-  UI32 slot = T->s[c].slot_of_code;
+  UI32 slot = T->slot_of_code[c];
   if (slot >= kHashSize) return;
   see_Expos2(T->s[slot].mono, 0);
 }
 
 void see_local_Expos(UI32 b, const HashTable* T, UI32 c) {
   if (c < b || c - b >= kHashSize) return;
-  UI32 slot = T->s[c - b].slot_of_code;
+  UI32 slot = T->slot_of_code[c - b];
   if (slot >= kHashSize) return;
   const UI32* m = T->s[slot].mono;
   see_Expos2(m ? m - 1 : nullptr, 1);

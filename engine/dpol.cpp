@@ -26,12 +26,29 @@ inline std::size_t round8(std::size_t n) { return (n + 7) & ~std::size_t(7); }
 UI32 get_new_symb(UI32 k) { return gen_sym_Dpol += k; }
 UI32 set_new_symb(UI32 v) { return gen_sym_Dpol = v; }
 
+std::size_t dpol_bytes(UI32 n) {
+  UI32 np = QUARN(vectorize);
+  std::size_t ne = (n + 1) & ~UI32(1);
+  return sizeof(DpolHead) + np * sizeof(Dom*) + round8(ne * sizeof(Dom)) * np + ne * sizeof(Expos);
+}
+
+Dpol move_Dpol(Dpol p, void* to) {
+  if (to == p) return p;
+  std::ptrdiff_t delta = static_cast<char*>(to) - reinterpret_cast<char*>(p);
+  std::memmove(to, p, dpol_bytes(p->nb_terms));
+  Dpol q = static_cast<Dpol>(to);
+  for (UI32 k = 0; k < QUARN(vectorize); k++)
+    if (coefs(q)[k]) coefs(q)[k] = reinterpret_cast<Dom*>(reinterpret_cast<char*>(coefs(q)[k]) + delta);
+  q->monos = reinterpret_cast<Expos*>(reinterpret_cast<char*>(q->monos) + delta);
+  return q;
+}
+
 Dpol new_Dpol_raw(UI32 n) {
   UI32 np = QUARN(vectorize);
   std::size_t ne = (n + 1) & ~UI32(1);
   std::size_t head = sizeof(DpolHead) + np * sizeof(Dom*);
   std::size_t arrays = round8(ne * sizeof(Dom)) * np;
-  std::size_t bytes = head + arrays + ne * sizeof(Expos);
+  std::size_t bytes = dpol_bytes(n);
   char* block = static_cast<char*>(QUARN(alloc)(bytes));
   Dpol p = reinterpret_cast<Dpol>(block);
   for (UI32& w : p->w) w = 0;

@@ -45,6 +45,11 @@ UI32 set_new_symb(UI32 v);
 Dpol new_Dpol(UI32 n);
 // Allocates a Dpol of n terms without taking a creation number.
 Dpol new_Dpol_raw(UI32 n);
+// Bytes of the one allocation of a Dpol of n terms with the current batch.
+std::size_t dpol_bytes(UI32 n);
+// Moves a Dpol of the current batch to `to` (which may overlap it), its
+// inner addresses with it; returns it at its new place.
+Dpol move_Dpol(Dpol p, void* to);
 
 UI32 renormalize_input(Expos* e, UI32 n);
 void glisser_expos_Dpols(DpolHead* const* P, UI32 k);

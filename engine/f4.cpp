@@ -274,6 +274,28 @@ void collect_basis(Loop& L) {
   if (!QUARN(want_quiet)) QUARN(Output)("Collect %u pols\n", L.nG);
 }
 
+// The basis polynomials this call made, slid down in zone 2 over the
+// polynomials of the loop that are dead once the basis is minimal (all of
+// zone 2 above `mark`), so that the inter-reduced basis reuses their
+// memory.  Those below the mark (inputs) or outside the chunks stay put.
+void slide_basis_down(Dpol* G, UI32 nG, const GC_State* mark) {
+  SlideKey* keys = zalloc<SlideKey>(nG);
+  UI32* order = zalloc<UI32>(nG);
+  QUARN(swap_zone)();
+  QUARN(restore_GC_state)(mark);
+  UI32 m = 0;
+  for (UI32 i = 0; i < nG; i++) {
+    keys[i] = slide_key(G[i]);
+    if (keys[i].released) order[m++] = i;
+  }
+  std::sort(order, order + m, [keys](UI32 a, UI32 b) { return slide_before(keys[a], keys[b]); });
+  for (UI32 j = 0; j < m; j++) {
+    Dpol p = G[order[j]];
+    G[order[j]] = move_Dpol(p, QUARN(alloc)(dpol_bytes(p->nb_terms)));
+  }
+  QUARN(swap_zone)();
+}
+
 // Inter-reduction of the minimal basis: one more matrix whose rows to be
 // reduced are the basis elements themselves, with the basis as reducers
 // and the strong order on columns, outside the reduction trace.
@@ -312,6 +334,8 @@ UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
   double t0 = QUARN(cpu)();
   n = prepare_inputs(F, n);
   if (n == 0) return 0;
+  GC_State poly_mark;
+  save_tov_state_z2(&poly_mark);
   Loop L;
   start_loop(L, F, n, G);
   while (L.P && !QUARN(stop_immediately))
@@ -320,7 +344,10 @@ UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
       return L.nG;
     }
   collect_basis(L);
-  if (want_mingbasis_strong && !QUARN(stop_immediately) && L.nG) inter_reduce(L);
+  if (want_mingbasis_strong && !QUARN(stop_immediately) && L.nG) {
+    slide_basis_down(L.G, L.nG, &poly_mark);
+    inter_reduce(L);
+  }
   final_rr_step(L.G, L.nG);
   *t = QUARN(cpu)() - t0;
   return QUARN(stop_immediately) ? 0 : L.nG;

@@ -11,6 +11,7 @@
 #include "host_width.h"
 #include "messages.h"
 #include "symbolic.h"
+#include "zones.h"
 
 using namespace quarn;
 
@@ -89,6 +90,10 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
   double time = 0;
   UI32 count = QUARN(groebner)(inputs, n, reinterpret_cast<InputPoly*>(base), 1, 0, &time, a.bk, a.pas,
                                a.restrict_, &desc);
+  // What the computation worked in is dead now: only the results are read
+  // until the next initialisation, so the host's own work on them does not
+  // add to the memory of the computation.
+  zone_give_back_unused();
   QUARN(exit)();
   return finish_compute(k, args, time, count);
 }
@@ -103,6 +108,7 @@ QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
   QUARN(enter)();
   double time = 0;
   UI32 count = compute_hilbert(inputs, n, reinterpret_cast<InputPoly*>(base), &time, a);
+  zone_give_back_unused();
   QUARN(exit)();
   return finish_compute(k, args, time, count);
 }

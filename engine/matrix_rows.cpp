@@ -74,7 +74,7 @@ Dpol clone_row(Matrix_Row* row, const HashTable* T, UI32 s, UI32 count, Col col)
     bool nz = false;
     for (UI32 k = 0; k < np && !nz; k++) nz = D[k][t] != 0;
     if (!nz) continue;
-    p->monos[i] = T->s[T->s[s - col(t)].slot_of_code].mono - 1;
+    p->monos[i] = T->s[T->slot_of_code[s - col(t)]].mono - 1;
     for (UI32 k = 0; k < np; k++) coefs(p)[k][i] = D[k][t];
     i++;
   }

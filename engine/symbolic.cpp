@@ -23,9 +23,9 @@ UI32 nb_of_renormed = 0;
 void clear_hash_table_used() {
   HashTable* T = &Base_Exposants;
   for (UI32 c = 0; c < T->count; c++) {
-    HashSlot& s = T->s[T->s[c].slot_of_code];
+    HashSlot& s = T->s[T->slot_of_code[c]];
     s.mono = nullptr;
-    s.probe = 0;
+    s.code = 0;
   }
   T->count = 0;
 }
@@ -33,7 +33,7 @@ void clear_hash_table_used() {
 void empty_hash_table() {
   for (UI32 s = 0; s < kHashSize; s++) {
     Base_Exposants.s[s].mono = nullptr;
-    Base_Exposants.s[s].probe = 0;
+    Base_Exposants.s[s].code = 0;
   }
   Base_Exposants.count = 0;
 }
@@ -76,24 +76,24 @@ int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* m
       }
       s.mono = exps;
       s.code = k;
-      T->s[k].slot_of_code = h;
+      T->slot_of_code[k] = h;
       *code = k;
       *mono = exps - 1;
       return 1;
     }
     if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) {
-      *code = s.code;
+      *code = slot_code(s);
       *mono = s.mono - 1;
       return 0;
     }
-    s.probe = 1;
+    s.code |= kProbedSlot;
     h = below(h);
   }
 }
 
 UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T) {
   UI32 h = home_slot(hc, c, m);
-  if (!T->s[h].probe) return T->s[h].pos;
+  if (!slot_probed(T->s[h])) return slot_code(T->s[h]);
   for (UI32 probes = 0;; probes++) {
     if (probes > kHashSize) {
       if (c)
@@ -108,7 +108,7 @@ UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T) {
       else
         QUARN(Fatal)("Erreur impossible dans find_code1\n");
     }
-    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) return s.pos;
+    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) return slot_code(s);
     h = below(h);
   }
 }
@@ -214,7 +214,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
       return;
     }
     if (L[c] != 0) continue;
-    const UI32* m = T->s[T->s[c].slot_of_code].mono;
+    const UI32* m = T->s[T->slot_of_code[c]].mono;
     if (!x) x = Quarn_new_Expos();
     Dpol q = index.first_divisor(m, x);
     if (!q) {
@@ -241,12 +241,12 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   UI32 N = T->count;
   {
     UI32* order = zalloc<UI32>(N ? N : 1);
-    for (UI32 i = 0; i < N; i++) order[i] = T->s[i].slot_of_code;
+    for (UI32 i = 0; i < N; i++) order[i] = T->slot_of_code[i];
     int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
     std::sort(order, order + N, [&](UI32 a, UI32 b) { return cmp(T->s[a].mono, T->s[b].mono) < 0; });
     for (UI32 i = 0; i < N; i++) {
-      T->s[i].slot_of_code = order[i];
-      T->s[order[i]].pos = i;
+      T->slot_of_code[i] = order[i];
+      set_slot_pos(T->s[order[i]], i);
     }
   }
   use_strong_order = 0;

@@ -11,17 +11,26 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-struct HashSlot {
-  UI32* mono;         // exponents of the monomial stored here (one word past its object), or null
-  UI32 code;          // order in which the monomial entered the table during the step
-  UI32 slot_of_code;  // indexed by code: the slot of that code; after the column sort, by position
-  UI32 probe;         // 1 when a probe for another monomial passed over this slot
-  UI32 pos;           // column position: rank in increasing monomial order
+// Twelve bytes a slot, packed: the table is touched all over by hashing,
+// so its size is resident memory of every computation.
+struct __attribute__((packed)) HashSlot {
+  UI32* mono;  // exponents of the monomial stored here (one word past its object), or null
+  // While the step's monomials are entered: the order in which this one
+  // entered (its code).  Once the columns are sorted: its column position,
+  // the rank in increasing monomial order.  Either with kProbedSlot.
+  UI32 code;
 };
+static_assert(sizeof(HashSlot) == 12, "hash slots are packed");
+// Set in a slot's code when a probe for another monomial passed over it.
+constexpr UI32 kProbedSlot = 0x80000000u;
+inline UI32 slot_code(const HashSlot& s) { return s.code & ~kProbedSlot; }
+inline bool slot_probed(const HashSlot& s) { return (s.code & kProbedSlot) != 0; }
+inline void set_slot_pos(HashSlot& s, UI32 pos) { s.code = (s.code & kProbedSlot) | pos; }
 
 struct HashTable {
   UI32 count;  // codes in use
   HashSlot s[kHashSize];
+  UI32 slot_of_code[kHashSize];  // indexed by code: the slot of that code; after the column sort, by position
 };
 
 extern HashTable Base_Exposants;

@@ -1,6 +1,9 @@
 // Engine memory zones and the accounted allocator.
 #include "zones.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -129,6 +132,25 @@ void zone_rewind_all() {
   }
 }
 
+namespace {
+// The whole pages of [from, to) go back to the system.
+void give_back_pages(char* from, char* to) {
+  static const std::uintptr_t page = (std::uintptr_t)sysconf(_SC_PAGESIZE);
+  std::uintptr_t a = ((std::uintptr_t)from + page - 1) & ~(page - 1);
+  std::uintptr_t e = (std::uintptr_t)to & ~(page - 1);
+  if (e > a) madvise((void*)a, e - a, MADV_DONTNEED);
+}
+}  // namespace
+
+void zone_give_back_unused() {
+  for (ZoneSlot& z : zone_slots) {
+    if (!z.all_garbages) continue;
+    if (z.cur_garbages > 0 && z.bignum_tas) give_back_pages(z.bignum_tas, z.bot_bignum_tas);
+    for (I32 c = z.cur_garbages; c < z.max_garbages; c++)
+      give_back_pages(z.all_garbages[c], z.all_garbages[c] + zone_chunk_size);
+  }
+}
+
 void* QUARN(alloc)(std::size_t n) {
   if (n >= zone_chunk_size) {
     QUARN(Output)("#C %u >= %u !!\n", (unsigned)n, (unsigned)zone_chunk_size);
@@ -211,6 +233,7 @@ void QUARN(save_GC_state)(GC_State* s) { save_slot(0, s); }
 void QUARN(restore_GC_state)(const GC_State* s) { restore_slot(0, s); }
 void save_tov_state_z3(GC_State* s) { save_slot(2, s); }
 void restore_tov_state_z3(const GC_State* s) { restore_slot(2, s); }
+void save_tov_state_z2(GC_State* s) { save_slot(1, s); }
 void restore_tov_state_z2(const GC_State* s) { restore_slot(1, s); }
 void save_tov_state2(GC_State* s1, GC_State* s2) {
   save_slot(0, s1);

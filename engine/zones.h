@@ -46,6 +46,7 @@ void QUARN(save_GC_state)(GC_State* s);
 void QUARN(restore_GC_state)(const GC_State* s);
 void save_tov_state_z3(GC_State* s);
 void restore_tov_state_z3(const GC_State* s);
+void save_tov_state_z2(GC_State* s);
 void restore_tov_state_z2(const GC_State* s);
 void save_tov_state2(GC_State* s1, GC_State* s2);
 void restore_tov_state2(const GC_State* s1, const GC_State* s2);
@@ -63,6 +64,12 @@ void Quarn_rechercher_pointer(const void* p);
 bool zone_tables_exist();
 void zone_allocate_tables();  // first engine initialisation
 void zone_rewind_all();       // every slot back to no chunk in use, its huge blocks given back
+// Gives the pages of every zone above its bump pointer back to the system
+// (the chunks stay owned and mapped, and read as zeros when next touched):
+// the zones' resident size drops to what is in use.  Only for points where
+// nothing above the bump pointers is read again, such as the end of a
+// computation; restoring a mark alone keeps the released bytes.
+void zone_give_back_unused();
 
 // Sliding survivors down after a release: survivors in the released part of
 // the current zone must be copied in the order they were allocated (chunk

@@ -99,11 +99,11 @@ int main(int argc, char** argv) {
   try {
     tesk::Session host(tesk::plugin_path(sys.field));
     host.echo_console(true);
+    // The basis is printed as it arrives rather than held whole.
+    if (!opt.display)
+      opt.on_result = [&sys](tesk::Poly& p) { std::printf("%s\n", tesk::format_poly(p, sys.vars).c_str()); };
     tesk::RunResult r = host.run(sys, opt);
-    if (opt.display)
-      std::fputs(r.display.c_str(), stdout);
-    else
-      for (const tesk::Poly& p : r.basis) std::printf("%s\n", tesk::format_poly(p, sys.vars).c_str());
+    if (opt.display) std::fputs(r.display.c_str(), stdout);
     std::fprintf(stderr, "time %.3f s, %ld polynomials, %ld terms in the first, at most %ld terms%s\n", r.time,
                  r.count, r.first, r.max_terms < 0 ? 0 : r.max_terms, r.max_terms == -2 ? " (interrupted)" : "");
     return r.max_terms == -2 ? 3 : 0;

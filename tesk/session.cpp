@@ -21,6 +21,13 @@ std::vector<uint32_t> limbs32(const mpz_class& z) {
   return w;
 }
 
+void keep_result(RunResult& res, const RunOptions& opt, Poly& p) {
+  if (opt.on_result)
+    opt.on_result(p);
+  else
+    res.basis.push_back(std::move(p));
+}
+
 long name_value(TeskKernel k, TeskObj name) {
   TeskObj v = TeskNameValue(k, name);
   return v ? (long)TeskToFloat64(k, v) : 0;
@@ -167,7 +174,7 @@ RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
       term.exps.assign(e + (std::size_t)t * n, e + (std::size_t)(t + 1) * n);
       p.push_back(term);
     }
-    res.basis.push_back(p);
+    keep_result(res, opt, p);
     if (i + 1 < res.count) nt = name_value(kernel_, next);
   }
   if (opt.display) res.display = plugin_display(sys.vars);
@@ -242,7 +249,7 @@ RunResult Session::run_prime_field(const System& sys, const RunOptions& opt) {
       term.exps.assign(E.begin() + (std::size_t)t * n, E.begin() + (std::size_t)(t + 1) * n);
       q.push_back(term);
     }
-    res.basis.push_back(q);
+    keep_result(res, opt, q);
     nt = next;
   }
   return res;

@@ -25,6 +25,9 @@ struct RunOptions {
   bool display = false;  // also have the plug-in print the results in its own display form
   int nb = 0;            // the count of the kinds that take one (normal-form targets, localising polynomials)
   bool hilbert = false;  // after the basis, its Hilbert numerator and dimension + 2 (quarn_hilbert_compute)
+  // When set, each result is handed over here as soon as it is received and
+  // RunResult::basis stays empty, so that a large basis is never held whole.
+  std::function<void(Poly&)> on_result;
 };
 
 struct RunResult {

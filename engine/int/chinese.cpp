@@ -18,9 +18,62 @@ INT QUARN(product_of_primes) = {0, 0, nullptr};
 INT QUARN(maxi_INT) = {0, 0, nullptr};
 INT* chinese_cstes = nullptr;
 
+UI32 direct_chinese_max = 256;
+
 namespace {
 bool init_ok = false;
 UI32 init_done = 0;
+
+// The combination as one sum, for batches small enough: with the constants
+// e_i = inv_i M / p_i of the batch, as limbs, X = sum r_i e_i takes n
+// multiply-adds of a word into one buffer, without the tree's products and
+// allocations, and is the integer the tree gives.  Its cost grows as n
+// times the size of M, so large batches keep the tree.
+struct DirectChinese {
+  mp_limb_t* e = nullptr;    // n rows of `width` limbs, in malloc'd memory
+  mp_size_t width = 0;       // limbs of M: every e_i is below M
+  UI32 n = 0;
+  const INT* table = nullptr;  // the tree constants they go with
+};
+DirectChinese direct;
+
+void build_direct(const INT& M, const UI32* primes, const UI32* inv, UI32 n, const INT* table) {
+  std::free(direct.e);
+  direct = DirectChinese{};
+  if (n < 2 || n > direct_chinese_max) return;
+  mp_size_t w = (mp_size_t)mpz_size(&M);
+  mp_limb_t* e = static_cast<mp_limb_t*>(std::malloc(sizeof(mp_limb_t) * (std::size_t)w * n));
+  if (!e) return;  // the tree does without
+  GC_State mark;
+  QUARN(save_GC_state)(&mark);
+  INT q;
+  mpz_init2(&q, (mp_bitcnt_t)w * GMP_NUMB_BITS);
+  for (UI32 i = 0; i < n; i++) {
+    mpz_divexact_ui(&q, &M, primes[i]);
+    mpz_mul_ui(&q, &q, inv[i]);
+    mp_limb_t* row = e + (std::size_t)i * w;
+    mp_size_t sz = (mp_size_t)mpz_size(&q);
+    for (mp_size_t j = 0; j < w; j++) row[j] = j < sz ? mpz_getlimbn(&q, j) : 0;
+  }
+  QUARN(restore_GC_state)(&mark);
+  direct = DirectChinese{e, w, n, table};
+}
+
+// sum r_i e_i, in the current zone.  Each product is below M 2^32 and
+// there are at most 2^8 of them, so one limb above M holds the carries.
+INT direct_sum(const UI32* r) {
+  INT X;
+  mpz_init2(&X, (mp_bitcnt_t)(direct.width + 1) * GMP_NUMB_BITS);
+  mp_limb_t* x = X._mp_d;
+  mp_size_t w = direct.width;
+  for (mp_size_t j = 0; j <= w; j++) x[j] = 0;
+  for (UI32 i = 0; i < direct.n; i++)
+    if (r[i]) x[w] += mpn_addmul_1(x, direct.e + (std::size_t)i * w, w, r[i]);
+  mp_size_t sz = w + 1;
+  while (sz > 0 && x[sz - 1] == 0) sz--;
+  X._mp_size = (int)sz;
+  return X;
+}
 }  // namespace
 
 void QUARN(init_INT)() {
@@ -195,12 +248,14 @@ INT* init_Chinese_cstes(const UI32* primes, UI32 n) {
   }
   QUARN(restore_GC_state)(&mark);
   glisser_INTs(table, count);
+  build_direct(M, primes, inv, n, table);
   std::free(inv);
   return table;
 }
 
 INT Chinese_INT(const UI32* r, const INT* cstes, UI32 n) {
   if (n == 1) return QUARN(cINT_Dom)(r[0]);
+  if (cstes == direct.table && n == direct.n) return direct_sum(r);
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   Combiner cb{r, cstes, 0};

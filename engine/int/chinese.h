@@ -13,6 +13,10 @@ extern const UI32* valid_Primes;
 extern INT QUARN(product_of_primes);  // M, the product of the batch's primes
 extern INT QUARN(maxi_INT);           // B, the reconstruction bound of a single batch
 extern INT* chinese_cstes;
+// Batches of at most this many primes are combined as one sum of
+// precomputed constants instead of along the tree (the same values); tests
+// change it.  Takes effect at the next batch.
+extern UI32 direct_chinese_max;
 
 void QUARN(init_INT)();
 void init_Lift_INT();

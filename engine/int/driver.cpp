@@ -3,8 +3,9 @@
 // Each pass takes a batch of primes, reduces the inputs modulo each of them,
 // runs the computation for the whole batch and combines the residues of the
 // results with those of the earlier passes.  The first pass records which
-// matrix rows vanish; the second pass checks that record with a prime of
-// its own while it computes, and later passes replay it.  A result that has
+// matrix rows vanish; the second pass replays that record and checks it with
+// primes of its own (the rows it says vanish are tested all at once, per
+// matrix), and later passes replay it.  A result that has
 // lifted is kept only once the residues of a further pass agree with it.
 #include "driver.h"
 
@@ -26,6 +27,7 @@
 #include "symbolic.h"
 #include "trace.h"
 #include "universal.h"
+#include "word_reduce.h"
 #include "zones.h"
 
 namespace quarn {
@@ -141,13 +143,13 @@ int confirm(Dpol_INT R, Dpol r) {
   if (R->nb_terms == 0) return r->nb_terms == 0 ? 1 : -1;
   bool judged = false;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
-    UI64 p = QUARN(Primes)[k];
+    WordReducer red = word_reducer(QUARN(Primes)[k]);
     const Dom* res = coefs(r)[k];
-    UI64 c0 = mpz_fdiv_ui(&cells(R)[0], (unsigned long)p);
+    UI64 c0 = int_residue(cells(R)[0], red);
     if (c0 == 0 || res[0] == 0) continue;
     judged = true;
     for (UI32 t = 0; t < R->nb_terms; t++)
-      if (mpz_fdiv_ui(&cells(R)[t], (unsigned long)p) * res[0] % p != c0 * res[t] % p) return -1;
+      if (red.reduce((UI64)int_residue(cells(R)[t], red) * res[0]) != red.reduce(c0 * res[t])) return -1;
   }
   return judged ? 1 : 0;
 }

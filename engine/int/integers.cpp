@@ -32,7 +32,6 @@ std::vector<INT*>& slide_scratch() {
   return *v;
 }
 
-std::size_t limb_bytes(const INT& a) { return (std::size_t)(a._mp_alloc > 0 ? a._mp_alloc : 0) * sizeof(mp_limb_t); }
 }  // namespace
 
 void memo_mp_set_memory_functions(void* (*a)(std::size_t), void* (*r)(void*, std::size_t, std::size_t),
@@ -251,11 +250,13 @@ void init_urgent_implement_Dom() {
 void in_place_copy_INT(INT* a) {
   void* (*alloc)(std::size_t);
   mp_get_memory_functions(&alloc, nullptr, nullptr);
-  std::size_t bytes = limb_bytes(*a);
-  mp_limb_t* d = static_cast<mp_limb_t*>(alloc(bytes ? bytes : sizeof(mp_limb_t)));
+  // The copy holds the value's limbs only: what GMP had allocated beyond
+  // them (often twice as many) would stay dead in the zone.
   std::size_t n = (std::size_t)(a->_mp_size < 0 ? -a->_mp_size : a->_mp_size);
+  mp_limb_t* d = static_cast<mp_limb_t*>(alloc((n ? n : 1) * sizeof(mp_limb_t)));
   if (n) std::memmove(d, a->_mp_d, n * sizeof(mp_limb_t));
-  if (!bytes) a->_mp_alloc = 1, d[0] = 0;
+  if (!n) d[0] = 0;
+  a->_mp_alloc = (int)(n ? n : 1);
   a->_mp_d = d;
 }
 
@@ -289,14 +290,17 @@ void slide_records(INT** s, std::size_t n) {
     std::stable_sort(order, order + n, before);
   }
   mp_limb_t* prev_old = nullptr;
+  int prev_old_alloc = 0;
   INT* prev = nullptr;
   for (std::size_t k = 0; k < n; k++) {
     INT* x = s[order[k]];
-    if (prev && x->_mp_d == prev_old && x->_mp_alloc == prev->_mp_alloc) {
+    if (prev && x->_mp_d == prev_old && x->_mp_alloc == prev_old_alloc) {
       x->_mp_d = prev->_mp_d;
+      x->_mp_alloc = prev->_mp_alloc;
       continue;
     }
     prev_old = x->_mp_d;
+    prev_old_alloc = x->_mp_alloc;
     in_place_copy_INT(x);
     prev = x;
   }

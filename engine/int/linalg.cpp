@@ -4,7 +4,8 @@
 // column; products are added unreduced and a column is reduced only when it
 // is examined.  Rows are reduced modulo the first prime first; only the rows
 // that survive there are repeated for the other primes.  The first pass of
-// the multi-modular driver records which rows vanish, later passes replay it.
+// the multi-modular driver records which rows vanish, later passes replay it;
+// the pass that checks the record tests the vanished rows all at once.
 #include <algorithm>
 #include <cstring>
 
@@ -77,6 +78,72 @@ void zero_row(Matrix_Row* row) {
   row_coefs(row)[ctx.k] = nullptr;
 }
 
+// Checking a recorded trace without reducing the rows it says vanish.  A
+// row that vanished in the recording pass only because of an unlucky prime
+// is missing from the span of the matrix's other rows modulo a lucky one.
+// The rows recorded as vanishing are added up, each times a pseudo-random
+// multiplier, on a line of their own, and after the forward phase the sum
+// is reduced by every pivot of the matrix (reducers and new rows).  The
+// reduction is linear, and it leaves 0 for each row that lies in the span
+// of the pivots, so the sum reduces to 0 when every such row does, and
+// otherwise only when the multipliers fall on one hyperplane (about one
+// chance in p).  When every such row lies in the span, the new rows, the
+// reduced echelon form of that span, are those of the full reduction.  One
+// reduction per matrix instead of one per vanishing row.
+struct VanishCheck {
+  Acc* line = nullptr;        // by absolute column, 1..N; null: not checking
+  UI32 N = 0;
+  bool used = false;          // some row was added
+  I32* P = nullptr;           // the matrix's pivot table and rows
+  Matrix_Row** M = nullptr;
+  UI64 seed = 0x9E3779B97F4A7C15ull;
+};
+VanishCheck vanish;
+
+// A multiplier in [1, p) (splitmix64).
+UI32 next_multiplier() {
+  UI64 z = (vanish.seed += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return 1 + (UI32)(z % (ctx.p - 1));
+}
+
+// Adds a row recorded as vanishing, times a multiplier, to the check line.
+void add_to_vanish_check(Matrix_Row* row) {
+  UI64 m = next_multiplier();
+  Acc* a = vanish.line + row->first_col;
+  const Dom* c = row_coefs(row)[ctx.k];
+  if (row->dense) {
+    for (UI32 t = 0; t < row->width; t++) acc_add(a[t], m * c[t]);
+  } else {
+    acc_add(a[0], m * c[0]);
+    walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) { acc_add(a[off], m * c[i]); });
+  }
+  vanish.used = true;
+}
+
+// Reduces the check line by the pivots, from the leftmost column on; a
+// nonzero column that no row pivots means a recorded row did not vanish.
+void verify_vanished_rows() {
+  Acc* a = vanish.line;
+  vanish.line = nullptr;
+  if (!a || !vanish.used) return;
+  context(0);
+  for (UI32 col = 1; col <= vanish.N; col++) {
+    if (!a[col]) continue;
+    UI32 r = reduce_acc(a[col]);
+    a[col] = 0;
+    if (!r) continue;
+    I32 j = vanish.P[col];
+    if (j < 0) {
+      report_trace_mismatch(ctx.p);
+      return;
+    }
+    add_pivot(a + col, ctx.p - r, vanish.M[j]);
+  }
+}
+
 }  // namespace
 
 void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Dom* coef, UI32 count) {
@@ -84,15 +151,16 @@ void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Do
 }
 
 // One row for the current prime: returns its pivot accumulator, or null when
-// it reduces to zero.  The first prime consults the trace: in replay, rows
-// known to vanish are not computed; in check mode every row is computed and
-// compared with the trace.
+// it reduces to zero.  The first prime consults the trace: rows known to
+// vanish are not computed (in check mode they go to the check of the
+// matrix's vanished rows), the others are compared with the trace.
 Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
   bool consult = ctx.k == 0 && simul_write != kTraceRecord && !want_ignore_simulin;
   UI32 expected = 1;
   if (consult) {
     expected = next_syz_non_zero(0);
-    if (expected == 0 && simul_write == kTraceReplay) {
+    if (expected == 0) {
+      if (vanish.line) add_to_vanish_check(row);
       zero_row(row);
       return nullptr;
     }
@@ -124,7 +192,7 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
   row->first_col = c;
   row->width = w;
   P[c] = i;
-  if (consult && (expected == 0 || trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  if (consult && (trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
   simul_out("+", w, ctx.k);
   for (UI32 t = 1; t < w && !QUARN(stop_immediately); t++) {
     if (!acc[t]) continue;
@@ -225,10 +293,19 @@ void on_first_solve() {
 Acc* new_line(UI32 N) {
   Acc* line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N ? N : 1)));
   std::memset(line, 0, sizeof(Acc) * (N ? N : 1));
+  vanish.line = nullptr;
+  if (simul_write == kTraceCheck && !want_ignore_simulin) {
+    vanish.line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N + 1)));
+    std::memset(vanish.line, 0, sizeof(Acc) * (N + 1));
+    vanish.N = N;
+    vanish.used = false;
+  }
   return line;
 }
 
 Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, Acc* line) {
+  vanish.P = P;
+  vanish.M = M;
   Matrix_Row kept = *M[i];
   Acc* a = reduction(P, M[i], M, i, line);
   if (!a) return nullptr;
@@ -264,6 +341,7 @@ void gather_row(const Acc* line, const Matrix_Row* R, Dom* D) {
 // are spread over the line; a sparse row's surviving columns hold every
 // column a later row can reach (a row made later pivots no fewer columns).
 void backward_phase(Matrix_Row** rows, UI32 nrows, UI32 /*N*/, Acc* line) {
+  verify_vanished_rows();
   UI32 np = QUARN(vectorize);
   std::stable_sort(rows, rows + nrows,
                    [](const Matrix_Row* a, const Matrix_Row* b) { return a->first_col < b->first_col; });

@@ -213,11 +213,11 @@ Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k) {
   p->w[kInputMark] = row->second_origin;
   const Dom* r = row_coefs(row)[0];
   if (nt) {
-    p->monos[0] = T->s[T->s[k].slot_of_code].mono - 1;
+    p->monos[0] = T->s[T->slot_of_code[k]].mono - 1;
     coefs(p)[0][0] = r[0];
   }
   walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) {
-    p->monos[i] = T->s[T->s[k - off].slot_of_code].mono - 1;
+    p->monos[i] = T->s[T->slot_of_code[k - off]].mono - 1;
     coefs(p)[0][i] = r[i];
   });
   return p;

@@ -191,14 +191,17 @@ TEST(HashTable, ProductsHashByAdditionAndCollisionsWrap) {
   EXPECT_EQ(T->s[0].mono, objs[0].data() + 1);
   EXPECT_EQ(T->s[kHashSize - 1].mono, objs[1].data() + 1);
   EXPECT_EQ(T->s[kHashSize - 2].mono, objs[2].data() + 1);
-  EXPECT_EQ(T->s[0].probe, 1u);
+  EXPECT_TRUE(slot_probed(T->s[0]));
   EXPECT_EQ(get_code(0, nullptr, objs[2].data(), T, &code, &mono), 0);
   EXPECT_EQ(code, 2u);
-  for (UI32 i = 0; i < 3; i++) T->s[T->s[i].slot_of_code].pos = 10 + i;
+  // A probed slot still gives its own code.
+  EXPECT_EQ(get_code(0, nullptr, objs[0].data(), T, &code, &mono), 0);
+  EXPECT_EQ(code, 0u);
+  for (UI32 i = 0; i < 3; i++) set_slot_pos(T->s[T->slot_of_code[i]], 10 + i);
   EXPECT_EQ(find_code(0, nullptr, objs[2].data(), T), 12u);
   // A home slot no probe has passed answers without comparing.
   T->s[5].mono = objs[0].data() + 1;
-  T->s[5].pos = 77;
+  set_slot_pos(T->s[5], 77);
   std::vector<UI32> other(nb_of_blocks_of_variables + 1, 0);
   other[0] = 5;
   EXPECT_EQ(find_code(0, nullptr, other.data(), T), 77u);

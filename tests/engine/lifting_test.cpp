@@ -5,6 +5,11 @@
 #include "lifting.h"
 #include "residues.h"
 #include "platform/primes32.h"
+#include "word_reduce.h"
+
+#include <gmpxx.h>
+
+#include <random>
 
 using namespace quarn_test;
 
@@ -19,11 +24,14 @@ class Lifting : public ::testing::Test {
   }
   void TearDown() override { QUARN(exit_INT)(); }
   static long si(const INT& a) { return mpz_get_si(&a); }
+  static std::vector<UI32> top_primes(UI32 n, UI32 skip = 0) {
+    return std::vector<UI32>(quarn_primes32_table + 40000 - skip - n, quarn_primes32_table + 40000 - skip);
+  }
+  // (In a buffer of its own: GMP's allocation is the engine zone's here.)
   static std::string str(const INT& a) {
-    char* s = mpz_get_str(nullptr, 10, &a);
-    std::string r = s;
-    std::free(s);
-    return r;
+    std::vector<char> buf(mpz_sizeinbase(&a, 10) + 2);
+    mpz_get_str(buf.data(), 10, &a);
+    return buf.data();
   }
 };
 
@@ -155,6 +163,190 @@ TEST_F(Lifting, UpgradeCombinesTheRestOnceATermFails) {
   EXPECT_EQ(mpz_cmp(&coefs[1], &want), 0);
   (void)X0;
   mpz_clear(big);
+}
+
+// Small batches are combined as one sum of precomputed constants, large
+// ones along the tree: the same integers, whatever the residues.
+TEST_F(Lifting, OneSumAndTheTreeCombineAlike) {
+  std::mt19937_64 rng(7);
+  UI32 kept = direct_chinese_max;
+  for (const auto& primes : {std::vector<UI32>{5, 7}, std::vector<UI32>{5, 7, 11}, top_primes(1), top_primes(17),
+                             top_primes(64, 100)}) {
+    UI32 n = (UI32)primes.size();
+    std::vector<std::vector<UI32>> cases = {std::vector<UI32>(n, 0), std::vector<UI32>(n)};
+    for (UI32 i = 0; i < n; i++) cases[1][i] = primes[i] - 1;
+    for (int c = 0; c < 6; c++) {
+      cases.emplace_back(n);
+      for (UI32 i = 0; i < n; i++) cases.back()[i] = (UI32)(rng() % primes[i]);
+    }
+    auto combine_all = [&](UI32 max) {
+      direct_chinese_max = max;
+      batch(primes);
+      std::vector<std::string> out;
+      for (const auto& r : cases) {
+        INT x = Chinese_INT(r.data(), chinese_cstes, n);
+        for (UI32 i = 0; i < n; i++) EXPECT_EQ(mpz_fdiv_ui(&x, primes[i]), r[i]);
+        out.push_back(str(x));
+      }
+      return out;
+    };
+    std::vector<std::string> sums = combine_all(kept), tree = combine_all(0);
+    direct_chinese_max = kept;
+    EXPECT_EQ(sums, tree) << n << " primes";
+  }
+}
+
+namespace {
+
+// A coefficient num/den as decimal texts.
+struct Fraction {
+  std::string num, den;
+};
+
+std::string text(const mpz_class& z) { return z.get_str(); }
+
+// num/den modulo p (den prime to p).
+UI32 residue_of(const Fraction& f, UI32 p) {
+  mpz_t a, b, m;
+  mpz_init_set_str(a, f.num.c_str(), 10);
+  mpz_init_set_str(b, f.den.c_str(), 10);
+  mpz_init_set_ui(m, p);
+  mpz_invert(b, b, m);
+  mpz_mul(a, a, b);
+  return (UI32)mpz_fdiv_ui(a, p);
+}
+
+// The per-prime residue arrays of a polynomial, for the current batch.
+struct Residues {
+  std::vector<std::vector<Dom>> arrays;
+  std::vector<Dom*> ptrs;
+  Residues(const std::vector<Fraction>& poly, const std::vector<UI32>& primes) {
+    for (UI32 p : primes) {
+      arrays.emplace_back();
+      for (const Fraction& f : poly) arrays.back().push_back(residue_of(f, p));
+    }
+    for (auto& a : arrays) ptrs.push_back(a.data());
+  }
+};
+
+}  // namespace
+
+// The values of a later pass combined with those kept from the passes
+// before, with the batch combined as one sum and along the tree: the same
+// lifted polynomials or the same values, and these are the plain ones:
+// each coefficient modulo M when a polynomial cannot lift yet, its integer
+// polynomial when it can (also after a first batch of one prime that
+// lifted it wrongly).
+TEST_F(Lifting, UpgradesGiveThePlainValues) {
+  const UI32 p0 = 4294967291u;  // the first prime of every first batch below
+  std::vector<std::vector<Fraction>> polys;
+  {
+    mpz_class big, wide;
+    mpz_ui_pow_ui(big.get_mpz_t(), 10, 150);
+    mpz_ui_pow_ui(wide.get_mpz_t(), 2, 40);
+    // Lifts once both batches are combined; p0 + 1 is 1 modulo p0.
+    polys.push_back({{"1", "1"}, {"-3", "4"}, {"1", "2"}, {text(mpz_class(p0) + 1), "1"}, {text(-wide - 3), "1"}});
+    // Cannot lift from 17 primes or more (from fewer, where the bound is
+    // sqrt(M / 2), a wrong fraction often fits).
+    polys.push_back({{"1", "1"}, {text(big + 7), "3"}, {"5", "1"}, {"-2", "7"}});
+    // Lifts to x + y from p0 alone, then changes.
+    polys.push_back({{"1", "1"}, {text(mpz_class(p0) + 1), "1"}});
+  }
+  UI32 kept = direct_chinese_max;
+  for (UI32 nfirst : {1u, 5u})
+    for (UI32 nsecond : {2u, 16u}) {
+      std::vector<UI32> first = top_primes(nfirst), second = top_primes(nsecond, nfirst);
+      std::reverse(first.begin(), first.end());  // p0 first
+      ASSERT_EQ(first[0], p0);
+      // The first pass: the combined values of every coefficient.
+      batch(first);
+      std::string Mold = str(QUARN(product_of_primes));
+      std::vector<std::vector<std::string>> X_old;
+      for (const auto& poly : polys) {
+        Residues r(poly, first);
+        std::vector<INT> dest(poly.size()), X(poly.size());
+        int lifted = primpart_keep(nullptr, dest.data(), X.data(), r.ptrs.data(), (UI32)poly.size(), false);
+        if (&poly == &polys[2] && nfirst == 1) {
+          EXPECT_EQ(lifted, 1);
+          EXPECT_EQ(str(dest[1]), "1");
+        }
+        X_old.emplace_back();
+        for (const INT& x : X) X_old.back().push_back(str(x));
+      }
+      // The second pass, both ways.
+      auto upgrade = [&](UI32 max, std::vector<std::vector<std::string>>* out, std::vector<int>* lifted,
+                         std::vector<std::string>* dens) {
+        direct_chinese_max = max;
+        batch(second);
+        INT Mo, P = QUARN(product_of_primes);
+        mpz_init_set_str(&Mo, Mold.c_str(), 10);
+        INT c1 = QUARN(mult_INT)(P, QUARN(inv_mod_INT)(P, Mo));
+        INT c2 = QUARN(mult_INT)(Mo, QUARN(inv_mod_INT)(Mo, P));
+        INT M = QUARN(mult_INT)(Mo, P);
+        UpgradeBound b = upgrade_bound(M);
+        for (std::size_t k = 0; k < polys.size(); k++) {
+          Residues r(polys[k], second);
+          std::vector<INT> coefs(polys[k].size());
+          for (std::size_t t = 0; t < coefs.size(); t++) mpz_init_set_str(&coefs[t], X_old[k][t].c_str(), 10);
+          INT den;
+          mpz_init(&den);
+          lifted->push_back(
+              QUARN(primpart_upgrade)(&den, coefs.data(), r.ptrs.data(), (UI32)coefs.size(), M, b, c1, c2));
+          dens->push_back(str(den));
+          out->emplace_back();
+          for (const INT& c : coefs) out->back().push_back(str(c));
+        }
+        return str(M);
+      };
+      std::vector<std::vector<std::string>> inc, gen;
+      std::vector<int> inc_lifted, gen_lifted;
+      std::vector<std::string> inc_dens, gen_dens;
+      std::string M = upgrade(kept, &inc, &inc_lifted, &inc_dens);
+      upgrade(0, &gen, &gen_lifted, &gen_dens);
+      direct_chinese_max = kept;
+      EXPECT_EQ(inc, gen) << nfirst << "+" << nsecond;
+      EXPECT_EQ(inc_lifted, gen_lifted);
+      EXPECT_EQ(inc_dens, gen_dens);
+      // The plain values.
+      EXPECT_EQ(inc_lifted[0], 1) << nfirst << "+" << nsecond;
+      EXPECT_EQ(inc_lifted[2], 1);
+      if (nfirst + nsecond >= 17) {
+        EXPECT_EQ(inc_lifted[1], 0);
+      }
+      EXPECT_EQ(inc[0], (std::vector<std::string>{"4", "-3", "2", text(4 * (mpz_class(p0) + 1)), text(-4 * (mpz_class(1) << 40) - 12)}));
+      EXPECT_EQ(inc_dens[0], "4");
+      EXPECT_EQ(inc[2], (std::vector<std::string>{"1", text(mpz_class(p0) + 1)}));
+      mpz_class Mz(M);
+      for (std::size_t t = 0; !inc_lifted[1] && t < polys[1].size(); t++) {
+        mpz_class num(polys[1][t].num), den(polys[1][t].den), v;
+        mpz_invert(den.get_mpz_t(), den.get_mpz_t(), Mz.get_mpz_t());
+        v = num * den % Mz;
+        if (v < 0) v += Mz;
+        EXPECT_EQ(inc[1][t], text(v)) << t;
+      }
+    }
+}
+
+// Words and integers (of either sign) modulo primes with the reciprocal,
+// against the library's remainder.
+TEST_F(Lifting, ReductionWithTheReciprocalAgreesWithDivision) {
+  batch({4294967291u});
+  std::mt19937_64 rng(11);
+  for (UI32 p : {3u, 65521u, 2147483659u, 4294967291u}) {
+    WordReducer red = word_reducer(p);
+    for (UI64 x : {UI64(0), UI64(p - 1), UI64(p), ~UI64(0), ~UI64(0) - 1, (UI64)(p - 1) * (p - 1), rng(), rng()})
+      EXPECT_EQ(red.reduce(x), x % p) << x << " mod " << p;
+    for (int c = 0; c < 20; c++) {
+      INT x;
+      mpz_init(&x);
+      for (int w = 0; w < c % 7; w++) {
+        mpz_mul_2exp(&x, &x, 64);
+        mpz_add_ui(&x, &x, c == 3 ? ~0ul : (unsigned long)rng());
+      }
+      if (c % 2) mpz_neg(&x, &x);
+      EXPECT_EQ(int_residue(x, red), mpz_fdiv_ui(&x, p)) << str(x) << " mod " << p;
+    }
+  }
 }
 
 TEST_F(Lifting, SignedOutput) {

@@ -121,6 +121,64 @@ TEST(ModularBases, AReplayThatMeetsADifferentRowIsReported) {
   EXPECT_EQ(trace_mismatch, 1);
 }
 
+// What an unlucky prime of the recording pass leaves: a row recorded as
+// vanishing that does not.  Each pivot record in turn is made a vanishing
+// one; checking the trace must report it, or else (another row makes up
+// for the missing one) still give the reference bases.
+TEST(ModularBases, ACheckedTraceCatchesARowWronglyRecordedAsVanishing) {
+  for (const char* name : {"katsura5", "cyclic5"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto ref = read_basis(std::string(name) + ".gb", sys.vars);
+    modular_bases(sys, top_primes(1), kTraceRecord);
+    const std::string trace = simul_string;
+    std::vector<UI32> primes = top_primes(2, 7);
+    int reported = 0, records = 0;
+    for (std::size_t at = trace.find('+'); at != std::string::npos; at = trace.find('+', at + 1)) {
+      std::string t = trace;
+      t[at] = '*';
+      for (std::size_t d = at + 1; d < t.size() && t[d] >= '0' && t[d] <= '9'; d++) t[d] = ' ';
+      std::copy(t.begin(), t.end(), simul_string);
+      auto got = modular_bases(sys, primes, kTraceCheck);
+      records++;
+      if (trace_mismatch) {
+        reported++;
+        continue;
+      }
+      for (UI32 k = 0; k < primes.size(); k++)
+        EXPECT_EQ(got[k], tesk::normalised_basis(ref, sys.vars, primes[k])) << name << " record at " << at;
+    }
+    std::copy(trace.begin(), trace.end(), simul_string);
+    // (The records of the final inter-reduction are never read.)
+    EXPECT_GT(reported, records / 3) << name;
+  }
+}
+
+// A polynomial moved down over memory it overlaps (as the basis is slid
+// down before the inter-reduction) keeps its terms and residues, and its
+// arrays move with it.
+TEST(Polynomials, MovingOntoAnOverlappingPlaceKeepsEveryTerm) {
+  std::vector<UI32> primes = top_primes(3);
+  setup_engine(3, 0, primes);
+  std::vector<std::string> vars = {"x0", "x1", "x2"};
+  char* below = zalloc<char>(64);
+  Dpol b = make_dpol(tesk::parse_poly("3*x0^2*x1+5*x1*x2^3-7*x2+11", vars, 1, 100));
+  ASSERT_EQ(reinterpret_cast<char*>(b), below + 64);
+  ASSERT_GT(dpol_bytes(b->nb_terms), 64u);
+  std::vector<tesk::Poly> want;
+  for (UI32 k = 0; k < primes.size(); k++) want.push_back(from_dpol(b, k));
+  Dpol m = move_Dpol(b, below);
+  ASSERT_EQ(reinterpret_cast<char*>(m), below);
+  char* lo = reinterpret_cast<char*>(m);
+  char* hi = lo + dpol_bytes(m->nb_terms);
+  for (UI32 k = 0; k < primes.size(); k++) {
+    EXPECT_GE(reinterpret_cast<char*>(coefs(m)[k]), lo);
+    EXPECT_LT(reinterpret_cast<char*>(coefs(m)[k]), hi);
+    EXPECT_EQ(tesk::format_poly(from_dpol(m, k), vars), tesk::format_poly(want[k], vars)) << k;
+  }
+  EXPECT_GE(reinterpret_cast<char*>(m->monos), lo);
+  EXPECT_LT(reinterpret_cast<char*>(m->monos), hi);
+}
+
 TEST(LinearAlgebra, ReductionWithTheReciprocalAgreesWithDivision) {
   std::mt19937_64 rng(4);
   for (UI32 p : {2147483659u, 4294967291u, 4294075199u, 2147483693u}) {

@@ -124,6 +124,46 @@ TEST_F(Zones, ChunksAreTakenFromSlot2BeforeSlot3) {
   EXPECT_EQ(system_calls, calls + 1);
 }
 
+// Giving back what lies above the bump pointers keeps every byte in use
+// (the page holding a bump pointer included) in every zone; the pages above
+// read as zeros, and the chunks are reopened without asking the system.
+TEST_F(Zones, GivingBackUnusedPagesKeepsWhatIsInUse) {
+  const std::size_t page = (std::size_t)sysconf(_SC_PAGESIZE);
+  zone_chunk_size = 4 * page;
+  zone_system_malloc = [](std::size_t n) -> void* {
+    system_calls++;
+    void* p = std::aligned_alloc((std::size_t)sysconf(_SC_PAGESIZE), n);
+    blocks.push_back(p);
+    return p;
+  };
+  auto fill = [](std::size_t n, char v) {
+    char* p = static_cast<char*>(QUARN(alloc)(n));
+    std::memset(p, v, n);
+    return p;
+  };
+  char* kept = fill(page + 8, 'k');  // ends 8 bytes into the chunk's second page
+  GC_State m;
+  QUARN(save_GC_state)(&m);
+  char* dead = fill(2 * page, 'd');
+  char* spare = fill(3 * page, 's');  // opens a second chunk
+  swap_zone3();
+  char* other = fill(page / 2, 'o');
+  swap_zone3();
+  QUARN(restore_GC_state)(&m);
+  int calls = system_calls;
+  zone_give_back_unused();
+  EXPECT_EQ(std::count(kept, kept + page + 8, 'k'), (long)(page + 8));
+  EXPECT_EQ(std::count(other, other + page / 2, 'o'), (long)(page / 2));
+  // The rest of the page that holds the bump pointer is kept too.
+  EXPECT_EQ(dead[0], 'd');
+  EXPECT_EQ(dead[page - 16], 'd');
+  EXPECT_EQ(std::count(dead + page, dead + 2 * page, 0), (long)page);
+  EXPECT_EQ(std::count(spare, spare + 3 * page, 0), (long)(3 * page));
+  EXPECT_EQ(QUARN(alloc)(2 * page), dead);
+  EXPECT_EQ(QUARN(alloc)(3 * page), spare);
+  EXPECT_EQ(system_calls, calls);
+}
+
 TEST_F(Zones, LimitsAndRefusalAreFatal) {
   std::string msg = fatal_of([] {
     for (int i = 0; i < 2000; i++) QUARN(alloc)(200);
@@ -178,6 +218,39 @@ TEST_F(Zones, SlideIsSafeAcrossChunksInAnyAddressOrder) {
     EXPECT_EQ(want[i], s) << i;
     std::free(s);
   }
+}
+
+// A slid value keeps only its own limbs, whatever GMP had allocated for
+// it; records sharing limbs still share the copy, and the copies work as
+// GMP operands afterwards.
+TEST_F(Zones, SlidValuesKeepOnlyTheirLimbs) {
+  zone_chunk_size = 8192;
+  QUARN(enter_INT)();
+  GC_State m;
+  QUARN(save_GC_state)(&m);
+  INT v[4];
+  mpz_init2(&v[0], 64 * 20);  // room for 20 limbs, a value of 2
+  mpz_set_si(&v[0], -123456789);
+  mpz_init2(&v[1], 64 * 10);
+  mpz_ui_pow_ui(&v[1], 7, 50);  // 3 limbs
+  v[2] = v[1];                  // a copy: shares the limbs
+  mpz_init2(&v[3], 64 * 8);     // zero
+  QUARN(restore_GC_state)(&m);
+  glisser_INTs(v, 4);
+  EXPECT_EQ(v[0]._mp_alloc, 1);
+  EXPECT_EQ(mpz_get_si(&v[0]), -123456789);
+  EXPECT_EQ(v[1]._mp_alloc, 3);
+  EXPECT_EQ(v[2]._mp_d, v[1]._mp_d);
+  EXPECT_EQ(v[2]._mp_alloc, 3);
+  EXPECT_EQ(v[3]._mp_alloc, 1);
+  EXPECT_EQ(mpz_sgn(&v[3]), 0);
+  mpz_mul(&v[1], &v[1], &v[1]);  // grows past the slid room
+  INT want;
+  mpz_init(&want);
+  mpz_ui_pow_ui(&want, 7, 100);
+  EXPECT_EQ(mpz_cmp(&v[1], &want), 0);
+  EXPECT_EQ(mpz_cmp_ui(&v[2], 0), 1);
+  QUARN(exit_INT)();
 }
 
 TEST(Messages, GzipRoundTripWithAnyFileName) {

@@ -65,6 +65,22 @@ TEST_F(Host, EveryReferenceCaseForFirstBatchesOf1And2And8) {
   host.take_console();
 }
 
+// Results handed over one by one as they are received are the kept basis,
+// in the same order.
+TEST_F(Host, ResultsHandedOverAsReceivedAreTheBasis) {
+  tesk::System sys = read_system("katsura4.in");
+  tesk::RunResult kept = host.run(sys, tesk::RunOptions{});
+  std::vector<std::string> seen, want;
+  for (const tesk::Poly& p : kept.basis) want.push_back(tesk::format_poly(p, sys.vars));
+  tesk::RunOptions opt;
+  opt.on_result = [&](tesk::Poly& p) { seen.push_back(tesk::format_poly(p, sys.vars)); };
+  tesk::RunResult r = host.run(sys, opt);
+  EXPECT_TRUE(r.basis.empty());
+  EXPECT_EQ(r.count, kept.count);
+  EXPECT_EQ(seen, want);
+  host.take_console();
+}
+
 TEST_F(Host, EliminationKeepsTheSecondBlockOnly) {
   tesk::System sys = read_system("katsura4_elim.in");
   auto ref = read_basis("katsura4_elim.gb", sys.vars);
@@ -93,6 +109,26 @@ TEST_F(Host, ThePrimeThatDividesALeadingCoefficientIsSkipped) {
   tesk::RunResult r = host.run(sys, opt);
   EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0),
             (std::vector<std::string>{"4294967291*x+1", "y^2-4294967291"}));
+}
+
+// Coefficients congruent to small ones modulo the first prime 4294967291:
+// the first pass lifts them wrongly, the next one contradicts it and the
+// lifting starts again from the combined values.
+TEST_F(Host, ACoefficientThatLiftsFromTheFirstPrimeAndThenChanges) {
+  tesk::System sys;
+  sys.vars = {"x", "y", "z"};
+  sys.n1 = 3;
+  for (const char* f : {"x+4294967292*y", "x-4294967293*z", "4294967292*y^2+2*z^2-3"}) {
+    sys.polys = {tesk::parse_poly(f, sys.vars, 1, 100)};
+    for (int batch : {1, 2}) {
+      tesk::RunOptions opt;
+      opt.batch = batch;
+      tesk::RunResult r = host.run(sys, opt);
+      EXPECT_EQ(tesk::normalised_basis(r.basis, sys.vars, 0), tesk::normalised_basis(sys.polys, sys.vars, 0))
+          << f << " batch " << batch;
+    }
+  }
+  host.take_console();
 }
 
 // One large polynomial is its own reduced basis: the later passes must find

@@ -54,6 +54,20 @@ TEST_F(HostModp, ReferenceBasesExactly) {
   }
 }
 
+// Results handed over one by one as they are received are the kept basis,
+// in the same order.
+TEST_F(HostModp, ResultsHandedOverAsReceivedAreTheBasis) {
+  tesk::System sys = read_system("katsura5_mod65521.in");
+  tesk::RunResult kept = host.run(sys, tesk::RunOptions{});
+  std::vector<std::string> seen, want;
+  for (const tesk::Poly& p : kept.basis) want.push_back(tesk::format_poly(p, sys.vars));
+  tesk::RunOptions opt;
+  opt.on_result = [&](tesk::Poly& p) { seen.push_back(tesk::format_poly(p, sys.vars)); };
+  tesk::RunResult r = host.run(sys, opt);
+  EXPECT_TRUE(r.basis.empty());
+  EXPECT_EQ(seen, want);
+}
+
 TEST_F(HostModp, OtherPrimesAgreeWithTheIntegerBuildModuloThem) {
   tesk::Session over_q{QUARN_PLUGIN_INT};
   for (const char* name : {"katsura5.in", "cyclic5.in", "katsura4_elim.in", "noon3.in"}) {
