@@ -5,13 +5,15 @@
 #   bench/fuzz.sh TARGET [SECONDS] [JOBS]
 #
 # TARGET is `reader` (the text input reader, seeds in
-# tests/server/fuzz_corpus) or `loop` (the command loop over the word
-# channel, seeds in tests/loop/fuzz_corpus).  SECONDS (default 60) is the
+# tests/server/fuzz_corpus), `loop` (the command loop over the word
+# channel, seeds in tests/loop/fuzz_corpus), or their prime-field
+# counterparts `modp_reader` (seeds in tests/modp_server/fuzz_corpus) and
+# `modp_loop` (seeds in tests/modp_loop/fuzz_corpus).  SECONDS (default 60) is the
 # running time; JOBS (default 1) parallel fuzzing processes.  New inputs go
 # to build-fuzz/TARGET-corpus, crashes to build-fuzz/TARGET-crashes.  The
 # last line printed is the number of inputs run.
 set -euo pipefail
-target=${1:?usage: bench/fuzz.sh reader|loop [SECONDS] [JOBS]}
+target=${1:?usage: bench/fuzz.sh reader|loop|modp_reader|modp_loop [SECONDS] [JOBS]}
 seconds=${2:-60}
 jobs=${3:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +21,9 @@ build=$root/build-fuzz
 case $target in
   reader) seeds=$root/tests/server/fuzz_corpus; max_len=200000 ;;
   loop) seeds=$root/tests/loop/fuzz_corpus; max_len=65536 ;;
-  *) echo "bench/fuzz.sh: unknown target $target (reader or loop)" >&2; exit 1 ;;
+  modp_reader) seeds=$root/tests/modp_server/fuzz_corpus; max_len=200000 ;;
+  modp_loop) seeds=$root/tests/modp_loop/fuzz_corpus; max_len=65536 ;;
+  *) echo "bench/fuzz.sh: unknown target $target (reader, loop, modp_reader or modp_loop)" >&2; exit 1 ;;
 esac
 fuzzer=$build/bin/${target}_fuzz
 corpus=$build/$target-corpus
@@ -28,7 +32,7 @@ crashes=$build/$target-crashes
 command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)" >&2; exit 1; }
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DQUARN_FUZZ=ON -DQUARN_SANITIZE=ON >/dev/null
-cmake --build "$build" -j4 --target "${target}_fuzz" >/dev/null
+cmake --build "$build" -j3 --target "${target}_fuzz" >/dev/null
 
 mkdir -p "$corpus" "$crashes"
 log=$build/fuzz_$target.log

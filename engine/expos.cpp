@@ -127,20 +127,44 @@ void sort_Expos_Adresses(Expos** s, std::size_t n) {
 }
 
 namespace {
+static_assert(kSlotBits == 8 || kSlotBits == 16, "slot sums assume 8- or 16-bit slots");
+
+// The bits of the slots lo..hi that lie in word w of a packed vector.
+inline UI32 slot_range_mask(UI32 w, UI32 lo, UI32 hi) {
+  UI32 first = w * kSlotsPerWord;
+  UI32 from = lo > first ? lo - first : 0;
+  UI32 to = hi < first + kSlotsPerWord - 1 ? hi - first : kSlotsPerWord - 1;
+  UI32 bits = (to - from + 1) * kSlotBits;
+  UI32 m = bits >= 32 ? ~0u : (1u << bits) - 1;
+  return m << (from * kSlotBits);
+}
+
+// The sum of the slots of one word, adding neighbours in place (each
+// partial sum has room for the carry).
+inline UI32 word_slot_sum(UI32 x) {
+  if (kSlotBits == 8) x = (x & 0x00FF00FFu) + ((x >> 8) & 0x00FF00FFu);
+  return (x & 0xFFFFu) + (x >> 16);
+}
+
 // Degree reverse lexicographic comparison of slots hi down to lo: at the
-// first difference, the smaller exponent is the greater vector.
+// first difference, the smaller exponent is the greater vector.  A word at
+// a time: the highest differing bit lies in the highest differing slot.
 inline int revlex(const UI32* a, const UI32* b, UI32 hi, UI32 lo) {
-  for (UI32 i = hi + 1; i-- > lo;) {
-    UI32 x = extraire_Expos(a, i), y = extraire_Expos(b, i);
-    if (x != y) return x < y ? 1 : -1;
+  for (UI32 w = hi / kSlotsPerWord + 1; w-- > lo / kSlotsPerWord;) {
+    UI32 d = (a[w] ^ b[w]) & slot_range_mask(w, lo, hi);
+    if (!d) continue;
+    UI32 shift = (31 - __builtin_clz(d)) / kSlotBits * kSlotBits;
+    UI32 x = (a[w] >> shift) & kSlotMask, y = (b[w] >> shift) & kSlotMask;
+    return x < y ? 1 : -1;
   }
   return 0;
 }
 inline int compare_sums(const UI32* a, const UI32* b, UI32 lo, UI32 hi) {
   UI32 sa = 0, sb = 0;
-  for (UI32 i = lo; i <= hi; i++) {
-    sa += extraire_Expos(a, i);
-    sb += extraire_Expos(b, i);
+  for (UI32 w = lo / kSlotsPerWord; w <= hi / kSlotsPerWord; w++) {
+    UI32 m = slot_range_mask(w, lo, hi);
+    sa += word_slot_sum(a[w] & m);
+    sb += word_slot_sum(b[w] & m);
   }
   return sa == sb ? 0 : (sa > sb ? 1 : -1);
 }
@@ -169,6 +193,17 @@ int comp5_Expos(const UI32* a, const UI32* b) {
     return revlex(a, b, h, k);
   }
   return 0;
+}
+
+ExposKey expos_key(const UI32* a) {
+  ExposKey key{0, 0};
+  UI32 k = var_second_block;
+  for (UI32 i = 0; i < k; i++) key.deg += extraire_Expos(a, i);
+  // The first difference from the last slot down decides, the smaller
+  // exponent giving the greater monomial.
+  for (UI32 i = k, kept = 0; i-- > 0 && kept < 64 / kSlotBits; kept++)
+    key.rev = (key.rev << kSlotBits) | (kSlotMask - extraire_Expos(a, i));
+  return key;
 }
 
 // ---- lists ----

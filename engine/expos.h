@@ -144,6 +144,21 @@ inline I32 delta_index_poly(const void* p, const void* q) {
 }
 int comp_Expos(const UI32* a, const UI32* b);
 int comp5_Expos(const UI32* a, const UI32* b);
+// A prefix of the order of comp_Expos and comp5_Expos that is cheap to
+// compare: the degree of the first block and its last exponents (the
+// exponents of a monomial's objects, as those functions take them).  When
+// the keys of two monomials differ, comp_keys orders them as both
+// comparisons do; equal keys need the full comparison.
+struct ExposKey {
+  UI32 deg;
+  UI64 rev;
+};
+ExposKey expos_key(const UI32* a);
+inline int comp_keys(const ExposKey& a, const ExposKey& b) {
+  if (a.deg != b.deg) return a.deg > b.deg ? 1 : -1;
+  if (a.rev != b.rev) return a.rev > b.rev ? 1 : -1;
+  return 0;
+}
 
 // Hash of packed exponents (the additive monomial hash).
 inline UI32 hash_exponents(const UI32* a) {

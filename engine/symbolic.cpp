@@ -2,6 +2,7 @@
 #include "symbolic.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "api.h"
@@ -165,6 +166,41 @@ inline void insert_tail(Dpol p, UI32 hc, const UI32* c, I32* L) {
   }
 }
 
+struct Column {
+  UI64 rev;  // the key (ExposKey), its halves side by side to keep this at 24 bytes
+  const UI32* mono;
+  UI32 deg;
+  UI32 slot;
+};
+
+// The columns in increasing monomial order: slot_of_code becomes indexed by
+// position, and each slot takes its position.  The sort compares prefix keys
+// held beside the slots' monomials, so most comparisons touch neither the
+// table nor the exponents (the monomials are distinct: the order is total).
+// The keys are malloc'd for the sort alone, outside the step's zone: on the
+// widest tables they would exceed a zone chunk, and they are not needed
+// while the matrix is built.
+void sort_columns(HashTable* T, UI32 N) {
+  Column* cols = static_cast<Column*>(std::malloc(sizeof(Column) * (N ? N : 1)));
+  if (!cols) QUARN(Fatal)("Not enough memory to sort %u columns\n", N);
+  for (UI32 i = 0; i < N; i++) {
+    UI32 slot = T->slot_of_code[i];
+    const UI32* mono = T->s[slot].mono;
+    ExposKey key = expos_key(mono);
+    cols[i] = Column{key.rev, mono, key.deg, slot};
+  }
+  int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
+  std::sort(cols, cols + N, [cmp](const Column& a, const Column& b) {
+    int c = comp_keys(ExposKey{a.deg, a.rev}, ExposKey{b.deg, b.rev});
+    return (c ? c : cmp(a.mono, b.mono)) < 0;
+  });
+  for (UI32 i = 0; i < N; i++) {
+    T->slot_of_code[i] = cols[i].slot;
+    set_slot_pos(T->s[cols[i].slot], i);
+  }
+  std::free(cols);
+}
+
 }  // namespace
 
 void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room) {
@@ -239,16 +275,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
 
   // Columns in increasing monomial order.
   UI32 N = T->count;
-  {
-    UI32* order = zalloc<UI32>(N ? N : 1);
-    for (UI32 i = 0; i < N; i++) order[i] = T->slot_of_code[i];
-    int (*cmp)(const UI32*, const UI32*) = use_strong_order ? comp5_Expos : comp_Expos;
-    std::sort(order, order + N, [&](UI32 a, UI32 b) { return cmp(T->s[a].mono, T->s[b].mono) < 0; });
-    for (UI32 i = 0; i < N; i++) {
-      T->slot_of_code[i] = order[i];
-      set_slot_pos(T->s[order[i]], i);
-    }
-  }
+  sort_columns(T, N);
   use_strong_order = 0;
 
   UI32 to_reduce = 0;

@@ -169,6 +169,46 @@ __attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI32* acc, const U
   stream_axpy16_lanes_body<LanesAvx2>(acc, m, wrap, stream, r, ncodes);
 }
 
+UI32 lanes_residues_scalar(UI32* a, const LaneModulus& mod) {
+  UI32 any = 0;
+  for (UI32 l = 0; l < kLanes; l++) any |= a[l];
+  if (!any) return 0;
+  any = 0;
+  for (UI32 l = 0; l < kLanes; l++) {
+    a[l] = mod(a[l]);
+    any |= a[l];
+  }
+  return any;
+}
+
+// Eight entries per vector: the 32 x 32 -> 64-bit products x m of the even
+// and of the odd entries give the quotient estimates in their high halves;
+// the correction r - p is kept where it is the smaller (r >= p).
+__attribute__((target("avx2"))) UI32 lanes_residues_avx2(UI32* a, const LaneModulus& mod) {
+  constexpr UI32 kVectors = kLanes / 8;
+  __m256i* p = reinterpret_cast<__m256i*>(a);
+  __m256i x[kVectors];
+  __m256i any = _mm256_setzero_si256();
+  for (UI32 i = 0; i < kVectors; i++) {
+    x[i] = _mm256_loadu_si256(p + i);
+    any = _mm256_or_si256(any, x[i]);
+  }
+  if (_mm256_testz_si256(any, any)) return 0;
+  const __m256i m = _mm256_set1_epi32((int)mod.m);
+  const __m256i pv = _mm256_set1_epi32((int)mod.p);
+  any = _mm256_setzero_si256();
+  for (UI32 i = 0; i < kVectors; i++) {
+    __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x[i], m), 32);
+    __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(x[i], 32), m);
+    __m256i q = _mm256_blend_epi32(even, odd, 0xAA);
+    __m256i r = _mm256_sub_epi32(x[i], _mm256_mullo_epi32(q, pv));
+    r = _mm256_min_epu32(r, _mm256_sub_epi32(r, pv));
+    _mm256_storeu_si256(p + i, r);
+    any = _mm256_or_si256(any, r);
+  }
+  return _mm256_testz_si256(any, any) ? 0 : 1;
+}
+
 UI32* column_scratch(UI32 n) {
   static UI32* buf = nullptr;
   static UI32 cap = 0;
@@ -205,6 +245,7 @@ bool have_avx2() {
 
 StreamAxpy16 stream_axpy16 = choose();
 StreamAxpy16Lanes stream_axpy16_lanes = have_avx2() ? stream_axpy16_lanes_avx2 : stream_axpy16_lanes_scalar;
+LanesResidues lanes_residues = have_avx2() ? lanes_residues_avx2 : lanes_residues_scalar;
 
 }  // namespace QUARN_NS
 }  // namespace quarn

@@ -62,6 +62,30 @@ void stream_axpy16_lanes_avx2(UI32* acc, const UI32* m, UI32 wrap, const UI8* st
                               UI32 ncodes);
 extern StreamAxpy16Lanes stream_axpy16_lanes;
 
+// x mod p for x < 2^32 and a prime p < 2^16, with m = floor(2^32 / p): the
+// quotient estimate floor(x m / 2^32) is low by at most one, so one
+// subtraction corrects it.
+struct LaneModulus {
+  UI32 p = 2;
+  UI32 m = 0x80000000u;
+  void set(UI32 prime) {
+    p = prime;
+    m = (UI32)((UI64(1) << 32) / prime);
+  }
+  UI32 operator()(UI32 x) const {
+    UI32 r = x - (UI32)(((UI64)x * m) >> 32) * p;
+    return r >= p ? r - p : r;
+  }
+};
+
+// One column of the interleaved rows (kLanes entries) replaced by its
+// residues modulo p; nonzero when any residue is.  An all-zero column is
+// left as it is.
+using LanesResidues = UI32 (*)(UI32* a, const LaneModulus& mod);
+UI32 lanes_residues_scalar(UI32* a, const LaneModulus& mod);
+UI32 lanes_residues_avx2(UI32* a, const LaneModulus& mod);
+extern LanesResidues lanes_residues;
+
 // Room for n column positions, reused by every row compaction of the
 // process (the positions are needed only until the row is re-encoded, so
 // they are not left behind in the zone, one full width per row).

@@ -38,6 +38,7 @@ struct Group {
 Group group;
 UI32* lanes = nullptr;  // kLanes accumulators per column (see lane_add)
 UI32 wrap = 0;          // 2^32 mod p
+LaneModulus modulus;    // the current prime, for the columns of the sweep
 
 // A row can share a sweep unless the pivot of its leading column is a
 // reducer later in the order, which only the rows after that reducer may
@@ -101,28 +102,22 @@ void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
 // without a leading column that holds it becomes its pivot.
 void sweep_column(I32* P, Matrix_Row** M, UI32 base, UI32 j, UI32 width, UI32* lead) {
   UI32* a = lanes + (std::size_t)kLanes * j;
-  UI32 any = 0;
-  for (UI32 l = 0; l < kLanes; l++) any |= a[l];
-  if (!any) return;
-  const Reducer16& red = current_reducer();
-  UI32 v[kLanes];
-  for (UI32 l = 0; l < kLanes; l++) v[l] = a[l] ? red(a[l]) : 0;
+  if (!lanes_residues(a, modulus)) return;
   UI32 col = base + j;
   I32 k = P[col];
   if (k >= 0) {
-    UI32 p = current_prime();
-    UI32 m[kLanes], used = 0;
+    UI32 p = modulus.p;
+    UI32 m[kLanes];
     for (UI32 l = 0; l < kLanes; l++) {
-      m[l] = v[l] ? p - v[l] : 0;
-      used |= m[l];
+      m[l] = a[l] ? p - a[l] : 0;
       a[l] = 0;
     }
-    if (!used) return;
     Matrix_Row* pivot = M[k];
     stream_axpy16_lanes(a, m, wrap, pivot->stream, row_coefs(pivot)[0], pivot->ncodes);
     return;
   }
-  for (UI32 l = 0; l < kLanes; l++) a[l] = v[l];
+  UI32 v[kLanes];
+  std::memcpy(v, a, sizeof v);
   for (UI32 b0 = 0; b0 < group.n; b0++) {
     if (!v[b0] || lead[b0]) continue;
     lead[b0] = col;
@@ -156,6 +151,7 @@ void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
   UI32 base = M[group.index[group.n - 1]]->first_col;
   UI32 width = global_dim_M - base + 1;
   wrap = (UI32)((UI64(1) << 32) % current_prime());
+  modulus.set(current_prime());
   expand(M, base, width);
   UI32 lead[kLanes] = {};
   for (UI32 j = 0; j < width; j++) {

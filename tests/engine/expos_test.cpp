@@ -72,6 +72,12 @@ TEST(Expos, OrderAndDivisibilityAgainstUnpackedReference) {
       auto pa = pack(a), pb = pack(b);
       EXPECT_EQ(comp_Expos(pa.data(), pb.data()), reference_compare(a, b, n1, false));
       EXPECT_EQ(comp5_Expos(pa.data(), pb.data()), reference_compare(a, b, n1, true));
+      // Keys that differ order the pair as both comparisons do.
+      int by_key = comp_keys(expos_key(pa.data()), expos_key(pb.data()));
+      if (by_key) {
+        EXPECT_EQ(by_key, reference_compare(a, b, n1, false));
+        EXPECT_EQ(by_key, reference_compare(a, b, n1, true));
+      }
       bool divides = true;
       for (UI32 i = 0; i < a.size(); i++) divides &= b[i] <= a[i];
       EXPECT_EQ(is_sub_Expos1(pa.data(), pb.data()), divides ? 1 : 0);

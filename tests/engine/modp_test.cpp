@@ -1,5 +1,6 @@
 // What the prime-field build does differently: 16-bit residues, the
 // inversion by recursion, the linear algebra on compressed rows.
+#include <algorithm>
 #include <random>
 
 #include "column_stream.h"
@@ -58,11 +59,14 @@ TEST(PrimeField, ScalarKernelsGiveTheSameBases) {
   auto chosen = basis_mod(sys, 65521);
   StreamAxpy16 kept = stream_axpy16;
   StreamAxpy16Lanes kept4 = stream_axpy16_lanes;
+  LanesResidues kept_residues = lanes_residues;
   stream_axpy16 = stream_axpy16_scalar;
   stream_axpy16_lanes = stream_axpy16_lanes_scalar;
+  lanes_residues = lanes_residues_scalar;
   auto scalar = basis_mod(sys, 65521);
   stream_axpy16 = kept;
   stream_axpy16_lanes = kept4;
+  lanes_residues = kept_residues;
   EXPECT_EQ(scalar, chosen);
 }
 
@@ -190,6 +194,35 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
     }
     if (first.empty()) first = got;
     EXPECT_EQ(got, first);
+  }
+}
+
+TEST(PrimeField, LaneColumnResiduesAgreeWithDivision) {
+  std::vector<LanesResidues> variants = {lanes_residues_scalar, lanes_residues};
+  if (have_avx2()) variants.push_back(lanes_residues_avx2);
+  std::mt19937 rng(11);
+  for (UI32 p : {65521u, 65519u, 32003u, 7u, 2u}) {
+    LaneModulus mod;
+    mod.set(p);
+    // Edge values around multiples of p and the top of the range, then
+    // random columns, some all zero or all multiples of p.
+    std::vector<UI32> edges = {0, 1, p - 1, p, p + 1, 2 * p - 1, 0xFFFFFFFFu, 0xFFFFFFFFu - p,
+                               (0xFFFFFFFFu / p) * p, (0xFFFFFFFFu / p) * p - 1, (p - 1) * (p - 1)};
+    for (int trial = 0; trial < 400; trial++) {
+      UI32 col[kLanes];
+      for (UI32 l = 0; l < kLanes; l++) {
+        UI32 x = trial < 40 ? edges[(trial + l) % edges.size()] : (UI32)rng();
+        col[l] = trial % 50 == 7 ? 0 : trial % 50 == 8 ? (x % (0xFFFFFFFFu / p)) * p : x;
+      }
+      UI32 any = 0;
+      for (UI32 l = 0; l < kLanes; l++) any |= col[l] % p;
+      for (LanesResidues f : variants) {
+        UI32 got[kLanes];
+        std::copy(col, col + kLanes, got);
+        EXPECT_EQ(f(got, mod) != 0, any != 0) << "p " << p << " trial " << trial;
+        for (UI32 l = 0; l < kLanes; l++) ASSERT_EQ(got[l], col[l] % p) << "p " << p << " value " << col[l];
+      }
+    }
   }
 }
 

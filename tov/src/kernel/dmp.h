@@ -148,8 +148,14 @@ class Dmp {
   static int comp_rev(Poly a, Poly b) { return Ord::greater(deg(a), deg(b)); }
   static int comp2(Poly a, Poly b) { return Ord::greater2(deg(b), deg(a)); }
   static int comp_lex(Poly a, Poly b) { return Ord::lex_greater(deg(a), deg(b)); }
-  static int comp_List(List a, List b) { return Ord::greater(deg(b->_first), deg(a->_first)); }
-  static int comp_rev_List(List a, List b) { return Ord::greater(deg(a->_first), deg(b->_first)); }
+  // Lists from a peer may hold zero polynomials: they come after every
+  // other polynomial.
+  static int greater_head(Poly a, Poly b) {
+    if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
+    return Ord::greater(deg(a), deg(b));
+  }
+  static int comp_List(List a, List b) { return greater_head(b->_first, a->_first); }
+  static int comp_rev_List(List a, List b) { return greater_head(a->_first, b->_first); }
   static int comp_garb_List(List a, List b) { return Ord::greater(deg(b->_first->_rest), deg(a->_first->_rest)); }
   static int comp2_List(List a, List b) { return Ord::greater2(deg(a->_first->_rest), deg(b->_first->_rest)); }
   static Poly sort(Poly p) { return Pool::sort(p, &comp); }

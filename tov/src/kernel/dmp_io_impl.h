@@ -81,15 +81,25 @@ auto Dmp<I>::read(BUS& bus, Messages m) -> Poly {
     bus >> m;
     if (m == MSG_TOV_NIL) return nullptr;
   }
+  // A term with a zero coefficient is dropped, and one that does not come
+  // below the term before it is merged in: every algorithm relies on the
+  // terms being nonzero and strictly decreasing, and a peer's "sorted"
+  // polynomial is not trusted to be so.
   Poly r = nullptr;
   Poly* tail = &r;
+  Poly last = nullptr;
+  bool sorted = !merge;
   for (;;) {
     Poly t = lire(bus);
-    if (merge) {
-      r = add_dd(r, t);
-    } else {
+    if (is_zero(t->_lc)) {
+      kill_term(t);
+    } else if (sorted && (last == nullptr || Ord::greater(deg(last), deg(t)) > 0)) {
       *tail = t;
       tail = &t->_rest;
+      last = t;
+    } else {
+      sorted = false;
+      r = add_dd(r, t);
     }
     if (m == MSG_TOV_LAST_GDMP) break;
     bus >> m;

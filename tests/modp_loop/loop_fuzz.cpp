@@ -1,0 +1,90 @@
+// libFuzzer target of the prime-field command loop: each input is a
+// channel that the loop reads commands from until it ends.  Fatal errors
+// (the end of the channel among them) are expected results of bad input;
+// anything else that stops the process is a fault.  Built by
+// bench/fuzz.sh modp_loop.
+//
+// The file commands work in an empty directory of their own, no host may
+// be connected to, and the replies are dropped.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "admin/bus.h"
+#include "admin/options.h"
+#include "admin/printers.h"
+#include "admin/report.h"
+#include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
+#include "src/modp/lextri.h"
+#include "src/modp/server/header.h"
+#include "src/modp/server/loop.h"
+#include "src/server/loop_io.h"
+#include "src/server/loop_paths.h"
+#include "src/server/reader.h"
+
+namespace {
+
+void set_ring() {
+  set_module_GFC(65521);
+  set_SUCRE__DMP__DRLDRL__GFC(4, 4, 0);
+}
+
+bool set_up() {
+  Tov_set_library_mode(true);  // fatal errors throw
+  log_output = std::fopen("/dev/null", "w");
+  tov_stderr = log_output;
+  axiom_output = log_output;
+  Fortran.attach(log_output);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();  // Lib's output to standard output
+  want_quiet = TRUE;
+  human_user = FALSE;
+  unsetenv("TOVBLOCK");
+  char dir[] = "/tmp/modp_loop_fuzz.XXXXXX";
+  if (mkdtemp(dir) == nullptr) std::abort();
+  loop_file_directory = dir;
+  loop_connect_hosts = "";
+  init_SUCRE__DMP__DRLDRL__GFC();
+  init_LEXTRI__DMP__DRLDRL__GFC();
+  modp_server::bind_variables();
+  set_ring();
+  return true;
+}
+
+// The loop's lists are forgotten, not released: the pools keep the cells.
+void reset() {
+  using namespace modp_server;
+  last_basis = memo_last_reduc_Groebner = memo_list_reduc = last_lpol = nullptr;
+  memo_last_triang_sets = nullptr;
+  last_pol = nullptr;
+  basis_dim = -1;
+  file_to_parse.close();
+  extra_nb_vars_DRLDRL = extra_nb_end_vars_DRLDRL = 0;
+  current_id_vars[0] = current_id_vars[1] = 0;
+  want_verbose_remote = want_homog_before_compute = FALSE;
+  want_quiet = TRUE;
+  set_ring();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = set_up();
+  (void)ready;
+  const int fd = memfd_create("modp_loop_fuzz", MFD_CLOEXEC);
+  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || lseek(fd, 0, SEEK_SET) != 0) std::abort();
+  {
+    BUS bus(fd);
+    bus._can_write = FALSE;  // replies are dropped
+    try {
+      for (;;) run_command_loop(bus);
+    } catch (const Tov_Fatal_Error&) {
+    }
+  }
+  close(fd);
+  reset();
+  return 0;
+}
