@@ -105,9 +105,11 @@ TEST(PrimeField, ReciprocalReductionMatchesTheRemainder) {
 TEST(PrimeField, StreamRowAdditionVariantsAgree) {
   std::mt19937 rng(11);
   std::vector<UI32> cols = {0};
+  bool far = false;
   while (cols.size() < 3000) {
     UI32 kind = rng() % 10;
     UI32 gap = kind < 6 ? 1 + rng() % 5 : kind < 8 ? 126 + rng() % 300 : kind < 9 ? 65280 + rng() % 9 : 1;
+    if (cols.size() >= 1500 && !far) gap = 70000 + rng() % 9, far = true;  // past 2^16: all three bytes
     UI32 run = kind == 9 ? 1 + rng() % 300 : 1;
     cols.push_back(cols.back() + gap);
     for (UI32 k = 1; k < run; k++) cols.push_back(cols.back() + 1);
@@ -151,10 +153,12 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
   const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p);
   std::mt19937 rng(5);
   std::vector<UI32> cols = {0};
+  bool far = false;
   while (cols.size() < 2000) {
     UI32 kind = rng() % 10;
     UI32 gap = kind < 6 ? 1 + rng() % 5 : kind < 9 ? 126 + rng() % 300 : 1;
-    if (cols.size() == 700 || cols.size() == 1400) gap = 65280 + rng() % 9;  // three-byte gaps
+    if (cols.size() == 700) gap = 65280 + rng() % 9;  // three-byte gaps, the first of them 0
+    if (cols.size() >= 1400 && !far) gap = 70000 + rng() % 9, far = true;  // and one past 2^16
     UI32 run = kind == 9 ? 1 + rng() % 300 : 1;
     cols.push_back(cols.back() + gap);
     for (UI32 k = 1; k < run; k++) cols.push_back(cols.back() + 1);

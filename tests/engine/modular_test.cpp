@@ -124,9 +124,14 @@ TEST(ModularBases, AReplayThatMeetsADifferentRowIsReported) {
 // What an unlucky prime of the recording pass leaves: a row recorded as
 // vanishing that does not.  Each pivot record in turn is made a vanishing
 // one; checking the trace must report it, or else (another row makes up
-// for the missing one) still give the reference bases.
+// for the missing one) still give the reference bases.  In "cancelling"
+// the rows x^2 + y^2 and x^2 - y^2 are opposite modulo x^2: recorded as
+// vanishing together, their plain sum vanishes, but not a sum with
+// multipliers that differ.
 TEST(ModularBases, ACheckedTraceCatchesARowWronglyRecordedAsVanishing) {
-  for (const char* name : {"katsura5", "cyclic5"}) {
+  // (the share of records that must be reported; the three of "cancelling" are too few for one)
+  for (auto [name, share] :
+       std::vector<std::pair<const char*, int>>{{"katsura5", 3}, {"cyclic5", 3}, {"cancelling", 0}}) {
     tesk::System sys = read_data(std::string(name) + ".in");
     auto ref = read_basis(std::string(name) + ".gb", sys.vars);
     modular_bases(sys, top_primes(1), kTraceRecord);
@@ -149,7 +154,9 @@ TEST(ModularBases, ACheckedTraceCatchesARowWronglyRecordedAsVanishing) {
     }
     std::copy(trace.begin(), trace.end(), simul_string);
     // (The records of the final inter-reduction are never read.)
-    EXPECT_GT(reported, records / 3) << name;
+    if (share) {
+      EXPECT_GT(reported, records / share) << name;
+    }
   }
 }
 
