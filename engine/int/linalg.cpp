@@ -12,6 +12,7 @@
 #include "column_stream.h"
 #include "linalg_common.h"
 #include "linalg_kernels.h"
+#include "linalg_lanes.h"
 #include "linear_solve.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
@@ -49,6 +50,8 @@ void expand_row(Acc* acc, Matrix_Row* row) {
   walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) { acc[off] = c[i]; });
 }
 
+}  // namespace
+
 // The offsets of a row's terms, decoded from its stream the first time the
 // row serves as a pivot (pivots are used many times).
 const UI32* row_offsets(Matrix_Row* row) {
@@ -60,6 +63,8 @@ const UI32* row_offsets(Matrix_Row* row) {
   }
   return row->offsets;
 }
+
+namespace {
 
 // Adds m times the pivot row M[j], without its leading term, from acc on.
 inline void add_pivot(Acc* acc, UI32 m, Matrix_Row* pivot) {
@@ -150,12 +155,39 @@ void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Do
   walk_stream(stream, count, [&](UI32 off, UI32 i) { acc_add(acc[off], (UI64)m * coef[i]); });
 }
 
+namespace {
+
+bool consult_trace() { return ctx.k == 0 && simul_write != kTraceRecord && !want_ignore_simulin; }
+
+// Row i as its group's sweep left it, with the trace consulted or written
+// as the one-row reduction does: its residues on the line, or null.
+Acc* take_from_group(Matrix_Row* row, I32 i, const LaneRow& g, Acc* line, I32* P) {
+  bool consult = consult_trace();
+  UI32 expected = consult ? next_syz_non_zero(0) : 1;
+  if (!g.lead) {
+    if (consult && expected != 0 && !g.stopped) report_trace_mismatch(ctx.p);
+    zero_row(row);
+    simul_out("*", 0, ctx.k);
+    return nullptr;
+  }
+  UI32 w = row->width - (g.lead - row->first_col);
+  row->first_col = g.lead;
+  row->width = w;
+  P[g.lead] = i;
+  if (consult && (trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  simul_out("+", w, ctx.k);
+  lanes_copy_row(line, w);
+  return line;
+}
+
+}  // namespace
+
 // One row for the current prime: returns its pivot accumulator, or null when
 // it reduces to zero.  The first prime consults the trace: rows known to
 // vanish are not computed (in check mode they go to the check of the
 // matrix's vanished rows), the others are compared with the trace.
 Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
-  bool consult = ctx.k == 0 && simul_write != kTraceRecord && !want_ignore_simulin;
+  bool consult = consult_trace();
   UI32 expected = 1;
   if (consult) {
     expected = next_syz_non_zero(0);
@@ -300,6 +332,7 @@ Acc* new_line(UI32 N) {
     vanish.N = N;
     vanish.used = false;
   }
+  lanes_begin(N);
   return line;
 }
 
@@ -307,7 +340,9 @@ Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, Acc* line) {
   vanish.P = P;
   vanish.M = M;
   Matrix_Row kept = *M[i];
-  Acc* a = reduction(P, M[i], M, i, line);
+  LaneRow g;
+  Acc* a = lanes_take(P, M, solve_rows, i, consult_trace(), &g) ? take_from_group(M[i], i, g, line, P)
+                                                                 : reduction(P, M[i], M, i, line);
   if (!a) return nullptr;
   repeat_for_every_prime(P, M, i, line, a, kept);
   return M[i];

@@ -72,6 +72,17 @@ inline void axpy_sparse(Acc* __restrict acc, UI32 m, const Dom* __restrict c, co
   for (UI32 i = 1; i < n; i++) acc_add(acc[off[i]], (UI64)m * c[i], wrap);
 }
 
+// Rows swept together (linalg_lanes.cpp): kLaneRows accumulators per
+// column, interleaved.  acc[kLaneRows * o + l] += m[l] * c[t] for every lane
+// l and 1 <= t < n, where o = off[t], or o = t when off is null (a dense
+// row).  A lane with m[l] = 0 is left as it was.
+constexpr UI32 kLaneRows = 16;
+using LaneAxpy = void (*)(Acc* acc, const UI64* m, const Dom* c, const UI32* off, UI32 n, UI64 wrap);
+void lanes_axpy_scalar(Acc* acc, const UI64* m, const Dom* c, const UI32* off, UI32 n, UI64 wrap);
+void lanes_axpy_avx2(Acc* acc, const UI64* m, const Dom* c, const UI32* off, UI32 n, UI64 wrap);
+// The variant for this processor, chosen once at run time.
+extern LaneAxpy lane_axpy;
+
 // A new row keeps only its surviving columns (sparse) when they are at most
 // 1/sparse_new_row_share of its width, else all of them (dense); both give
 // the same residues.  1 makes every new row sparse; tests change it.
@@ -115,6 +126,9 @@ inline UI32 distrib_basic_step_d_1(Acc* acc, UI32 w) {
 
 // Adds m times a row in stream form, without its leading term.
 void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Dom* coef, UI32 count);
+
+// A pivot row's term offsets, decoded once.
+const UI32* row_offsets(Matrix_Row* row);
 
 Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc);
 

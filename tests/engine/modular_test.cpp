@@ -6,6 +6,7 @@
 #include "f4.h"
 #include "harness.h"
 #include "linalg_kernels.h"
+#include "linalg_lanes.h"
 #include "residues.h"
 #include "rr.h"
 #include "trace.h"
@@ -90,6 +91,45 @@ TEST(ModularBases, SparseAndDenseNewRowsGiveTheSameBases) {
     }
     sparse_new_row_share = kept;
   }
+}
+
+// Rows swept in groups give what rows reduced one at a time give: the same
+// bases and the same recorded trace (which rows vanish, the widths of the
+// others), and the same bases replaying and checking that trace, where the
+// rows known to vanish are left out of the groups.  Groups of one, two and
+// three rows and of the most, with the lane kernel chosen for the processor
+// and the scalar one.
+TEST(ModularBases, RowGroupsGiveWhatOneRowAtATimeGives) {
+  struct Way {
+    UI32 most, fewest;
+    LaneAxpy kernel;
+  };
+  const LaneAxpy chosen = lane_axpy;
+  const std::vector<Way> ways = {{1, 1, chosen}, {2, 2, chosen}, {3, 1, chosen}, {kLaneRows, 2, chosen},
+                                 {kLaneRows, 1, lanes_axpy_scalar}};
+  const UI32 kept_most = lane_rows, kept_fewest = lane_min_rows;
+  for (const char* name : {"katsura6", "cyclic5", "noon3", "eco5"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto run = [&](UI32 most, UI32 fewest, LaneAxpy kernel) {
+      lane_rows = most;
+      lane_min_rows = fewest;
+      lane_axpy = kernel;
+      std::vector<std::vector<std::vector<std::string>>> bases;
+      bases.push_back(modular_bases(sys, top_primes(3), kTraceRecord));
+      std::string trace = simul_string ? simul_string : "";
+      bases.push_back(modular_bases(sys, top_primes(3, 20), kTraceReplay));
+      bases.push_back(modular_bases(sys, top_primes(2, 30), kTraceCheck));
+      int mismatch = trace_mismatch;
+      return std::make_tuple(bases, trace, mismatch);
+    };
+    auto one = run(0, 2, chosen);
+    EXPECT_NE(std::get<1>(one).find('*'), std::string::npos) << name;
+    for (const Way& w : ways)
+      EXPECT_EQ(run(w.most, w.fewest, w.kernel), one) << name << " groups of " << w.fewest << " to " << w.most;
+  }
+  lane_rows = kept_most;
+  lane_min_rows = kept_fewest;
+  lane_axpy = chosen;
 }
 
 TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
@@ -235,6 +275,46 @@ TEST(LinearAlgebra, WrappingAccumulatorsStayCongruent) {
         ASSERT_EQ(acc[j], single[j]) << j;
       }
     }
+  }
+}
+
+// The lane kernel adds a row, dense or by its offsets, to every lane with
+// its own multiplier (0, 1, p - 1 or any), each lane as the single addition
+// does it, wraps included; every variant gives the same accumulators.
+TEST(LinearAlgebra, LaneAdditionMatchesTheSingleAddition) {
+  std::mt19937_64 rng(9);
+  for (UI32 p : {2147483659u, 4294967291u}) {
+    std::vector<UI32> batch = {p};
+    QUARN(Primes) = batch.data();
+    context(0);
+    const UI32 n = 23, span = 40;
+    std::vector<UI32> off(n);
+    for (UI32 t = 0; t < n; t++) off[t] = t * span / n + (t % 3 == 0);
+    std::vector<LaneAxpy> variants = {lanes_axpy_scalar, lane_axpy};
+    if (have_avx2()) variants.push_back(lanes_axpy_avx2);
+    for (bool sparse : {false, true})
+      for (LaneAxpy f : variants) {
+        std::vector<Acc> acc((std::size_t)kLaneRows * span, ~Acc(0) - p), single = acc;
+        std::vector<Wide> exact(acc.begin(), acc.end());
+        for (int round = 0; round < 50; round++) {
+          UI64 m[kLaneRows];
+          for (UI32 l = 0; l < kLaneRows; l++) m[l] = l == 0 ? 0 : l == 1 ? 1 : l == 2 ? p - 1 : rng() % p;
+          std::vector<Dom> c(n);
+          for (auto& d : c) d = round == 0 ? p - 1 : (Dom)(rng() % p);
+          f(acc.data(), m, c.data(), sparse ? off.data() : nullptr, n, ctx.wrap);
+          for (UI32 t = 1; t < n; t++)
+            for (UI32 l = 0; l < kLaneRows; l++) {
+              std::size_t x = (std::size_t)kLaneRows * (sparse ? off[t] : t) + l;
+              acc_add(single[x], m[l] * c[t]);
+              exact[x] += m[l] * c[t];
+            }
+        }
+        for (std::size_t x = 0; x < acc.size(); x++) {
+          ASSERT_EQ(acc[x], single[x]) << x;
+          ASSERT_EQ(reduce_acc(acc[x]), (UI32)(exact[x] % p)) << x;
+        }
+        for (UI32 t = 0; t < span; t++) ASSERT_EQ(acc[(std::size_t)kLaneRows * t], ~Acc(0) - p) << "lane 0 moved";
+      }
   }
 }
 
