@@ -39,16 +39,6 @@ List_DG ascending(List_DG L) {
   return trier_List_DMP__DRLDRL__GFC(r, comp_rev_List_DMP__DRLDRL__GFC);
 }
 
-List_DG spine(List_DG L) {
-  List_DG r = nullptr;
-  List_DG* tail = &r;
-  for (; L != nullptr; L = L->_rest) {
-    *tail = cons(L->_first, nullptr);
-    tail = &(*tail)->_rest;
-  }
-  return r;
-}
-
 List_DG append(List_DG a, List_DG b) {
   if (a == nullptr) return b;
   List_DG last = a;
@@ -88,7 +78,7 @@ int useful_count(List_DG L) {
 List_DG reduced_in_front(List_DG extra, List_DG T) {
   List_DG prefix = nullptr;
   for (List_DG e = extra; e != nullptr; e = e->_rest) {
-    List_DG all = append(spine(prefix), T);
+    List_DG all = append(concat_List_DMP__DRLDRL__GFC(prefix, nullptr), T);  // T shared
     Poly_DG p = Nf(e->_first, all);
     if (p != nullptr) prefix = append(prefix, cons(p, nullptr));
   }

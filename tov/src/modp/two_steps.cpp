@@ -16,24 +16,10 @@ namespace {
 using X = DMP__DRLDRL__GFC_Ops;
 
 // A copy of the spine of L, the polynomials shared.
-List_DG spine(List_DG L) {
-  List_DG r = nullptr;
-  List_DG* tail = &r;
-  for (; L != nullptr; L = L->_rest) {
-    *tail = cons_List_DMP__DRLDRL__GFC(L->_first, nullptr);
-    tail = &(*tail)->_rest;
-  }
-  return r;
-}
+List_DG spine(List_DG L) { return concat_List_DMP__DRLDRL__GFC(L, nullptr); }
 
 // extra followed by the polynomials of T, on a new spine.
-List_DG prefixed(List_DG extra, List_DG T) {
-  List_DG r = spine(extra);
-  List_DG* tail = &r;
-  while (*tail != nullptr) tail = &(*tail)->_rest;
-  *tail = spine(T);
-  return r;
-}
+List_DG prefixed(List_DG extra, List_DG T) { return concat_List_DMP__DRLDRL__GFC(extra, T); }
 
 List_List_DG append_components(List_List_DG a, List_List_DG b) {
   if (a == nullptr) return b;
