@@ -10,9 +10,14 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "admin/files.h"
+#include "admin/options.h"
 #include "admin/printers.h"
 #include "admin/report.h"
+#include "src/server/flags.h"
+#include "src/server/loop_paths.h"
 #include "src/server/server_state.h"
+#include "src/server/signals.h"
 
 Loop_Dispatch::Loop_Dispatch(std::initializer_list<const Loop_Entry*> families) {
   for (const Loop_Entry* family : families)
@@ -80,6 +85,33 @@ void replay_command_file_then(const char* name, void (*tail)(BUS& channel)) {
   if (tail != nullptr) tail(*channel);
   channel->kill();
   delete channel;
+}
+
+void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*init_packages)()) {
+  human_user = FALSE;
+  Fortran.attach(stdout);
+  tov_stderr = stderr;
+  trap_signals();
+  const char* name = argv[0];  // the options move argv along
+  if (before_options != nullptr) before_options();
+  while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
+  set_TOVHOME(name);
+  init_admin();
+  init_pretty();
+  init_packages();
+  init_command_loop_settings();
+  axiom_output = log_output;
+  Fortran.attach(axiom_output);
+  Vardo.attach(axiom_output);
+}
+
+void server_finish() {
+  if (bin_save_file != nullptr) {
+    bin_save_file->flush();
+    bin_save_file->kill();
+  }
+  Flush();
+  std::exit(0);
 }
 
 void socket_client_mode(const char* host, int port) {

@@ -54,6 +54,15 @@ void replay_command_file_then(const char* name, void (*tail)(BUS& channel));
 // True when the channel has no byte left to read.
 bool channel_at_end(BUS& bus);
 
+// The start-up both servers share: the standard streams and signals, then
+// `before_options` (what the options must find in place), the options, the
+// home directory and printers, `init_packages` (the build's packages), the
+// command-loop settings, and the alternative printers on the log stream.
+void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*init_packages)());
+// The end of a run: the -save channel written out and closed, the streams
+// flushed, exit status 0.
+[[noreturn]] void server_finish();
+
 // Socket-client mode: the command loop over a client channel to host:port,
 // the terminal-stop signal ignored.
 void socket_client_mode(const char* host, int port);

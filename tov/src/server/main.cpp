@@ -30,29 +30,10 @@ namespace {
 
 void start_up(int& argc, char**& argv) {
   progname = argv[0];
-  human_user = FALSE;
-  Fortran.attach(stdout);
-  tov_stderr = stderr;
-  trap_signals();
-  while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
-  set_TOVHOME(progname);
-  init_admin();
-  init_pretty();
-  init_SUCRE__DMP__BigDexp__VGF();
-  init_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF();
-  init_command_loop_settings();
-  axiom_output = log_output;
-  Fortran.attach(axiom_output);
-  Vardo.attach(axiom_output);
-}
-
-[[noreturn]] void finish() {
-  if (bin_save_file != nullptr) {
-    bin_save_file->flush();
-    bin_save_file->kill();
-  }
-  Flush();
-  std::exit(0);
+  server_start_up(argc, argv, nullptr, [] {
+    init_SUCRE__DMP__BigDexp__VGF();
+    init_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF();
+  });
 }
 
 void hilbert_report_of(List_DMP__BigDexp__VGF basis) {
@@ -177,5 +158,5 @@ void Tov_main(int argc, char** argv) {
   start_up(argc, argv);
   run_server_mode(argc, argv, Server_Modes{text_file_mode, command_file_mode, replay_mode, example_system_mode,
                                            test_VGF, "serveur"});
-  finish();
+  server_finish();
 }

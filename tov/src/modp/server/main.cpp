@@ -44,32 +44,17 @@ List read_replay() {
 
 void start_up(int& argc, char**& argv) {
   program_name = argv[0];
-  human_user = FALSE;
-  Fortran.attach(stdout);
-  tov_stderr = stderr;
-  trap_signals();
-  bind_variables();
-  set_server_build(build);
-  set_read_replay(read_replay);
-  while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
-  set_TOVHOME(program_name);
-  init_admin();
-  init_pretty();
-  init_SUCRE__DMP__DRLDRL__GFC();
-  init_LEXTRI__DMP__DRLDRL__GFC();
-  init_command_loop_settings();
-  axiom_output = log_output;
-  Fortran.attach(axiom_output);
-  Vardo.attach(axiom_output);
-}
-
-[[noreturn]] void finish() {
-  if (bin_save_file != nullptr) {
-    bin_save_file->flush();
-    bin_save_file->kill();
-  }
-  Flush();
-  std::exit(0);
+  server_start_up(
+      argc, argv,
+      [] {
+        bind_variables();
+        set_server_build(build);
+        set_read_replay(read_replay);
+      },
+      [] {
+        init_SUCRE__DMP__DRLDRL__GFC();
+        init_LEXTRI__DMP__DRLDRL__GFC();
+      });
 }
 
 // The components of a zero-dimensional basis, printed after "Output: ".
@@ -240,5 +225,5 @@ void Tov_main(int argc, char** argv) {
   start_up(argc, argv);
   run_server_mode(argc, argv, Server_Modes{text_file_mode, command_file_mode, replay_mode, example_system_mode,
                                            test_GFC, "serveur_modp"});
-  finish();
+  server_finish();
 }
