@@ -19,6 +19,7 @@
 #include "src/algorithms/ordering.h"
 #include "src/kernel/hilbert.h"
 #include "src/server/command_loop.h"
+#include "src/server/example_system.h"
 #include "src/server/flags.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
@@ -114,16 +115,7 @@ void example_system_mode(int n) {
   const char* env = std::getenv("TOVPRIME");
   const Rep_VGF p = env != nullptr ? static_cast<Rep_VGF>(std::atoi(env)) : DEFAULT_MODULE_VGF;
   if (set_module_VGF(p) == 0) Fatal("in set module\n");
-  List_DMP__BigDexp__VGF l;
-  if (want_random_input)
-    l = random_List_DMP__BigDexp__VGF(want_random_deg, want_random_dim);
-  else if (want_bin_sample)
-    l = exemple_binaire_List_DMP__BigDexp__VGF(n, want_homog);
-  else if (want_kat_sample)
-    l = katsura_List_DMP__BigDexp__VGF(n, want_homog);
-  else
-    l = cyclic_List_DMP__BigDexp__VGF(n, want_homog);
-  l = trier_List_DMP__BigDexp__VGF(l, comp_List_DMP__BigDexp__VGF);
+  List_DMP__BigDexp__VGF l = example_system<DMP__BigDexp__VGF_Ops>(n);
   Affiche << "Input: " << l << '\n';
   const float t = delay();
   l = groebner_basis(l);

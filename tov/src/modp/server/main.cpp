@@ -16,6 +16,7 @@
 #include "src/modp/server/header.h"
 #include "src/modp/server/loop.h"
 #include "src/modp/server/writers.h"
+#include "src/server/example_system.h"
 #include "src/server/flags.h"
 #include "src/server/loop_io.h"
 #include "src/server/loop_paths.h"
@@ -192,16 +193,7 @@ void example_system_mode(int n) {
   // First block 0: the order takes its length from TOVBLOCK, or stops.
   set_SUCRE__DMP__DRLDRL__GFC(n, 0, 0);
   install_environment_prime();
-  List l;
-  if (want_random_input)
-    l = random_List_DMP__DRLDRL__GFC(want_random_deg, want_random_dim);
-  else if (want_bin_sample)
-    l = exemple_binaire_List_DMP__DRLDRL__GFC(n, want_homog);
-  else if (want_kat_sample)
-    l = katsura_List_DMP__DRLDRL__GFC(n, want_homog);
-  else
-    l = cyclic_List_DMP__DRLDRL__GFC(n, want_homog);
-  l = trier_List_DMP__DRLDRL__GFC(l, comp_List_DMP__DRLDRL__GFC);
+  List l = example_system<DMP__DRLDRL__GFC_Ops>(n);
   Affiche << "Input: " << l << '\n';
   const float t = delay();
   l = groebner_basis(l);
