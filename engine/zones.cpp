@@ -142,13 +142,16 @@ void give_back_pages(char* from, char* to) {
 }
 }  // namespace
 
+void zone_give_back_unused_in(int slot) {
+  ZoneSlot& z = zone_slots[slot];
+  if (!z.all_garbages) return;
+  if (z.cur_garbages > 0 && z.bignum_tas) give_back_pages(z.bignum_tas, z.bot_bignum_tas);
+  for (I32 c = z.cur_garbages; c < z.max_garbages; c++)
+    give_back_pages(z.all_garbages[c], z.all_garbages[c] + zone_chunk_size);
+}
+
 void zone_give_back_unused() {
-  for (ZoneSlot& z : zone_slots) {
-    if (!z.all_garbages) continue;
-    if (z.cur_garbages > 0 && z.bignum_tas) give_back_pages(z.bignum_tas, z.bot_bignum_tas);
-    for (I32 c = z.cur_garbages; c < z.max_garbages; c++)
-      give_back_pages(z.all_garbages[c], z.all_garbages[c] + zone_chunk_size);
-  }
+  for (int slot = 0; slot < 3; slot++) zone_give_back_unused_in(slot);
 }
 
 void* QUARN(alloc)(std::size_t n) {

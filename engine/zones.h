@@ -70,6 +70,8 @@ void zone_rewind_all();       // every slot back to no chunk in use, its huge bl
 // nothing above the bump pointers is read again, such as the end of a
 // computation; restoring a mark alone keeps the released bytes.
 void zone_give_back_unused();
+// The same for the zone in one slot (0: current, 1: second, 2: third).
+void zone_give_back_unused_in(int slot);
 
 // Sliding survivors down after a release: survivors in the released part of
 // the current zone must be copied in the order they were allocated (chunk

@@ -442,6 +442,12 @@ void end_pass(Computation& c, const Pass& ps) {
   restore_tov_state_z2(&c.base[zone_slots[1].cur_id_garbage - 1]);
   QUARN(swap_zone)();
   save_tov_state2(&c.mark1, &c.mark2);
+  // What lies above the two zones' bump pointers is dead once the results
+  // are lifted and the combined values slid down, and nothing slides out
+  // of it again: its pages go back, so that the next pass's steps do not
+  // keep the pages of this pass's polynomials resident as well as their own.
+  zone_give_back_unused_in(0);
+  zone_give_back_unused_in(1);
   QUARN(Stderr)("SWAP Z1/2 ");
   QUARN(Stderr)("Estimation memoire utilisation:  %.3f\n", (double)(ps.alloc1 - ps.alloc0) / 1024.0);
 }

@@ -37,6 +37,18 @@ class Zones : public ::testing::Test {
     blocks.erase(std::find(blocks.begin(), blocks.end(), p));
     std::free(p);
   }
+  // Chunks on page boundaries, for the tests that give pages back.
+  static void* page_aligned_malloc(std::size_t n) {
+    system_calls++;
+    void* p = std::aligned_alloc((std::size_t)sysconf(_SC_PAGESIZE), n);
+    blocks.push_back(p);
+    return p;
+  }
+  static char* fill(std::size_t n, char v) {
+    char* p = static_cast<char*>(QUARN(alloc)(n));
+    std::memset(p, v, n);
+    return p;
+  }
 
   void SetUp() override {
     use_test_host();
@@ -130,17 +142,7 @@ TEST_F(Zones, ChunksAreTakenFromSlot2BeforeSlot3) {
 TEST_F(Zones, GivingBackUnusedPagesKeepsWhatIsInUse) {
   const std::size_t page = (std::size_t)sysconf(_SC_PAGESIZE);
   zone_chunk_size = 4 * page;
-  zone_system_malloc = [](std::size_t n) -> void* {
-    system_calls++;
-    void* p = std::aligned_alloc((std::size_t)sysconf(_SC_PAGESIZE), n);
-    blocks.push_back(p);
-    return p;
-  };
-  auto fill = [](std::size_t n, char v) {
-    char* p = static_cast<char*>(QUARN(alloc)(n));
-    std::memset(p, v, n);
-    return p;
-  };
+  zone_system_malloc = page_aligned_malloc;
   char* kept = fill(page + 8, 'k');  // ends 8 bytes into the chunk's second page
   GC_State m;
   QUARN(save_GC_state)(&m);
@@ -162,6 +164,26 @@ TEST_F(Zones, GivingBackUnusedPagesKeepsWhatIsInUse) {
   EXPECT_EQ(QUARN(alloc)(2 * page), dead);
   EXPECT_EQ(QUARN(alloc)(3 * page), spare);
   EXPECT_EQ(system_calls, calls);
+}
+
+// Giving back one slot's unused pages leaves the released bytes of the
+// other slots readable (a slide may still copy out of them).
+TEST_F(Zones, GivingBackOneSlotLeavesTheOthersReadable) {
+  const std::size_t page = (std::size_t)sysconf(_SC_PAGESIZE);
+  zone_chunk_size = 4 * page;
+  zone_system_malloc = page_aligned_malloc;
+  GC_State m0, m1;
+  char* first[2];
+  for (int slot = 0; slot < 2; slot++) {
+    QUARN(alloc)(8);
+    QUARN(save_GC_state)(slot ? &m1 : &m0);
+    first[slot] = fill(3 * page, slot ? 'b' : 'a');
+    QUARN(restore_GC_state)(slot ? &m1 : &m0);
+    QUARN(swap_zone)();
+  }
+  zone_give_back_unused_in(0);
+  EXPECT_EQ(std::count(first[0] + page, first[0] + 3 * page, 0), (long)(2 * page));
+  EXPECT_EQ(std::count(first[1], first[1] + 3 * page, 'b'), (long)(3 * page));
 }
 
 TEST_F(Zones, LimitsAndRefusalAreFatal) {
