@@ -205,13 +205,13 @@ void start_loop(Loop& L, Dpol* F, UI32 n, Dpol* G) {
 // Symbolic preprocessing and reduction of the rows selected into the free
 // tail of the reducer table (`count` rows, against the first `nreducers`
 // entries of `reducers`); the new polynomials replace the rows there.
-UI32 reduce_rows(Loop& L, UI32 count, Dpol* reducers, UI32 nreducers) {
+UI32 reduce_rows(Loop& L, UI32 count, Dpol* reducers, UI32 nreducers, const GC_State* outputs_at = nullptr) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   I32 room_signed = (I32)kMaxRows - (I32)L.nR - (I32)count;
   if (room_signed <= 0) QUARN(Fatal)("Limite de to_do est a %u !%s", 0u, "\n");
   UI32 room = (UI32)room_signed;
-  symbolic_reduction(L.s.A, L.s.B, count, reducers, nreducers, L.s.rows, &room);
+  symbolic_reduction(L.s.A, L.s.B, count, reducers, nreducers, L.s.rows, &room, outputs_at);
   QUARN(restore_GC_state)(&mark);
   return room;
 }
@@ -298,8 +298,10 @@ void slide_basis_down(Dpol* G, UI32 nG, const GC_State* mark) {
 
 // Inter-reduction of the minimal basis: one more matrix whose rows to be
 // reduced are the basis elements themselves, with the basis as reducers
-// and the strong order on columns, outside the reduction trace.
-void inter_reduce(Loop& L) {
+// and the strong order on columns, outside the reduction trace.  The basis
+// polynomials above `slid` in zone 2 are dead once the matrix is reduced,
+// and the inter-reduced basis is made over them.
+void inter_reduce(Loop& L, const GC_State* slid) {
   Dpol* G = L.G;
   UI32 nG = L.nG, h = nb_of_affine_variables;
   for (UI32 i = 0; i < nG; i++)
@@ -321,7 +323,7 @@ void inter_reduce(Loop& L) {
   reductors(reducers, &nreducers, G, nG, nG + 1);
   use_strong_order = 1;
   TraceIgnore ignore;
-  UI32 room = reduce_rows(L, nG, reducers, nreducers);
+  UI32 room = reduce_rows(L, nG, reducers, nreducers, slid);
   ignore.end();
   for (UI32 i = 0; i < room; i++) G[i] = L.s.rows[i];
   L.nG = room;
@@ -346,7 +348,7 @@ UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
   collect_basis(L);
   if (want_mingbasis_strong && !QUARN(stop_immediately) && L.nG) {
     slide_basis_down(L.G, L.nG, &poly_mark);
-    inter_reduce(L);
+    inter_reduce(L, &poly_mark);
   }
   final_rr_step(L.G, L.nG);
   *t = QUARN(cpu)() - t0;

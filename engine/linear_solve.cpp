@@ -50,7 +50,8 @@ bool forward_phase(I32* P, Matrix_Row** M, UI32 r, UI32 t, LineEntry* line, Matr
 
 }  // namespace
 
-UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T) {
+UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T,
+                  const GC_State* outputs_at) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   sort_rows_for_elimination(M, r);
@@ -74,6 +75,7 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   backward_phase(rows, count, N, line);
   // The polynomials are made in zone 2: they outlive the step's memory.
   QUARN(swap_zone)();
+  if (outputs_at) QUARN(restore_GC_state)(outputs_at);
   for (UI32 i = 0; i < count; i++) out[i] = row_polynomial(rows[i], T, N - rows[i]->first_col);
   QUARN(swap_zone)();
   if (want_state_percent) QUARN(Stderr)("100%%/");

@@ -37,8 +37,10 @@ Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s);
 Dpol clone_sparse_row(Matrix_Row* row, const HashTable* T, UI32 s);
 
 // The linear algebra of the build: reduces the matrix and returns the new
-// polynomials in out (room for t of them).
-UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T);
+// polynomials in out (room for t of them), made in zone 2 (from the mark
+// outputs_at on when it is given: see symbolic_reduction).
+UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T,
+                  const GC_State* outputs_at = nullptr);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

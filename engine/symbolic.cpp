@@ -203,7 +203,8 @@ void sort_columns(HashTable* T, UI32 N) {
 
 }  // namespace
 
-void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room) {
+void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room,
+                        const GC_State* outputs_at) {
   HashTable* T = &Base_Exposants;
   StepRows rows;
   rows.origins = zalloc<Dpol>(kMaxRows);
@@ -290,7 +291,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   if (want_pipe2) QUARN(Stderr)("(%ux%u)", rows.k, N);
 
   Dpol* out = zalloc<Dpol>(to_reduce ? to_reduce : 1);
-  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T);
+  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T, outputs_at);
 
   nb_of_renormed = 0;
   for (UI32 i = 0; i < m; i++) {

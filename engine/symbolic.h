@@ -46,7 +46,12 @@ void set_hash(Dpol p);
 UI32 hash_of(const UI32* cofactor);  // 0 for a null cofactor
 int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono);
 UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T);
-void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room);
+struct GC_State;
+// With outputs_at, a mark of zone 2, the new polynomials are made from that
+// mark on, over the polynomials above it: the caller's, dead once the
+// matrix is reduced (the rows being reduced keep residues of their own).
+void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room,
+                        const GC_State* outputs_at = nullptr);
 void renorm_poly(Dpol p);
 
 }  // namespace QUARN_NS

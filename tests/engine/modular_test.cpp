@@ -93,6 +93,38 @@ TEST(ModularBases, SparseAndDenseNewRowsGiveTheSameBases) {
   }
 }
 
+// The inter-reduced basis is made over the minimal basis it reduces, which
+// is dead once the last matrix is reduced: zone 2 then holds, above where it
+// stood when the computation began, the new basis and nothing else.
+TEST(ModularBases, TheInterReducedBasisTakesThePlaceOfTheBasisItReduces) {
+  for (const char* name : {"katsura6", "cyclic5", "noon3"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    setup_engine((unsigned)sys.n1, (unsigned)sys.n2, top_primes(4));
+    set_new_symb(0);
+    std::vector<Dpol> F;
+    for (const auto& p : sys.polys) F.push_back(make_dpol(p));
+    for (Dpol& f : F) set_hash(f);
+    simul_write = kTraceRecord;
+    want_automatique = 0;
+    nb_of_renormed = 0;
+    reset_simulation();
+    want_mingbasis_strong = 1;
+    QUARN(swap_zone)();
+    char* start = static_cast<char*>(QUARN(alloc)(8)) + 8;  // a chunk is open
+    I32 chunk = zone_slots[0].cur_garbages;
+    QUARN(swap_zone)();
+    std::vector<Dpol> G(kMaxiBase);
+    double t;
+    UI32 n = gbasis(F.data(), (UI32)F.size(), G.data(), &t);
+    ASSERT_EQ(zone_slots[1].cur_garbages, chunk) << name;
+    std::size_t made = 0;
+    for (UI32 i = 0; i < n; i++)
+      if ((char*)G[i] >= start) made += zone_round(dpol_bytes(G[i]->nb_terms));
+    EXPECT_GT(made, 0u) << name;
+    EXPECT_EQ((std::size_t)(zone_slots[1].bignum_tas - start), made) << name;
+  }
+}
+
 // Rows swept in groups give what rows reduced one at a time give: the same
 // bases and the same recorded trace (which rows vanish, the widths of the
 // others), and the same bases replaying and checking that trace, where the
