@@ -3,7 +3,8 @@
 // Rows are eliminated one at a time on a dense line of accumulators, one per
 // column; products are added unreduced and a column is reduced only when it
 // is examined.  Rows are reduced modulo the first prime first; only the rows
-// that survive there are repeated for the other primes.  The first pass of
+// that survive there are repeated for the other primes, several primes in
+// one sweep where they can (linalg_primes.cpp).  The first pass of
 // the multi-modular driver records which rows vanish, later passes replay it;
 // the pass that checks the record tests the vanished rows all at once.
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "linalg_common.h"
 #include "linalg_kernels.h"
 #include "linalg_lanes.h"
+#include "linalg_primes.h"
 #include "linear_solve.h"
 #include "linalg_settings.h"
 #include "matrix_rows.h"
@@ -27,12 +29,16 @@ inline namespace QUARN_NS {
 PrimeContext ctx;
 UI32 sparse_new_row_share = 2;
 
-void context(UI32 k) {
-  ctx.p = QUARN(Primes)[k];
-  ctx.inv = (UI32)((((UI64)1 << 32) - ctx.p) * ((UI64)1 << 32) / ctx.p);
-  ctx.k = k;
-  ctx.wrap = (~UI64(0) % ctx.p + 1) % ctx.p;
+PrimeContext context_of(UI32 k) {
+  PrimeContext c;
+  c.p = QUARN(Primes)[k];
+  c.inv = (UI32)((((UI64)1 << 32) - c.p) * ((UI64)1 << 32) / c.p);
+  c.k = k;
+  c.wrap = (~UI64(0) % c.p + 1) % c.p;
+  return c;
 }
+
+void context(UI32 k) { ctx = context_of(k); }
 
 namespace {
 
@@ -274,10 +280,45 @@ void make_monic(Dom* c, UI32 n) {
     }
 }
 
-// Row i, reduced for prime 0, taken through the other primes of the batch:
-// each must give the same shape.  Its residues become one array per prime,
-// made monic: dense over its width, or only at its surviving columns (the
-// row then serves as a pivot in the sparse form, offsets and residues).
+// Row i, put back as it was before its reduction, reduced alone for prime
+// k: it must give the first prime's shape (leading column first, width w).
+Acc* reduce_for_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, const Matrix_Row& kept, UI32 k, UI32 first,
+                      UI32 w) {
+  Matrix_Row* row = M[i];
+  row->first_col = kept.first_col;
+  row->width = kept.width;
+  row->dense = kept.dense;
+  row->ncodes = kept.ncodes;
+  context(k);
+  Acc* a = reduction(P, row, M, i, line);
+  if (!a) QUARN(Fatal)("Mauvais nombre premier p=%u\n", ctx.p);
+  if (row->width != w || row->first_col != first)
+    QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
+  return a;
+}
+
+// Prime k's residues of the reduced row (value(x) at offset x from its
+// leading column) as a new array, at the surviving columns cols[0..n) or
+// over the whole width w, made monic.
+template <class Value>
+void keep_residues(Matrix_Row* row, UI32 k, const UI32* cols, UI32 n, UI32 w, Value value) {
+  Dom* c = zalloc<Dom>((n + 1) & ~UI32(1));
+  if (cols)
+    for (UI32 x = 0; x < n; x++) c[x] = value(cols[x]);
+  else
+    for (UI32 x = 0; x < w; x++) c[x] = value(x);
+  row_coefs(row)[k] = c;
+  context(k);
+  if (!(want_ignore_cste && w == 1) && c[0] != 1) make_monic(c, n);
+}
+
+// Row i, reduced for prime 0 (its residues on a), taken through the other
+// primes of the batch, several at a time where they can share a sweep and
+// one at a time otherwise: each must give the same shape.  Its residues
+// become one array per prime, made monic: dense over its width, or only at
+// its surviving columns (the row then serves as a pivot in the sparse form,
+// offsets and residues).  Every accumulator of the reduced row already
+// holds a residue, and is cleared once read.
 void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, const Matrix_Row& kept) {
   Matrix_Row* row = M[i];
   UI32 np = QUARN(vectorize);
@@ -285,27 +326,21 @@ void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, co
   UI32 first = row->first_col;
   UI32 n = w;
   UI32* cols = surviving_columns(P, i, first, w, &n);
-  for (UI32 k = 0; k < np; k++) {
-    Dom* c = zalloc<Dom>((n + 1) & ~UI32(1));
-    if (k > 0) {
-      row->first_col = kept.first_col;
-      row->width = kept.width;
-      row->dense = kept.dense;
-      row->ncodes = kept.ncodes;
-      context(k);
-      a = reduction(P, row, M, i, line);
-      if (!a) QUARN(Fatal)("Mauvais nombre premier p=%u\n", ctx.p);
-      if (row->width != w || row->first_col != first)
-        QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
+  keep_residues(row, 0, cols, n, w, [a](UI32 x) { return (Dom)a[x]; });
+  std::memset(a, 0, sizeof(Acc) * w);
+  for (UI32 k = 1; k < np;) {
+    UI32 take = std::min(std::min(prime_lanes, kPrimeLanes), np - k);
+    if (primes_sweep(P, M, i, kept, k, take, first)) {
+      for (UI32 l = 0; l < take; l++)
+        keep_residues(row, k + l, cols, n, w, [l](UI32 x) { return primes_residue(l, x); });
+      primes_clear(cols, cols ? n : w);
+      k += take;
+      continue;
     }
-    // Every accumulator of the reduced row already holds a residue.
-    if (cols)
-      for (UI32 x = 0; x < n; x++) c[x] = (Dom)a[cols[x]];
-    else
-      for (UI32 x = 0; x < w; x++) c[x] = (Dom)a[x];
-    std::memset(a, 0, sizeof(Acc) * w);
-    row_coefs(row)[k] = c;
-    if (!(want_ignore_cste && w == 1) && c[0] != 1) make_monic(c, n);
+    Acc* b = reduce_for_prime(P, M, i, line, kept, k, first, w);
+    keep_residues(row, k, cols, n, w, [b](UI32 x) { return (Dom)b[x]; });
+    std::memset(b, 0, sizeof(Acc) * w);
+    k++;
   }
   row->dense = cols == nullptr;
   if (cols) {

@@ -26,6 +26,8 @@ struct PrimeContext {
   UI64 wrap;  // 2^64 mod p
 };
 extern PrimeContext ctx;
+// The context of prime k of the batch, and making it the current one.
+PrimeContext context_of(UI32 k);
 void context(UI32 k);
 
 // (hi * 2^32 + lo) mod p, for hi < p.
@@ -37,12 +39,13 @@ inline UI32 gmp_normal2(UI32 hi, UI32 lo, UI32 p, UI32 inv) {
   return (UI32)r;
 }
 
-// An accumulator to its residue.
-inline UI32 reduce_acc(Acc a) {
-  UI32 hi = (UI32)(a >> 32), p = ctx.p;
+// An accumulator to its residue modulo p (inv as in PrimeContext).
+inline UI32 reduce_acc_mod(Acc a, UI32 p, UI32 inv) {
+  UI32 hi = (UI32)(a >> 32);
   if (hi >= p) hi -= p;
-  return gmp_normal2(hi, (UI32)a, p, ctx.inv);
+  return gmp_normal2(hi, (UI32)a, p, inv);
 }
+inline UI32 reduce_acc(Acc a) { return reduce_acc_mod(a, ctx.p, ctx.inv); }
 
 // a += prod, congruent modulo p, for prod < p^2.  Without a branch: the
 // wrap is frequent once the sums grow, and would be mispredicted.
@@ -82,6 +85,21 @@ void lanes_axpy_scalar(Acc* acc, const UI64* m, const Dom* c, const UI32* off, U
 void lanes_axpy_avx2(Acc* acc, const UI64* m, const Dom* c, const UI32* off, UI32 n, UI64 wrap);
 // The variant for this processor, chosen once at run time.
 extern LaneAxpy lane_axpy;
+
+// The other primes of the batch, kPrimeLanes at a time (linalg_primes.cpp):
+// one row's accumulators for each of them, interleaved kPrimeLanes per
+// column.  acc[kPrimeLanes * o + l] += m[l] * c[l][t] for every lane l and
+// 1 <= t < n, where o = off[t], or o = t when off is null (a dense row);
+// each lane wraps with its own prime's wrap[l].  A lane with m[l] = 0 is
+// left as it was (its array c[l] is still read).
+constexpr UI32 kPrimeLanes = 8;
+using PrimeLaneAxpy = void (*)(Acc* acc, const UI64* m, const Dom* const* c, const UI32* off, UI32 n,
+                               const UI64* wrap);
+void prime_lanes_axpy_scalar(Acc* acc, const UI64* m, const Dom* const* c, const UI32* off, UI32 n,
+                             const UI64* wrap);
+void prime_lanes_axpy_avx2(Acc* acc, const UI64* m, const Dom* const* c, const UI32* off, UI32 n,
+                           const UI64* wrap);
+extern PrimeLaneAxpy prime_lane_axpy;
 
 // A new row keeps only its surviving columns (sparse) when they are at most
 // 1/sparse_new_row_share of its width, else all of them (dense); both give

@@ -43,21 +43,9 @@ struct Group {
 };
 
 Group group;
-Acc* lanes = nullptr;  // kLaneRows accumulators per column, from group.base
-std::size_t lanes_size = 0;
+LaneBuffer lanes;  // kLaneRows accumulators per column, from group.base
 
-// Kept for the process, like the prime-field build's: in the step's zone a
-// wide matrix would take the oversized-allocation path.
-void lanes_room(std::size_t n) {
-  if (n <= lanes_size) return;
-  std::free(lanes);
-  std::size_t bytes = (sizeof(Acc) * n + 63) & ~std::size_t(63);
-  lanes = static_cast<Acc*>(std::aligned_alloc(64, bytes));
-  if (!lanes) QUARN(Fatal)("pas assez de memoire\n");
-  lanes_size = n;
-}
-
-inline Acc* column(UI32 col) { return lanes + (std::size_t)kLaneRows * (col - group.base); }
+inline Acc* column(UI32 col) { return lanes.data + (std::size_t)kLaneRows * (col - group.base); }
 
 // Row i can share a sweep unless its leading column belongs to a reducer
 // later in the order, or its leading residue is 0 with no pivot there (the
@@ -88,7 +76,7 @@ void gather(const I32* P, Matrix_Row** M, UI32 r, I32 i, bool consult) {
 }
 
 void expand(Matrix_Row** M, const I32* idx, UI32 n, UI32 width) {
-  std::memset(lanes, 0, sizeof(Acc) * kLaneRows * width);
+  std::memset(lanes.data, 0, sizeof(Acc) * kLaneRows * width);
   for (UI32 l = 0; l < n; l++) {
     Matrix_Row* row = M[idx[l]];
     Acc* a = column(row->first_col) + l;
@@ -178,7 +166,7 @@ bool lanes_sweep(I32* P, Matrix_Row** M, const I32* idx, UI32 n, UI32* lead) {
   UI32 last = M[idx[0]]->first_col + M[idx[0]]->width - 1;
   group.base = M[idx[n - 1]]->first_col;
   UI32 width = last - group.base + 1;
-  lanes_room((std::size_t)kLaneRows * width);
+  lanes.room((std::size_t)kLaneRows * width);
   expand(M, idx, n, width);
   for (UI32 l = 0; l < n; l++) lead[l] = 0;
   for (UI32 col = group.base; col <= last; col++) {
@@ -189,6 +177,16 @@ bool lanes_sweep(I32* P, Matrix_Row** M, const I32* idx, UI32 n, UI32* lead) {
 }
 
 }  // namespace
+
+void LaneBuffer::room(std::size_t n) {
+  if (n <= size) return;
+  std::free(data);
+  std::size_t bytes = (sizeof(Acc) * n + 63) & ~std::size_t(63);
+  data = static_cast<Acc*>(std::aligned_alloc(64, bytes));
+  if (!data) QUARN(Fatal)("pas assez de memoire\n");
+  std::memset(data, 0, bytes);
+  size = n;
+}
 
 void lanes_begin(UI32 /*N*/) { group = Group(); }
 

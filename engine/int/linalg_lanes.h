@@ -26,6 +26,15 @@ bool lanes_take(I32* P, Matrix_Row** M, UI32 r, I32 i, bool consult, LaneRow* ou
 // line (w entries).
 void lanes_copy_row(Acc* line, UI32 w);
 
+// Interleaved accumulators kept for the process, as the prime-field build's
+// are: in the step's zone a wide matrix would take the oversized-allocation
+// path.  Grown to n accumulators, zero, when it has fewer.
+struct LaneBuffer {
+  Acc* data = nullptr;
+  std::size_t size = 0;
+  void room(std::size_t n);
+};
+
 // The most and the fewest rows a group takes (tests change them): a lone
 // row is faster through the one-row reduction; lane_rows 0 turns the
 // groups off.

@@ -7,6 +7,7 @@
 #include "harness.h"
 #include "linalg_kernels.h"
 #include "linalg_lanes.h"
+#include "linalg_primes.h"
 #include "residues.h"
 #include "rr.h"
 #include "trace.h"
@@ -21,23 +22,37 @@ std::vector<UI32> top_primes(int count, int skip = 0) {
   return p;
 }
 
-// The reduced basis of a system modulo each prime of the batch, normalised.
-std::vector<std::vector<std::string>> modular_bases(const tesk::System& sys, const std::vector<UI32>& primes,
-                                                    int trace_mode) {
+// The engine set up for a system modulo the batch of primes, its inputs in
+// F, as every pass of the driver starts.
+void prepare_system(const tesk::System& sys, const std::vector<UI32>& primes, int trace_mode, std::vector<Dpol>& F) {
   setup_engine((unsigned)sys.n1, (unsigned)sys.n2, primes);
   set_new_symb(0);
-  std::vector<Dpol> F;
+  F.clear();
   for (const auto& p : sys.polys) F.push_back(make_dpol(p));
   for (Dpol& f : F) set_hash(f);
   simul_write = trace_mode;
-  want_automatique = 0;  // as every pass of the driver starts
+  want_automatique = 0;
   nb_of_renormed = 0;
   reset_simulation();
   trace_mismatch = 0;
   want_mingbasis_strong = 1;
-  std::vector<Dpol> G(kMaxiBase);
+}
+
+// The reduced basis of a system modulo the batch of primes, in G (the
+// caller owns F and G, so that a fatal error leaves nothing behind).
+UI32 modular_gbasis(const tesk::System& sys, const std::vector<UI32>& primes, int trace_mode, std::vector<Dpol>& F,
+                    std::vector<Dpol>& G) {
+  prepare_system(sys, primes, trace_mode, F);
+  G.assign(kMaxiBase, nullptr);
   double t;
-  UI32 n = gbasis(F.data(), (UI32)F.size(), G.data(), &t);
+  return gbasis(F.data(), (UI32)F.size(), G.data(), &t);
+}
+
+// The reduced basis of a system modulo each prime of the batch, normalised.
+std::vector<std::vector<std::string>> modular_bases(const tesk::System& sys, const std::vector<UI32>& primes,
+                                                    int trace_mode) {
+  std::vector<Dpol> F, G;
+  UI32 n = modular_gbasis(sys, primes, trace_mode, F, G);
   std::vector<std::vector<std::string>> out;
   for (UI32 k = 0; k < primes.size(); k++) {
     std::vector<tesk::Poly> basis;
@@ -45,6 +60,19 @@ std::vector<std::vector<std::string>> modular_bases(const tesk::System& sys, con
     out.push_back(tesk::normalised_basis(basis, sys.vars, primes[k]));
   }
   return out;
+}
+
+// Three passes over a system: recording the trace with n primes, replaying
+// it with n others and checking it with n - 1 others again; their bases,
+// the trace recorded and the mismatch flag.
+auto three_passes(const tesk::System& sys, int n) {
+  std::vector<std::vector<std::vector<std::string>>> bases;
+  bases.push_back(modular_bases(sys, top_primes(n), kTraceRecord));
+  std::string trace = simul_string ? simul_string : "";
+  bases.push_back(modular_bases(sys, top_primes(n, 20), kTraceReplay));
+  bases.push_back(modular_bases(sys, top_primes(n - 1, 40), kTraceCheck));
+  int mismatch = trace_mismatch;
+  return std::make_tuple(bases, trace, mismatch);
 }
 
 const char* kRationalCases[] = {"katsura3", "katsura4", "katsura5", "katsura6", "cyclic4",  "cyclic5",
@@ -99,16 +127,8 @@ TEST(ModularBases, SparseAndDenseNewRowsGiveTheSameBases) {
 TEST(ModularBases, TheInterReducedBasisTakesThePlaceOfTheBasisItReduces) {
   for (const char* name : {"katsura6", "cyclic5", "noon3"}) {
     tesk::System sys = read_data(std::string(name) + ".in");
-    setup_engine((unsigned)sys.n1, (unsigned)sys.n2, top_primes(4));
-    set_new_symb(0);
     std::vector<Dpol> F;
-    for (const auto& p : sys.polys) F.push_back(make_dpol(p));
-    for (Dpol& f : F) set_hash(f);
-    simul_write = kTraceRecord;
-    want_automatique = 0;
-    nb_of_renormed = 0;
-    reset_simulation();
-    want_mingbasis_strong = 1;
+    prepare_system(sys, top_primes(4), kTraceRecord, F);
     QUARN(swap_zone)();
     char* start = static_cast<char*>(QUARN(alloc)(8)) + 8;  // a chunk is open
     I32 chunk = zone_slots[0].cur_garbages;
@@ -146,13 +166,7 @@ TEST(ModularBases, RowGroupsGiveWhatOneRowAtATimeGives) {
       lane_rows = most;
       lane_min_rows = fewest;
       lane_axpy = kernel;
-      std::vector<std::vector<std::vector<std::string>>> bases;
-      bases.push_back(modular_bases(sys, top_primes(3), kTraceRecord));
-      std::string trace = simul_string ? simul_string : "";
-      bases.push_back(modular_bases(sys, top_primes(3, 20), kTraceReplay));
-      bases.push_back(modular_bases(sys, top_primes(2, 30), kTraceCheck));
-      int mismatch = trace_mismatch;
-      return std::make_tuple(bases, trace, mismatch);
+      return three_passes(sys, 3);
     };
     auto one = run(0, 2, chosen);
     EXPECT_NE(std::get<1>(one).find('*'), std::string::npos) << name;
@@ -162,6 +176,67 @@ TEST(ModularBases, RowGroupsGiveWhatOneRowAtATimeGives) {
   lane_rows = kept_most;
   lane_min_rows = kept_fewest;
   lane_axpy = chosen;
+}
+
+// The other primes of a batch reduced several at a time give what one at a
+// time gives: the same bases and trace recording, replaying and checking,
+// for sweeps of two, three and eight primes (a batch of twelve leaves a
+// shorter last sweep), with the kernel chosen for the processor and the
+// scalar one.
+TEST(ModularBases, PrimeSweepsGiveWhatOnePrimeAtATimeGives) {
+  const PrimeLaneAxpy chosen = prime_lane_axpy;
+  const UI32 kept = prime_lanes;
+  struct Way {
+    UI32 lanes;
+    PrimeLaneAxpy kernel;
+  };
+  const std::vector<Way> ways = {{2, chosen}, {3, chosen}, {kPrimeLanes, chosen}, {kPrimeLanes, prime_lanes_axpy_scalar}};
+  for (const char* name : {"katsura6", "cyclic5", "noon3", "eco5"}) {
+    tesk::System sys = read_data(std::string(name) + ".in");
+    auto run = [&](UI32 lanes, PrimeLaneAxpy kernel) {
+      prime_lanes = lanes;
+      prime_lane_axpy = kernel;
+      return three_passes(sys, 12);
+    };
+    auto alone = run(0, chosen);
+    for (const Way& w : ways) EXPECT_EQ(run(w.lanes, w.kernel), alone) << name << " sweeps of " << w.lanes;
+  }
+  prime_lanes = kept;
+  prime_lane_axpy = chosen;
+}
+
+// A prime of a sweep that gives a row another shape than the first prime
+// does is left to the one-prime reduction, which reports it as before: the
+// row's leading term vanishes modulo prime 5 only (its leading column comes
+// later there), or an earlier term vanishes modulo prime 0 only (the other
+// primes' leading column comes earlier, and prime 1 is the first reported).
+TEST(ModularBases, APrimeGivingAnotherShapeInASweepIsReportedAsAlone) {
+  std::vector<UI32> primes = top_primes(8);
+  std::string p5_plus_1 = std::to_string((unsigned long long)primes[5] + 1), p0 = std::to_string(primes[0]);
+  struct Case {
+    std::vector<std::string> texts;
+    UI32 reported;
+  };
+  const std::vector<Case> cases = {{{"x^2+y", "x^2+" + p5_plus_1 + "*y+z"}, 5}, {{"x^2+z", "x^2+" + p0 + "*y+2*z"}, 1}};
+  const UI32 kept = prime_lanes;
+  for (const Case& c : cases) {
+    const auto& texts = c.texts;
+    tesk::System sys;
+    sys.vars = {"x", "y", "z"};
+    sys.n1 = 3;
+    for (const std::string& text : texts) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    std::vector<std::string> messages;
+    std::vector<Dpol> F, G;
+    for (UI32 lanes : {0u, kPrimeLanes}) {
+      prime_lanes = lanes;
+      messages.push_back(fatal_of([&] { modular_gbasis(sys, primes, kTraceRecord, F, G); }));
+    }
+    EXPECT_NE(messages[0].find("p[" + std::to_string(c.reported) + "]=" + std::to_string(primes[c.reported])),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(messages[1], messages[0]) << texts[1];
+  }
+  prime_lanes = kept;
 }
 
 TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
@@ -313,6 +388,56 @@ TEST(LinearAlgebra, WrappingAccumulatorsStayCongruent) {
 // The lane kernel adds a row, dense or by its offsets, to every lane with
 // its own multiplier (0, 1, p - 1 or any), each lane as the single addition
 // does it, wraps included; every variant gives the same accumulators.
+// The kernels of the prime sweeps, each lane with its own prime and wrap
+// and its own residue array, against acc_add per lane and exact sums;
+// accumulators start high so that they wrap, and a lane with multiplier 0
+// does not move.
+TEST(LinearAlgebra, PrimeLaneAdditionMatchesTheSingleAddition) {
+  std::mt19937_64 rng(11);
+  std::vector<UI32> batch = top_primes(kPrimeLanes);
+  batch[1] = 2147483659u;
+  QUARN(Primes) = batch.data();
+  const UI32 n = 23, span = 40;
+  std::vector<UI32> off(n);
+  for (UI32 t = 0; t < n; t++) off[t] = t * span / n + (t % 3 == 0);
+  UI64 wrap[kPrimeLanes];
+  for (UI32 l = 0; l < kPrimeLanes; l++) wrap[l] = context_of(l).wrap;
+  std::vector<PrimeLaneAxpy> variants = {prime_lanes_axpy_scalar, prime_lane_axpy};
+  if (have_avx2()) variants.push_back(prime_lanes_axpy_avx2);
+  for (bool sparse : {false, true})
+    for (PrimeLaneAxpy f : variants) {
+      std::vector<Acc> acc((std::size_t)kPrimeLanes * span), single;
+      for (std::size_t x = 0; x < acc.size(); x++) acc[x] = ~Acc(0) - batch[x % kPrimeLanes];
+      single = acc;
+      std::vector<Wide> exact(acc.begin(), acc.end());
+      for (int round = 0; round < 50; round++) {
+        UI64 m[kPrimeLanes];
+        std::vector<std::vector<Dom>> c(kPrimeLanes, std::vector<Dom>(n));
+        const Dom* cp[kPrimeLanes];
+        for (UI32 l = 0; l < kPrimeLanes; l++) {
+          UI32 p = batch[l];
+          m[l] = l == 0 ? 0 : l == 1 ? 1 : l == 2 ? p - 1 : rng() % p;
+          for (auto& d : c[l]) d = round == 0 ? p - 1 : (Dom)(rng() % p);
+          cp[l] = c[l].data();
+        }
+        f(acc.data(), m, cp, sparse ? off.data() : nullptr, n, wrap);
+        for (UI32 t = 1; t < n; t++)
+          for (UI32 l = 0; l < kPrimeLanes; l++) {
+            std::size_t x = (std::size_t)kPrimeLanes * (sparse ? off[t] : t) + l;
+            acc_add(single[x], m[l] * c[l][t], wrap[l]);
+            exact[x] += m[l] * c[l][t];
+          }
+      }
+      for (std::size_t x = 0; x < acc.size(); x++) {
+        UI32 l = (UI32)(x % kPrimeLanes);
+        PrimeContext pc = context_of(l);
+        ASSERT_EQ(acc[x], single[x]) << x;
+        ASSERT_EQ(reduce_acc_mod(acc[x], pc.p, pc.inv), (UI32)(exact[x] % pc.p)) << x;
+      }
+      for (UI32 t = 0; t < span; t++) ASSERT_EQ(acc[(std::size_t)kPrimeLanes * t], ~Acc(0) - batch[0]) << "lane 0 moved";
+    }
+}
+
 TEST(LinearAlgebra, LaneAdditionMatchesTheSingleAddition) {
   std::mt19937_64 rng(9);
   for (UI32 p : {2147483659u, 4294967291u}) {
