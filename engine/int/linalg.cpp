@@ -331,8 +331,9 @@ void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, co
   for (UI32 k = 1; k < np;) {
     UI32 take = std::min(std::min(prime_lanes, kPrimeLanes), np - k);
     if (primes_sweep(P, M, i, kept, k, take, first)) {
+      const Acc* lanes = primes_from_lead();
       for (UI32 l = 0; l < take; l++)
-        keep_residues(row, k + l, cols, n, w, [l](UI32 x) { return primes_residue(l, x); });
+        keep_residues(row, k + l, cols, n, w, [lanes, l](UI32 x) { return (Dom)lanes[(std::size_t)kPrimeLanes * x + l]; });
       primes_clear(cols, cols ? n : w);
       k += take;
       continue;

@@ -130,7 +130,7 @@ bool primes_sweep(const I32* P, Matrix_Row** M, I32 i, const Matrix_Row& kept, U
   return ok;
 }
 
-Dom primes_residue(UI32 l, UI32 x) { return (Dom)column(sweep.lead + x)[l]; }
+const Acc* primes_from_lead() { return column(sweep.lead); }
 
 void primes_clear(const UI32* cols, UI32 count) {
   for (UI32 x = 0; x < count; x++) std::memset(column(sweep.lead + (cols ? cols[x] : x)), 0, sizeof(Acc) * kPrimeLanes);

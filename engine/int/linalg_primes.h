@@ -16,9 +16,10 @@ inline namespace QUARN_NS {
 // stop flag is seen) false, with nothing left behind: the one-prime
 // reduction then takes these primes and reports what it finds.
 bool primes_sweep(const I32* P, Matrix_Row** M, I32 i, const Matrix_Row& kept, UI32 k0, UI32 n, UI32 first);
-// After a sweep that succeeded: the residue of prime k0 + l at offset x from
-// the leading column.
-Dom primes_residue(UI32 l, UI32 x);
+// After a sweep that succeeded: the accumulators from the leading column on,
+// kPrimeLanes per column; the residue of prime k0 + l at offset x from the
+// leading column is at kPrimeLanes * x + l.
+const Acc* primes_from_lead();
 // Clears the offsets x of the sweep's accumulators (cols[0..count), or
 // 0..count-1 when cols is null): with them every column of the row is zero
 // again for the next row.
