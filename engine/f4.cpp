@@ -349,6 +349,12 @@ UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
   if (want_mingbasis_strong && !QUARN(stop_immediately) && L.nG) {
     slide_basis_down(L.G, L.nG, &poly_mark);
     inter_reduce(L, &poly_mark);
+    // The loop's polynomials above the basis and every step's matrix are
+    // dead now, and nothing slides out of them: their pages go back, so
+    // that what follows (the lifting of a pass) does not add its pages to
+    // theirs.
+    zone_give_back_unused_in(0);
+    zone_give_back_unused_in(1);
   }
   final_rr_step(L.G, L.nG);
   *t = QUARN(cpu)() - t0;

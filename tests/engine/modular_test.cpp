@@ -1,5 +1,8 @@
 // Reduced Groebner bases modulo a batch of primes: against the reference
 // bases and through the reduction trace; the reduction with the reciprocal.
+#include <unistd.h>
+
+#include <algorithm>
 #include <random>
 
 #include "platform/primes32.h"
@@ -123,7 +126,9 @@ TEST(ModularBases, SparseAndDenseNewRowsGiveTheSameBases) {
 
 // The inter-reduced basis is made over the minimal basis it reduces, which
 // is dead once the last matrix is reduced: zone 2 then holds, above where it
-// stood when the computation began, the new basis and nothing else.
+// stood when the computation began, the new basis and nothing else.  The
+// pages of the steps' matrices, above the step zone's bump pointer, have
+// gone back to the system (they read as zeros).
 TEST(ModularBases, TheInterReducedBasisTakesThePlaceOfTheBasisItReduces) {
   for (const char* name : {"katsura6", "cyclic5", "noon3"}) {
     tesk::System sys = read_data(std::string(name) + ".in");
@@ -142,6 +147,10 @@ TEST(ModularBases, TheInterReducedBasisTakesThePlaceOfTheBasisItReduces) {
       if ((char*)G[i] >= start) made += zone_round(dpol_bytes(G[i]->nb_terms));
     EXPECT_GT(made, 0u) << name;
     EXPECT_EQ((std::size_t)(zone_slots[1].bignum_tas - start), made) << name;
+    const std::uintptr_t page = (std::uintptr_t)sysconf(_SC_PAGESIZE);
+    const char* from = (const char*)(((std::uintptr_t)zone_slots[0].bignum_tas + page - 1) & ~(page - 1));
+    const char* to = std::min(from + 64 * page, (const char*)zone_slots[0].bot_bignum_tas);
+    EXPECT_EQ(std::count(from, to, 0), to - from) << name;
   }
 }
 
