@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "../admin/capture.h"
@@ -69,6 +70,23 @@ TEST(Serveur, TextFileModeGivesTheReferenceBasesModuloItsPrime) {
   }
 }
 
+// "#modulo P" and "#coeffring modulo P" compute modulo P and say so in the
+// result header.  The basis over Q (Singular): 2y^2 - 15x, 2xy - 5,
+// 3x^2 - y, here modulo 4294967279.
+TEST(Serveur, ModuloOfTheHeaderIsThePrimeOfTheRun) {
+  Temp_Dir dir;
+  const std::uint64_t p = 4294967279u;
+  const std::set<std::string> expected = loop_test::monic_set({"2*y^2-15*x", "2*x*y-5", "3*x^2-y"}, p);
+  for (const char* line : {"#modulo 4294967279", "#coeffring modulo 4294967279"}) {
+    SCOPED_TRACE(line);
+    write_file(dir / "m.txt", std::string("#vars [x,y]\n") + line + "\n#list\n[3*x^2-y, 2*x*y-5]\n");
+    const auto run = run_serveur({"-pipe", "-read", "m.txt"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("#modulo <4294967279 >\n"), std::string::npos) << run.out;
+    EXPECT_EQ(loop_test::monic_set(loop_test::list_elements(run.out.substr(run.out.find("#list"))), p), expected);
+  }
+}
+
 // The robot display keeps the positions 7 to 20 and 38 of the reversed
 // list that exist: none of a list of three.
 TEST(Serveur, RobotDisplayOfAShortList) {
@@ -80,15 +98,23 @@ TEST(Serveur, RobotDisplayOfAShortList) {
 }
 
 // The keyword "save" writes the list to the file "output", which must
-// not exist yet: a file or a link already there is left as it was.
+// not exist yet: a file or a link already there is left as it was, and the
+// run fails.  The file replays with "-read @output": the channel names no
+// variables, which print as a, b.
 TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
   Temp_Dir dir;
-  write_file(dir / "save.txt", "#vars [x,y]\n#save\n[x^2-1, y]\n");
-  const auto first = run_serveur({"-read", "save.txt"}, dir.path());
+  write_file(dir / "save.txt", "#vars [x,y]\n#save\n[x^2-1, x*y-y]\n");
+  const auto first = run_serveur({"-vect", "2", "-read", "save.txt"}, dir.path());
   EXPECT_EQ(first.status, 0) << first.out;
   const std::string saved = slurp(dir / "output");
   EXPECT_FALSE(saved.empty());
+  const auto replay = run_serveur({"-quiet", "-read", "@output"}, dir.path());
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  // Two primes come back: every coefficient but 1 is a pair.
+  EXPECT_NE(replay.out.find("[a^2+<4294967278 4294967290>,a*b+<4294967278 4294967290>*b]"), std::string::npos)
+      << replay.out;
   const auto second = run_serveur({"-read", "save.txt"}, dir.path());
+  EXPECT_EQ(second.status, 3) << second.out;
   EXPECT_NE(second.out.find("Cannot create output"), std::string::npos) << second.out;
   EXPECT_EQ(slurp(dir / "output"), saved);
 

@@ -26,6 +26,13 @@ TEST_F(Header, GroupsBlockAndIntersectDeclareTheRing) {
       {"#vars [x,y,z]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 3},
       {"#vars [x,y]\n#vars [z]\n#list\n[]", 1, FALSE, {"x", "y"}, 1},
       {"#vars [x,y,z]\n#list\n[]", -1, TRUE, {"hz", "x", "y", "z"}, 1},
+      // A result file: one group of names, the blocks in the order's name.
+      {"#vars [x,y,z]\n#properties [GB, DRLDRL(2,1)]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 2},
+      {"#vars [x,y,z]\n#properties [GB, DRLDRL(1,2), TRIANG]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 1},
+      // -block chooses the ring itself.
+      {"#vars [x,y,z]\n#properties [GB, DRLDRL(2,1)]\n#list\n[]", 1, FALSE, {"x", "y", "z"}, 1},
+      // An order that does not fit the names is left aside.
+      {"#vars [x,y,z]\n#properties [GB, DRLDRL(2,2)]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 3},
   };
   for (const Case& c : cases) {
     reset();
@@ -60,7 +67,10 @@ TEST_F(Header, FaultsAreClearErrors) {
       {"#vars [x]\n#vars [y]\n#vars [z]\n#list\n[]", "no variable block 2"},
       // A list of primes (the tokenizer checks the primes of a list first).
       {"#vars [x,y]\n#modulo <4294967291 4294967279>\n#list\n[]", "set_module_GFC not implemented"},
-      {"#vars [x,y]\n#modulo <31991 65521>\n#list\n[]", "outside the range"},
+      {"#vars [x,y]\n#modulo <31991 65521>\n#list\n[]", "set_module_GFC not implemented"},
+      {"#vars [x,y]\n#modulo <65521>\n#list\n[]", "set_module_GFC not implemented"},
+      {"#vars [x,y,x]\n#list\n[]", "The variable x is declared twice"},
+      {"#vars [x,y]\n#vars [x]\n#list\n[]", "The variable x is declared twice"},
       {"#vars [x,y]\n#modulo 0\n#list\n[]", "not a prime"},
       {"#vars [x,y]\n#modulo 65533\n#list\n[]", "not a prime"},  // 65533 = 13 * 71 * 71
       {"#vars [x,y]\n#modulo 65537\n#list\n[]", "Prime must be"},
@@ -78,6 +88,11 @@ TEST_F(Header, FaultsAreClearErrors) {
             std::string::npos);
   // The prime in force stays after a refused one.
   EXPECT_EQ(characterisc_GFC(), 65521u);
+  // The intersection variable is a name of its own.
+  reset();
+  want_intersect = TRUE;
+  EXPECT_NE(fatal_of([&] { parse("#vars [hz,z]\n#list\n[]"); }).find("The variable hz is declared twice"),
+            std::string::npos);
 }
 
 TEST_F(Header, DataAreReadModuloTheFilesPrime) {
@@ -110,6 +125,8 @@ TEST_F(Header, NamesOutsideTheRingAndZeroDivisionsAreRefused) {
       {1, FALSE, "[z + x]", "not declared in the header"},
       {-1, FALSE, "[x/7]", "Inverse of 0"},
       {-1, FALSE, "[w]", "w n'est pas une variable"},
+      // One residue per coefficient in this build.
+      {-1, FALSE, "[<3 4>*x]", "must end with \">\" after its 1 residue(s)"},
       // Under -intersect a name that is not in the first group is no
       // variable at all.
       {-1, TRUE, "[z + x]", "z n'est pas une variable"},

@@ -142,6 +142,37 @@ TEST_F(Serveur_Text, SavedResultReplays) {
   EXPECT_NE(r.out.find("[x^2+6,y^2+6*x]"), std::string::npos) << r.out;
 }
 
+// A ring of two blocks comes back with its two blocks, from a result file
+// and from the file of "#save".  The basis for the order (dp(2), dp(1))
+// modulo 7 (Singular): z^3 - 1, y - z^2, x^2 - z; in one block it would be
+// another one.
+TEST_F(Serveur_Text, TwoBlockRingReadsBackWithItsBlocks) {
+  Temp_Dir dir;
+  const std::string system = "[x^2-z, y-z^2, z^3-1]\n";
+  write_file(dir / "b2.txt", "#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n" + system);
+  write_file(dir / "s2.txt", "#vars [x,y]\n#vars [z]\n#modulo 7\n#save\n" + system);
+  const auto first = run_serveur({"-pipe", "-read", "b2.txt"}, dir.path());
+  ASSERT_EQ(first.status, 0) << first.out;
+  write_file(dir / "r.txt", first.out);
+  const auto saved = run_serveur({"-read", "s2.txt"}, dir.path());
+  ASSERT_EQ(saved.status, 0) << saved.out;
+  struct Case {
+    const char* input;
+    std::vector<std::string> expected;  // the channel names no variables: a, b, c
+  } cases[] = {
+      {"r.txt", {"z^3-1", "y-z^2", "x^2-z"}},
+      {"@output", {"c^3-1", "b-c^2", "a^2-c"}},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_serveur({"-pipe", "-read", c.input}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("#properties [GB, DRLDRL(2,1)]"), std::string::npos) << r.out;
+    EXPECT_EQ(loop_test::monic_set(loop_test::list_elements(r.out.substr(r.out.find("#list"))), 7),
+              loop_test::monic_set(c.expected, 7))
+        << r.out;
+  }
+}
+
 // The generic-position helpers on a file: -prepare-useless prints the
 // polynomials of degree 1 in their main variable, -prepare-shape prints
 // nothing.  -split asks its first step for a given triangular set in the

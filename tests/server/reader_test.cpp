@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,40 @@ TEST_F(Reader_Test, ListsReadAsTheFormatSays) {
   }
 }
 
+// A polynomial whose terms come in any order, repeat and cancel reads as
+// the sum of its terms, term by term: its terms sorted, equal monomials
+// added, zero sums dropped.
+TEST_F(Reader_Test, TermsInAnyOrderReadAsTheirSum) {
+  read_text(std::string(HEADER) + "[]");
+  std::uniform_int_distribution<unsigned> exponent(0, 3);
+  std::uniform_int_distribution<long> coefficient(-5, 5);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> terms;
+    Poly sum = nullptr;
+    const auto add = [&](long c, unsigned a, unsigned b, unsigned d) {
+      terms.push_back(std::to_string(c) + "*x0^" + std::to_string(a) + "*x1^" + std::to_string(b) + "*x2^" +
+                      std::to_string(d));
+      sum = Dexp::add_dd(sum, P(std::to_string(c) + "*x0^" + std::to_string(a) + "*x1^" + std::to_string(b) +
+                                "*x2^" + std::to_string(d)));
+    };
+    for (int t = 0; t < 60; ++t) {
+      const unsigned a = exponent(rng_), b = exponent(rng_), d = exponent(rng_);
+      const long c = coefficient(rng_) | 1;  // never 0
+      add(c, a, b, d);
+      if (t % 7 == 0) add(-c, a, b, d);  // a sum that cancels
+    }
+    if (round % 2 == 0) std::shuffle(terms.begin(), terms.end(), rng_);
+    std::string text = "[";
+    for (const std::string& term : terms) text += "+" + term;
+    reset_reader();
+    List l = read_text(std::string(HEADER) + text + ", x0]");
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(l->_rest, nullptr);
+    EXPECT_POLY_EQ(l->_rest->_first, sum);
+  }
+}
+
 TEST_F(Reader_Test, RationalCoefficientsUseTheInverse) {
   List l = read_text(std::string(HEADER) + "[3/4 x0]");
   ASSERT_NE(l, nullptr);
@@ -73,6 +109,17 @@ TEST_F(Reader_Test, HeaderDeclaresTheVariables) {
   want_swap_variables = TRUE;
   read_text("#vars [a,b,c]\n#list\n[]");
   EXPECT_EQ(variables(), (std::vector<std::string>{"c", "a", "b"}));
+}
+
+// An extra variable of the options counts as declared: the file may not
+// declare it again, nor the options twice.
+TEST_F(Reader_Test, ExtraVariablesAreNamedOnce) {
+  add_bvariable("x");
+  EXPECT_EQ(fatal_of([] { add_bvariable("x"); }), "The variable x is declared twice\n");
+  EXPECT_EQ(fatal_of([&] { read_text("#vars [y,x]\n#list\n[]"); }), "The variable x is declared twice\n");
+  reset_reader();
+  add_lvariable("t");
+  EXPECT_EQ(fatal_of([&] { read_text("#vars [t]\n#list\n[]"); }), "The variable t is declared twice\n");
 }
 
 TEST_F(Reader_Test, ExtraVariablesAndEvaluatedVariable) {
@@ -123,6 +170,20 @@ TEST_F(Reader_Test, ErrorsOfTheInput) {
       {"#modulo 99999999999\n#list\n", "too large"},
       {"#vars [x^30000]\n#coeffring modulo 4294967295\n#list\n", "too large"},
       {"#modulo <4294967291 x>\n#list\n", "Unexpected character |x|"},
+      {"#modulo 7\n#list\n", "outside the range of the coefficients"},
+      {"#coeffring modulo 4294967293\n#list\n", "4294967293 of #modulo is not a prime"},  // 9241 * 464773
+      {"#modulo <4294967291 4294967293>\n#list\n", "not a prime"},
+      {"#modulo <>\n#list\n", "names no prime"},
+      // A sign that no term follows.
+      {"#vars [x,y]\n#list\n[x+, y]", "a sign with no term after it at the end of a polynomial (line 3)"},
+      {"#vars [x,y]\n#list\n[x, y-]", "a sign with no term after it"},
+      {"#vars [x]\n#list\n[x+*]", "a sign with no term after it"},
+      {"#vars [x]\n#list\n[x - - ]", "a sign with no term after it"},
+      {"#vars [x]\n#list\n[-]", "a sign with no term after it"},
+      // A raw coefficient holds one residue per prime in force (one here).
+      {"#vars [x]\n#list\n[<1 2>*x]", "must end with \">\" after its 1 residue(s)"},
+      {"#vars [x,y,x]\n#list\n[x]", "The variable x is declared twice"},
+      {"#vars [x,y]\n#vars [y]\n#list\n[x]", "The variable y is declared twice"},
   };
   for (const Error_Case& c : cases) {
     reset_reader();
@@ -135,14 +196,44 @@ TEST_F(Reader_Test, ErrorCommandEchoesItsLine) {
   EXPECT_NE(log().find("#error bad file\n"), std::string::npos);
 }
 
-TEST_F(Reader_Test, PrimeListsSetTheVector) {
-  set_VGF(2);
-  read_text("#modulo <4294967291 4294967279 4294967231>\n#vars [x]\n#list\n[x]");
-  EXPECT_EQ(size_of_vectors, 2u);
-  EXPECT_EQ(all_primes_VGF()[0], 4294967291u);
-  EXPECT_EQ(all_primes_VGF()[1], 4294967279u);
+// The primes of the header: without -vect they make the prime vector, its
+// length with them (a single prime is a list of one); after -vect n the
+// first n of a list serve and a shorter list is refused.
+TEST_F(Reader_Test, HeaderPrimesSetThePrimeVector) {
+  const auto primes = [] { return std::vector<Rep_VGF>(all_primes_VGF(), all_primes_VGF() + size_of_vectors); };
+  struct Case {
+    I32 vect;  // -vect, or -1
+    const char* header;
+    std::vector<Rep_VGF> expected;
+  } cases[] = {
+      {-1, "#modulo 4294967279\n", {4294967279u}},
+      {-1, "#coeffring modulo 4294967279\n", {4294967279u}},
+      {-1, "#modulo <4294967291 4294967279 4294967231>\n", {4294967291u, 4294967279u, 4294967231u}},
+      {2, "#modulo <4294967291 4294967279 4294967231>\n", {4294967291u, 4294967279u}},
+      {1, "#modulo 4294967279\n", {4294967279u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    reset_reader();
+    set_VGF(c.vect > 0 ? static_cast<unsigned>(c.vect) : 1u);
+    want_set_vectorize = c.vect;
+    List l = read_text(std::string(c.header) + "#vars [x]\n#list\n[3*x]");
+    EXPECT_EQ(primes(), c.expected);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(comp_EQ(l->_first->_lc, cVGF(3)));
+  }
+  // The length the first header gave holds for the run, as after -vect.
   reset_reader();
-  EXPECT_NE(fatal_of([&] { read_text("#modulo <4294967291>\n#list\n"); }).find("should be >= 2"), std::string::npos);
+  set_VGF(1);
+  want_set_vectorize = -1;
+  read_text("#modulo <4294967291 4294967279>\n#list\n");
+  EXPECT_EQ(want_set_vectorize, 2);
+  for (const char* header : {"#modulo <4294967291>\n#list\n", "#modulo 4294967291\n#list\n"}) {
+    reset_reader();
+    set_VGF(2);
+    want_set_vectorize = 2;
+    EXPECT_NE(fatal_of([&] { read_text(header); }).find("should be >= 2"), std::string::npos) << header;
+  }
 }
 
 TEST_F(Reader_Test, OverlongPrimeListKeepsTheFirstPrimes) {
@@ -177,7 +268,7 @@ TEST_F(Reader_Test, VariableLimits) {
   for (unsigned i = 0; i < MAX_TRAILING_EXTRAS; ++i) add_lvariable("t");
   EXPECT_EQ(fatal_of([] { add_lvariable("t"); }), "Too much extra variables\n");
   reset_reader();
-  for (unsigned i = 0; i < MAX_LEADING_EXTRAS; ++i) add_bvariable("b");
+  for (unsigned i = 0; i < MAX_LEADING_EXTRAS; ++i) add_bvariable(("b" + std::to_string(i)).c_str());
   EXPECT_EQ(fatal_of([] { add_bvariable("b"); }), "Too much extra variables\n");
 }
 

@@ -28,6 +28,7 @@ class Server_Test : public Poly_Test {
     tmp_eval_var_one = nullptr;
     want_eval_var_one = -1;
     want_swap_variables = FALSE;
+    want_set_vectorize = -1;
     want_pipe = want_pipe2 = want_tablix_output = want_kronecker_output = want_magma1_output = FALSE;
     memo_header.clear();
     global_List_variables = nullptr;

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,36 @@ TEST_F(Writers_Test, ResultFileReadsBack) {
   EXPECT_EQ(file.rfind("#C *** Tov 4.0 (1600)", 0), 0u) << file;
   EXPECT_NE(file.find("#properties [GB, BigDexp(3)]\n\n#list\n"), std::string::npos) << file;
 
-  std::vector<Rep_VGF> primes(all_primes_VGF(), all_primes_VGF() + 3);
-  reset_reader();
-  set_VGF(3, Default_Primes32);  // some other primes until the file says which
-  List back = read_text(file);
-  EXPECT_EQ(variables(), (std::vector<std::string>{"x0", "x1", "x2"}));
-  EXPECT_EQ(std::vector<Rep_VGF>(all_primes_VGF(), all_primes_VGF() + size_of_vectors), primes);
-  std::vector<Poly> a = elements(l), b = elements(back);
-  ASSERT_EQ(b.size(), a.size());
-  // The reader puts each polynomial in front: the order comes back reversed.
-  for (size_t i = 0; i < a.size(); ++i) EXPECT_POLY_EQ(b[a.size() - 1 - i], a[i]);
+  const std::vector<Rep_VGF> primes(all_primes_VGF(), all_primes_VGF() + 3);
+  // Each term as its exponents and its residue words, which do not depend
+  // on the primes in force when they are compared.
+  using Terms = std::vector<std::pair<std::vector<unsigned>, std::vector<UI32>>>;
+  const auto terms_of = [](std::vector<Poly> polys) {
+    Terms r;
+    for (Poly p : polys)
+      for (Poly t = p; t != nullptr; t = t->_rest) {
+        std::vector<unsigned> e;
+        for (int j = 0; j < 3; ++j) e.push_back(static_cast<unsigned>(Dexp::Ord::extraire(Dexp::deg(t), j)));
+        r.emplace_back(e, std::vector<UI32>(Rep(t->_lc), Rep(t->_lc) + 3));
+      }
+    return r;
+  };
+  std::vector<Poly> a = elements(l);
+  std::reverse(a.begin(), a.end());  // the reader puts each polynomial in front
+  const Terms written = terms_of(a);
+  // Read back after -vect 3 with other primes, and without -vect (one
+  // prime in force): the file gives its primes and their number.
+  for (unsigned length : {3u, 1u}) {
+    SCOPED_TRACE(length);
+    reset_reader();
+    set_VGF(length, Default_Primes32);
+    want_set_vectorize = length == 3 ? 3 : -1;
+    List back = read_text(file);
+    EXPECT_EQ(variables(), (std::vector<std::string>{"x0", "x1", "x2"}));
+    ASSERT_EQ(size_of_vectors, 3u);
+    EXPECT_EQ(std::vector<Rep_VGF>(all_primes_VGF(), all_primes_VGF() + size_of_vectors), primes);
+    EXPECT_EQ(terms_of(elements(back)), written);
+  }
 }
 
 TEST_F(Writers_Test, HeaderPropertiesByKind) {

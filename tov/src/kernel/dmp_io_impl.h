@@ -81,30 +81,30 @@ auto Dmp<I>::read(BUS& bus, Messages m) -> Poly {
     bus >> m;
     if (m == MSG_TOV_NIL) return nullptr;
   }
-  // A term with a zero coefficient is dropped, and one that does not come
-  // below the term before it is merged in: every algorithm relies on the
-  // terms being nonzero and strictly decreasing, and a peer's "sorted"
-  // polynomial is not trusted to be so.
+  // A term with a zero coefficient is dropped, and the terms are sorted and
+  // merged when they do not come strictly decreasing: every algorithm
+  // relies on the terms being nonzero and strictly decreasing, and a peer's
+  // "sorted" polynomial is not trusted to be so.  The terms are sorted once
+  // at the end, so that an unsorted polynomial costs n log n, not n^2.
   Poly r = nullptr;
   Poly* tail = &r;
   Poly last = nullptr;
-  bool sorted = !merge;
+  bool sorted = true;
   for (;;) {
     Poly t = lire(bus);
     if (is_zero(t->_lc)) {
       kill_term(t);
-    } else if (sorted && (last == nullptr || Ord::greater(deg(last), deg(t)) > 0)) {
+    } else {
+      if (last != nullptr && Ord::greater(deg(last), deg(t)) <= 0) sorted = false;
       *tail = t;
       tail = &t->_rest;
       last = t;
-    } else {
-      sorted = false;
-      r = add_dd(r, t);
     }
     if (m == MSG_TOV_LAST_GDMP) break;
     bus >> m;
   }
-  return purge_zero(r);
+  *tail = nullptr;
+  return sorted ? r : normalize_d(r);
 }
 
 template <class I>

@@ -5,6 +5,7 @@
 
 #include "admin/options.h"
 #include "admin/report.h"
+#include "platform/word_prime.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/server/command_loop.h"
 #include "src/server/command_loop_setup_impl.h"
@@ -17,38 +18,6 @@ void Int_Loop::set_module(BUS& bus) {
     bus.flush();
   }
 }
-
-namespace {
-
-// A deterministic primality test for 32-bit numbers (Miller-Rabin with the
-// bases 2, 7 and 61).
-bool is_prime32(UI32 n) {
-  if (n < 2) return false;
-  for (UI32 p : {2u, 3u, 5u, 7u, 61u})
-    if (n % p == 0) return n == p;
-  UI32 d = n - 1;
-  int s = 0;
-  while ((d & 1) == 0) {
-    d >>= 1;
-    ++s;
-  }
-  const auto mulmod = [n](std::uint64_t a, std::uint64_t b) { return static_cast<UI32>(a * b % n); };
-  for (UI32 a : {2u, 7u, 61u}) {
-    UI32 x = 1;
-    for (UI32 b = a, e = d; e != 0; e >>= 1, b = mulmod(b, b))
-      if (e & 1) x = mulmod(x, b);
-    if (x == 1 || x == n - 1) continue;
-    bool composite = true;
-    for (int r = 1; r < s && composite; ++r) {
-      x = mulmod(x, x);
-      if (x == n - 1) composite = false;
-    }
-    if (composite) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void Int_Loop::set_vect(BUS& bus) {
   const UI32 n = bus.read_word();

@@ -56,13 +56,22 @@ The text input format
   polynomials between "[" and "]", separated by ",".
 
 Commands
-  #vars [x,y,z]         the variables, the first one the largest
+  #vars [x,y,z]         the variables, the first one the largest; each
+                        name once
   #coeffring integer    integer or rational coefficients (the default)
-  #coeffring modulo P   coefficients modulo a prime
+  #coeffring modulo P   coefficients modulo the prime P: for serveur a
+                        prime between 2^31 and 2^32, for serveur_modp a
+                        prime below 65535
   #modulo P             the same
-  #modulo <P1 P2 ...>   the primes of the coefficient vectors, at most
-                        20000, each between 2^31 and 2^32
-  #properties [flags]   what the data is (skipped by the reader)
+  #modulo <P1 P2 ...>   serveur: the primes of the coefficient vectors, at
+                        most 20000, each between 2^31 and 2^32; without
+                        -vect their count is the length of the vectors,
+                        after -vect N the first N of them serve (fewer
+                        are refused); #modulo P is #modulo <P>.
+                        serveur_modp refuses a list
+  #properties [flags]   what the data is; serveur_modp reads the order
+                        DRLDRL(a,b) of a result file back as its two
+                        blocks (the last b variables form the second)
   #points TEXT>         text copied into the header of the results
   #read FILE            a file of channel commands instead of a list
   #C text, #comment text   a comment line
@@ -75,10 +84,12 @@ Syntax
   identifiers    a letter or "%", then letters, digits, "%" and "_"
   integers       runs of at most 60000 digits
   3/4            3 times the inverse of 4 (rational coefficients)
-  <r1 r2 ...>    a coefficient given residue by residue
+  <r1 r2 ...>    a coefficient given residue by residue, one per prime
   x^3, x**3      powers (the number right after the variable)
   2 x^2 y, 2*x^2*y   products: factors side by side, "*" optional
-  + and -        start a new term; "--" starts a comment to the line end
+  + and -        start a new term, which must follow ("x+" alone is an
+                 error; x - - y reads as x - 1 - y); "--" starts a comment
+                 to the line end
   Parentheses are skipped: a product of parenthesised factors such as
   (x+1)*(x-1) is not expanded (it reads as x+1*x-1); the reader warns.
 

@@ -261,16 +261,19 @@ struct Text_Mode {
 
   // --- save, display and the transformations of the list ----------------------
 
+  // The list in the channel form behind the ring it lives in, then the end
+  // command: "-read @output" replays it.  A file that cannot be made is a
+  // failure of the run, not a list saved.
   static void save(List l) {
     Output("\nSauve en binaire dans output\n");
     FILE* f = create_fixed_file("output");
-    if (f != nullptr) {
-      BUS channel(fileno(f));
-      Lists::out_protocol(channel, l, FALSE);
-      channel << MSG_TOV_QUIT;
-      channel.flush();
-      std::fclose(f);
-    }
+    if (f == nullptr) Fatal("The list was not saved\n");
+    BUS channel(fileno(f));
+    Writers::ring_words(channel);
+    Lists::out_protocol(channel, l, FALSE);
+    channel << MSG_TOV_QUIT;
+    channel.flush();
+    std::fclose(f);
     T::keep_basis(l);
   }
 

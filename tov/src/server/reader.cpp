@@ -8,6 +8,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "platform/word_prime.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/server/loop_io.h"
 #include "src/server/reader.h"
@@ -19,6 +20,9 @@ char* tmp_eval_var_one;
 
 namespace {
 
+// The smallest prime the coefficient vectors accept.
+constexpr Rep_VGF SMALLEST_PRIME = 1u << 31;
+
 bool is_data_keyword(int t) { return t != 0 && std::strchr("bcshpdflM", t) != nullptr; }
 
 // The prime list of "#modulo <...>", room for every prime it may keep.
@@ -27,13 +31,31 @@ std::vector<unsigned long>& prime_table() {
   return tab;
 }
 
+// The primes of "#modulo P" or "#modulo <P1 P2 ...>" become the prime
+// vector.  Without -vect the file says how many primes the coefficients
+// carry (a result file written with several primes reads back with them),
+// and that length then holds for the rest of the run; after -vect n the
+// first n primes of the list serve, and fewer are refused.  Each must be a
+// prime between 2^31 and 2^32, which the coefficient arithmetic requires.
 void install_modulo(unsigned ind, unsigned ex, const unsigned long* tab) {
-  if (ind != static_cast<unsigned>(-1)) {
-    set_module_VGF(ind);
-    return;
+  std::vector<Rep_VGF> primes;
+  if (ind != static_cast<unsigned>(-1))
+    primes.push_back(ind);
+  else
+    primes.assign(tab, tab + (ex < MAX_PRIME_LIST ? ex : MAX_PRIME_LIST));
+  if (primes.empty()) Fatal("#modulo <> names no prime\n");
+  for (Rep_VGF p : primes) {
+    if (p < SMALLEST_PRIME)
+      Fatal("The prime %u of #modulo is outside the range of the coefficients (2^31 to 2^32)\n", p);
+    if (!is_prime32(p)) Fatal("The modulus %u of #modulo is not a prime\n", p);
   }
-  std::vector<Rep_VGF> primes(tab, tab + (ex < MAX_PRIME_LIST ? ex : MAX_PRIME_LIST));
-  set_modules_VGF(primes.data(), static_cast<unsigned>(primes.size()));
+  const unsigned m = static_cast<unsigned>(primes.size());
+  if (want_set_vectorize < 0) {
+    set_VGF(m, primes.data());
+    want_set_vectorize = static_cast<I32>(m);
+  } else {
+    set_modules_VGF(primes.data(), m);
+  }
 }
 
 int vgf_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x) {

@@ -36,6 +36,7 @@ constexpr size_t MAX_INPUT_WORD = 65000;     // identifiers and command words
 constexpr size_t MAX_READ_NAME = 999;        // the file name of "#read"
 constexpr size_t MAX_HEADER_TEXT = 200000;   // memo_header
 constexpr unsigned MAX_COMMENT_TEXT = 10000; // record_comment
+constexpr size_t MAX_PROPERTIES_TEXT = 1000; // memo_properties
 
 // Variable tables.
 using Block_Variables = To_char[MAX_BLOCK_VARIABLES];
@@ -44,6 +45,9 @@ extern unsigned current_id_vars[2];
 extern To_char memo_lvar[MAX_TRAILING_EXTRAS];
 
 extern std::string memo_header;  // header text of "#points", written before results
+// The text after the last "#properties" (its first MAX_PROPERTIES_TEXT
+// characters): the flags describe the data and the order of a result file.
+extern std::string memo_properties;
 extern BUS* read_from_txt;       // the channel of "#read"
 extern char* tmp_eval_var_one;   // -eval-one
 
@@ -61,6 +65,10 @@ struct Coefficient_Text {
 constexpr int TOKEN_RAW_NUMBER = 'R';
 int scan_token(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis, unsigned index, unsigned long* tab,
                Coefficient_Text& coef);
+// After the residues of a raw coefficient "<...>": the closing ">" must
+// follow (blanks and line ends aside), or the coefficient held more
+// residues than `residues`, the count of the primes in force.
+void close_raw_coefficient(String_or_File& sof, int raw, unsigned residues);
 // scan_token with the coefficients read as VGF.
 int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
               unsigned long* tab);
@@ -81,6 +89,10 @@ const Reader_Names& reader_names();
 // The last variable of block 0 moves to the front (-swap).
 void swap_first_block();
 
+// A name given twice would leave its second place unreachable (every use
+// finds the first): add_variable and add_bvariable refuse it, and so does
+// refuse_declared for a name already in the blocks.
+void refuse_declared(const char* v);
 unsigned add_variable(const char* v, unsigned index);
 void add_bvariable(const char* v);
 void add_lvariable(const char* v);

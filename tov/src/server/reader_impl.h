@@ -3,6 +3,9 @@
 // tokenizer of the instance's coefficients; `one` its unit.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "admin/options.h"
 #include "admin/report.h"
 #include "src/server/reader.h"
@@ -10,30 +13,68 @@
 
 namespace reader_detail {
 
-// The term being read: its coefficient and its exponents.
+// The term being read: its coefficient and its exponents.  `factor` is
+// false while a term opened by a sign has received no factor.
 template <class Ops>
 struct Term {
   using C = typename Ops::C;
   bool present = false;
+  bool factor = false;
   C coef;
   typename Ops::Word e[TOV_MONOMIAL_WORDS];
 
   void start(const C& one) {
     present = true;
+    factor = false;
     coef = copy(one);
     Ops::Ord::null(e);
   }
-  void start_if_absent(const C& one) {
+  void start_factor(const C& one) {
     if (!present) start(one);
+    factor = true;
   }
-  // Adds the term to r and forgets it.
-  typename Ops::Poly flush(typename Ops::Poly r) {
-    if (!present) return r;
+  // Appends the term to the terms read so far, and forgets it.
+  void flush(std::vector<typename Ops::Poly>& terms) {
+    if (!present) return;
     present = false;
-    if (is_zero(coef)) return r;
-    return Ops::add_dd(r, Ops::monom(e, coef));
+    if (!is_zero(coef)) terms.push_back(Ops::monom(e, coef));
   }
 };
+
+// The polynomial of the terms read, in any order: sorted once, largest
+// monomial first, the coefficients of equal monomials added and the zero
+// sums dropped.  (Adding each term into a sorted polynomial as it comes
+// would cost time quadratic in the number of terms.)  `terms` is emptied.
+template <class Ops>
+typename Ops::Poly sorted_polynomial(std::vector<typename Ops::Poly>& terms) {
+  using Poly = typename Ops::Poly;
+  const auto before = [](Poly a, Poly b) { return Ops::Ord::greater(Ops::deg(a), Ops::deg(b)) > 0; };
+  if (!std::is_sorted(terms.begin(), terms.end(), before)) std::sort(terms.begin(), terms.end(), before);
+  Poly r = nullptr;
+  Poly* tail = &r;
+  Poly* last_at = nullptr;  // where the last term kept is linked
+  for (Poly t : terms) {
+    if (last_at != nullptr && Ops::Ord::eq(Ops::deg(*last_at), Ops::deg(t))) {
+      add_d((*last_at)->_lc, t->_lc);
+      Ops::kill_term(t);
+      continue;
+    }
+    if (last_at != nullptr && is_zero((*last_at)->_lc)) {
+      Ops::kill_term(*last_at);
+      tail = last_at;
+    }
+    *tail = t;
+    last_at = tail;
+    tail = &t->_rest;
+  }
+  if (last_at != nullptr && is_zero((*last_at)->_lc)) {
+    Ops::kill_term(*last_at);
+    tail = last_at;
+  }
+  *tail = nullptr;
+  terms.clear();
+  return r;
+}
 
 inline bool is_factor(int t) {
   return t == TOKEN_NUMBER || t == TOKEN_INVERSE || t == TOKEN_VARIABLE || t == TOKEN_POWER;
@@ -48,11 +89,20 @@ void check_variable_index(unsigned ind, String_or_File& sof) {
           sof.current_line());
 }
 
+// A sign followed by "," or "]" or the end of the input opens a term that
+// gets no factor: refused rather than read as the constant 1.  (A sign
+// right after another one, as in x - - y, gives the term 1, the reading
+// the format states for it.)
+inline void check_term_has_factor(bool present, bool factor, String_or_File& sof) {
+  if (present && !factor)
+    Fatal("Syntax error: a sign with no term after it at the end of a polynomial (line %u)\n", sof.current_line());
+}
+
 // One polynomial; `stop` receives the token that ended it (end of input,
 // "," or "]").
 template <class Ops, class Token>
 typename Ops::Poly read_polynomial(String_or_File& sof, int& stop, const typename Ops::C& one, Token token) {
-  typename Ops::Poly r = nullptr;
+  std::vector<typename Ops::Poly> terms;
   Term<Ops> term;
   unsigned ind = 0, ex = 0;
   typename Ops::C x;
@@ -61,7 +111,9 @@ typename Ops::Poly read_polynomial(String_or_File& sof, int& stop, const typenam
     const int t = token(sof, ind, ex, x);
     if (t == TOKEN_END || t == ',' || t == ']') {
       stop = t;
-      return term.flush(r);
+      check_term_has_factor(term.present, term.factor, sof);
+      term.flush(terms);
+      return sorted_polynomial<Ops>(terms);
     }
     if (token_after_parenthesis && is_factor(prev) && is_factor(t))
       Warning("A \"(\" between two factors (line %u): products of parenthesised factors are not expanded\n",
@@ -72,7 +124,7 @@ typename Ops::Poly read_polynomial(String_or_File& sof, int& stop, const typenam
         if (prev == '+') {
           if (t == '-' && term.present) neg_d(term.coef);
         } else {
-          r = term.flush(r);
+          term.flush(terms);
           term.start(one);
           if (t == '-') neg_d(term.coef);
         }
@@ -81,12 +133,12 @@ typename Ops::Poly read_polynomial(String_or_File& sof, int& stop, const typenam
         x = inv(x);
         [[fallthrough]];
       case TOKEN_NUMBER:
-        term.start_if_absent(one);
+        term.start_factor(one);
         mult_d(term.coef, x);
         break;
       case TOKEN_VARIABLE:
         check_variable_index<Ops>(ind, sof);
-        term.start_if_absent(one);
+        term.start_factor(one);
         Ops::Ord::ranger_add(term.e, static_cast<int>(ex), static_cast<int>(ind));
         break;
       case TOKEN_POWER:

@@ -9,6 +9,7 @@
 #include "src/server/reader.h"
 
 std::string memo_header;
+std::string memo_properties;
 BUS* read_from_txt;
 Boolean token_after_parenthesis;
 
@@ -82,15 +83,14 @@ unsigned read_power(String_or_File& sof) {
   return static_cast<unsigned>(read_decimal(sof, TOV_MAX_EXPONENT, "a power"));
 }
 
-// The primes that the coefficient vectors accept.
-constexpr unsigned long SMALLEST_PRIME = 1ul << 31;
 constexpr unsigned long LARGEST_WORD = 0xFFFFFFFFul;
 
 // 2^32 - 1 is no prime, and as an index it would read as the mark of a
 // prime list.
 unsigned long read_prime(String_or_File& sof) { return read_decimal(sof, LARGEST_WORD - 1, "#modulo"); }
 
-// "<" p1 p2 ... ">": the primes go to tab while it has room.
+// "<" p1 p2 ... ">": the primes go to tab while it has room.  Which primes
+// a build accepts is its header reader's concern.
 void read_prime_list(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned long* tab) {
   unsigned count = 0;
   bool warned = false;
@@ -101,8 +101,6 @@ void read_prime_list(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned 
     if (!is_digit(c)) Fatal("Unexpected character |%c| in a list of primes (line %u)\n", c, sof.current_line());
     sof.unget_char(c);
     const unsigned long p = read_prime(sof);
-    if (p < SMALLEST_PRIME)
-      Fatal("The prime %lu of #modulo is outside the range of the coefficients (2^31 to 2^32)\n", p);
     if (count < MAX_PRIME_LIST) {
       tab[count++] = p;
     } else if (!warned) {
@@ -112,6 +110,21 @@ void read_prime_list(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned 
   }
   ind = static_cast<unsigned>(-1);
   ex = count;
+}
+
+// "#properties": the rest of the line is kept (its first characters) for
+// the header readers that use it.
+int properties_command(String_or_File& sof) {
+  memo_properties.clear();
+  for (;;) {
+    const int c = sof.get_char();
+    if (c == -1) return TOKEN_END;
+    if (c == '\n') {
+      sof.new_line();
+      return GO_ON;
+    }
+    if (memo_properties.size() < MAX_PROPERTIES_TEXT) memo_properties += static_cast<char>(c);
+  }
 }
 
 // The echo of "#C" and "#comment" lines.
@@ -237,7 +250,7 @@ int command(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned long* tab
   const std::string word = read_run(sof, is_word_char, MAX_INPUT_WORD, "A command word");
   if (word == "error") error_command(sof, word);
   if (word == "C" || word == "comment") return comment_command(sof, word);
-  if (word == "properties") return skip_line(sof) ? GO_ON : TOKEN_END;
+  if (word == "properties") return properties_command(sof);
   if (word == "points") return points_command(sof);
   if (word == "vars") return GO_ON;
   if (word == "coeffring") return coeffring_command(sof, ind);
@@ -356,6 +369,14 @@ int scan_token(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis,
   }
 }
 
+void close_raw_coefficient(String_or_File& sof, int raw, unsigned residues) {
+  if (raw != '<') return;
+  const int c = skip_blanks(sof, true);
+  if (c != '>')
+    Fatal("A coefficient <...> must end with \">\" after its %u residue(s), one per prime in force (line %u)\n",
+          residues, sof.current_line());
+}
+
 int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean acquis, unsigned index,
               unsigned long* tab) {
   Coefficient_Text coef;
@@ -363,5 +384,6 @@ int get_token(String_or_File& sof, unsigned& ind, unsigned& ex, VGF& x, Boolean 
   if (t == TOKEN_NUMBER || t == TOKEN_INVERSE) x = String_to_VGF(coef.digits.c_str());
   if (t != TOKEN_RAW_NUMBER) return t;
   parse_raw_VGF(sof, x, coef.raw);
+  close_raw_coefficient(sof, coef.raw, size_of_vectors);
   return TOKEN_NUMBER;
 }

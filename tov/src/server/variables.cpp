@@ -29,12 +29,24 @@ char* copy_name(const char* v) {
 
 unsigned global_index(unsigned place, unsigned index) { return index == 0 ? place : current_id_vars[0] + place; }
 
+bool is_declared(const char* v) {
+  for (unsigned b = 0; b < 2; ++b)
+    for (unsigned j = 0; j < current_id_vars[b]; ++j)
+      if (std::strcmp(internal_id_vars[b][j], v) == 0) return true;
+  return false;
+}
+
 }  // namespace
+
+void refuse_declared(const char* v) {
+  if (is_declared(v)) Fatal("The variable %s is declared twice\n", v);
+}
 
 unsigned add_variable(const char* v, unsigned index) {
   if (index > 1) Fatal("There is no variable block %u\n", index);
   const unsigned place = current_id_vars[index];
   if (place >= MAX_BLOCK_VARIABLES) Fatal("Too much variables in the %u block!\n", index);
+  refuse_declared(v);
   char* name = copy_name(v);
   internal_id_vars[index][place] = name;
   bound.names[global_index(place, index)] = name;
@@ -53,6 +65,8 @@ unsigned assoc_map(const char* s, unsigned index, Boolean acquis) {
 void add_bvariable(const char* v) {
   int& lead = *bound.leading_extras;
   if (static_cast<unsigned>(lead) >= MAX_LEADING_EXTRAS) Fatal("Too much extra variables\n");
+  for (int j = 0; j < lead; ++j)
+    if (std::strcmp(internal_id_vars[0][j], v) == 0) Fatal("The variable %s is declared twice\n", v);
   char* name = copy_name(v);
   internal_id_vars[0][lead] = name;
   bound.names[lead] = name;

@@ -40,11 +40,16 @@ void hilbert_result(Hilb_Poly numerator, Hilb_Poly reduced, int dim, int deg);
 
 char* extract_key(const char* s);
 
+class BUS;
+
 // The generic bodies: Result_Writers<W> in writers_impl.h.
 // The integer build's instance: its coefficient line is the prime vector.
 struct BigDexp_VGF_Writing {
   using Ops = DMP__BigDexp__VGF_Ops;
   static void coefficient_header() { afficherHeader_VGF(); }
+  // The ring in the command loop's words: n variables (one block; `first`
+  // is not used), then the prime vector.
+  static void ring_words(BUS& bus, UI32 n, UI32 first);
 };
 
 // With want_output, the list through the chosen printer (cut as want_head

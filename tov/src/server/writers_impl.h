@@ -92,6 +92,17 @@ struct Result_Writers {
     if (want_to_save && bin_save_file != nullptr) Ops::List_Lists::out_protocol(*bin_save_file, ll, FALSE);
   }
 
+  // The ring of the polynomials as the command loop declares it, in front
+  // of a saved list that a later run replays: the variables less the extra
+  // ones, which the options of that run add again.
+  static void ring_words(BUS& bus) {
+    const Reader_Names& names = reader_names();
+    const int lead = *names.leading_extras;
+    const int n = Ord::n() - lead - *names.trailing_extras;
+    const int first = Ord::first_block() - lead;
+    W::ring_words(bus, static_cast<UI32>(n > 0 ? n : 0), static_cast<UI32>(first > 0 ? first : 0));
+  }
+
   static void header_text_and_primes() {
     Output("%s", memo_header.c_str());
     W::coefficient_header();

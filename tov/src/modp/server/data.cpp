@@ -24,6 +24,7 @@ int gfc_token(String_or_File& sof, unsigned& ind, unsigned& ex, GFC& x) {
           sof.current_line());
   if (t != TOKEN_RAW_NUMBER) return t;
   parse_raw_GFC(sof, x, coef.raw);
+  close_raw_coefficient(sof, coef.raw, 1);
   return TOKEN_NUMBER;
 }
 

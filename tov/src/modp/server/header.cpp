@@ -1,6 +1,7 @@
 // The prime-field header reader.
 #include "src/modp/server/header.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ int header_token(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned inde
   if (t != TOKEN_RAW_NUMBER) return t;
   GFC dropped;
   parse_raw_GFC(sof, dropped, coef.raw);
+  close_raw_coefficient(sof, coef.raw, 1);
   return TOKEN_NUMBER;
 }
 
@@ -59,6 +61,29 @@ int read_groups(String_or_File& sof, unsigned& g) {
   }
 }
 
+// A result file names its variables in one group and its order in the
+// properties line, "DRLDRL(a,b)": a header of one group whose names match
+// a + b takes the last b names as the second block, so that the ring reads
+// back as it was written.  An order that does not fit the names is left
+// aside with a warning.
+void restore_blocks(unsigned g) {
+  const size_t at = memo_properties.find("DRLDRL(");
+  if (g != 1 || at == std::string::npos || want_block >= 0 || want_intersect) return;
+  unsigned a = 0, b = 0;
+  char close = 0;
+  if (std::sscanf(memo_properties.c_str() + at, "DRLDRL(%u,%u%c", &a, &b, &close) != 3 || close != ')') return;
+  const unsigned lead = static_cast<unsigned>(extra_nb_vars_DRLDRL);
+  const unsigned names = current_id_vars[0] - lead;
+  if (a + b != names || a == 0) {
+    Warning("The order DRLDRL(%u,%u) of #properties does not fit the %u variables of the header (read as one block)\n",
+            a, b, names);
+    return;
+  }
+  for (unsigned j = 0; j < b; ++j) internal_id_vars[1][j] = internal_id_vars[0][lead + a + j];
+  current_id_vars[0] = lead + a;
+  current_id_vars[1] = b;
+}
+
 // The intersection variable: "h" and the name of block 0's last variable,
 // in front of block 0.
 void add_intersect_variable() {
@@ -66,6 +91,7 @@ void add_intersect_variable() {
   if (n >= MAX_BLOCK_VARIABLES) Fatal("Pas assez de place pour stocker la variable d'intersect !\n");
   if (n == 0) Fatal("-intersect needs at least one variable in the first block\n");
   const std::string name = std::string("h") + internal_id_vars[0][n - 1];
+  refuse_declared(name.c_str());
   char* h = static_cast<char*>(Tov_malloc(name.size() + 1));
   if (h == nullptr) Fatal("Not enough memory for the variable %s\n", name.c_str());
   tov_keep_block(h);
@@ -101,7 +127,9 @@ int init_file_parse(String_or_File& sof) {
   current_id_vars[1] = 0;
   global_List_variables = Liste_variables_DRLDRL;
   unsigned g = 0;
+  memo_properties.clear();
   const int t = read_groups(sof, g);
+  restore_blocks(g);
   if (want_swap_variables) swap_first_block();
   if (want_intersect) {
     want_block = 1;

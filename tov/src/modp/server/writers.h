@@ -10,6 +10,9 @@
 struct DRLDRL_GFC_Writing {
   using Ops = DMP__DRLDRL__GFC_Ops;
   static void coefficient_header() { afficherHeader_GFC(); }
+  // The ring in the command loop's words: n variables with a first block of
+  // `first`, then the prime.
+  static void ring_words(BUS& bus, UI32 n, UI32 first);
 };
 
 AFFICHE& operator<<(AFFICHE& a, List_DMP__DRLDRL__GFC l);
