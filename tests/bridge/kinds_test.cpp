@@ -197,6 +197,10 @@ TEST_F(Kinds, LocalisingPolynomialsRemoveTheirRoots) {
       {{"x1-2"}, {"x1^3-3*x1^2-x1+3", "3*x0-x1^2+8*x1-7"}},
       {{"x1^2-3*x1+2"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
       {{"x1-2", "x1-1"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+      // Localisers that are not monic divide out the same roots.
+      {{"2*x1-4"}, {"x1^3-3*x1^2-x1+3", "3*x0-x1^2+8*x1-7"}},
+      {{"-3*x1^2+9*x1-6"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+      {{"5*x1-10", "-7*x1+7"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
   };
   for (const Case& c : cases) {
     tesk::System sys = read_system("fourpoints.in");
