@@ -137,7 +137,9 @@ TEST_F(Hilbert_Test, Examples) {
       {3, {{1, 1, 0}, {1, 0, 1}}, "1-2*T^2+T^3", "1+T-T^2", 2, 1, 1, 0},
       {3, {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, "1-3*T^2+3*T^4-T^6", "1+3*T+3*T^2+T^3", 0, 8, 0, 0},
       {2, {{0, 0}}, "\n0\n", "\n0\n", 0, 0, 0, 0},
-      {2, {}, "\n0\n", "\n0\n", 0, 0, 0, 0},
+      // The zero ideal: R itself, 1 over (1 - T)^n.
+      {2, {}, "1", "1", 2, 1, 0, 0},
+      {5, {}, "1", "1", 5, 1, 0, 0},
       // Pure powers and one mixed generator.
       {2, {{2, 0}, {1, 1}, {0, 2}}, "1-3*T^2+2*T^3", "1+2*T", 0, 3, 0, 0},
       // Disjoint mixed generators; an isolated pure power; two variable groups.
@@ -299,10 +301,6 @@ TEST_F(Hilbert_Test, SeriesCountsTheStandardMonomials) {
     pivots += pourf_h;
     products += pourf_v;
     const Terms num = terms_of(r.num), red = terms_of(r.red);
-    if (gens.empty()) {
-      EXPECT_TRUE(num.empty());
-      continue;
-    }
     ASSERT_FALSE(num.empty());
     const int count_div = n - r.dim;
     long at_one = 0;

@@ -415,7 +415,9 @@ void trier_escalier(staircase& s) {
 // The recursion.
 
 Hilb_Poly Hilbert(staircase s) {
-  if (s == nullptr) return nullptr;
+  // The zero ideal: R itself, whose series is 1 / (1 - T)^n.  (The
+  // recursion never splits off an empty part.)
+  if (s == nullptr) return monomial(0, 1);
   if (is_unit(s)) {
     free_all_staircase(s);
     return nullptr;

@@ -182,7 +182,8 @@ void hilbertFunction(Lst l, int& dim, int& deg) {
   free_all_Hilb_Poly(num);
 }
 
-// The numerator of R/(s); consumes s, which must be minimal.
+// The numerator of R/(s); consumes s, which must be minimal.  1 for the
+// empty staircase (the zero ideal), zero for the unit ideal.
 Hilb_Poly Hilbert(staircase s);
 
 // ---------------------------------------------------------------------------
