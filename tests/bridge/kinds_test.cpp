@@ -125,17 +125,17 @@ TEST_F(Kinds, SquareFreeKindsReachARadicalInShapePosition) {
   std::istringstream in(cases[1].system);
   tesk::System sys = tesk::read_system(in, 32767);
   sys.polys.push_back(tesk::parse_poly("y+1", sys.vars, 0, 32767));
-  EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG2", 1),
-            tesk::normalised_basis(
-                {tesk::parse_poly("y-2", sys.vars, 0, 32767), tesk::parse_poly("x-1", sys.vars, 0, 32767)}, sys.vars,
-                0));
+  EXPECT_EQ(
+      run(sys, "QUARN_COMPUTE_RADICAL_STRATEG2", 1),
+      tesk::normalised_basis({tesk::parse_poly("y-2", sys.vars, 0, 32767), tesk::parse_poly("x-1", sys.vars, 0, 32767)},
+                             sys.vars, 0));
 }
 
 // A radical that is not in shape position (x^2 - 1, y^2 - 1, and the same
 // with a double root) stays a clear error of the square-free kinds.
 TEST_F(Kinds, ARadicalNotInShapePositionIsRefused) {
-  for (const char* text : {"vars x,y\nblocks 2 0\nfield 0\nx^2-1\ny^2-1\n",
-                           "vars x,y\nblocks 2 0\nfield 0\nx^4-2*x^2+1\ny^2-1\n"}) {
+  for (const char* text :
+       {"vars x,y\nblocks 2 0\nfield 0\nx^2-1\ny^2-1\n", "vars x,y\nblocks 2 0\nfield 0\nx^4-2*x^2+1\ny^2-1\n"}) {
     std::istringstream in(text);
     tesk::System sys = tesk::read_system(in, 32767);
     for (const char* mode : {"QUARN_COMPUTE_RRFORM_SQFR", "QUARN_COMPUTE_RADICAL_STRATEG1"}) {

@@ -508,8 +508,8 @@ TEST_F(Hilbert_Test, OverflowsAreFatalOrWarned) {
   EXPECT_EQ(r.deg, 6);
   set_vars(3);
   log();
-  EXPECT_FALSE(start_Hilbert_or_warn(monomials({{30000, 0, 0}, {0, 30000, 0}, {0, 0, 30000}}), r.num, r.red, r.dim,
-                                     r.deg));
+  EXPECT_FALSE(
+      start_Hilbert_or_warn(monomials({{30000, 0, 0}, {0, 30000, 0}, {0, 0, 30000}}), r.num, r.red, r.dim, r.deg));
   EXPECT_NE(log().find("degree 90000 does not fit in 16 bits: no Hilbert data"), std::string::npos);
   init_Objet_Hilb_Poly();
   EXPECT_EQ(fatal_of([] {

@@ -188,8 +188,9 @@ List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb
     want_fglm_compute_minpol = -3;
     set_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(Nombre_variables_BigDexp(), 0, 0);
     if (sqfr) want_squarefreeform = TRUE;
-    List_DMP__BigLexp__VGF r = sqfr && !minpol ? squarefree_parametrisation(l4)
-                                               : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
+    List_DMP__BigLexp__VGF r = sqfr && !minpol
+                                   ? squarefree_parametrisation(l4)
+                                   : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
     kill_all_List_DMP__BigDexp__VGF(l4);
     ordering::old_base = nullptr;
     *nb = size_List_DMP__BigLexp__VGF(r);
