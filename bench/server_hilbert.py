@@ -10,7 +10,8 @@ many of them with Hilbert numerators whose coefficients pass 32 bits, runs
 
 - the server ends with status 0 and prints its basis ("Output: [...]");
 - where it prints Hilbert data, the numerator over (1 - T)^n, the dimension
-  and the degree are Singular's (hilb(std(I), 1), dim, mult);
+  and the degree are Singular's (hilb(std(I), 2) times (1 - T)^(n - dim),
+  dim, mult);
 - where it prints none, it writes the warning "Hilbert series: ... does not
   fit" instead (counted apart when Singular's numerator would have fitted:
   an intermediate value of the recursion passed the bounds).
@@ -29,6 +30,9 @@ import tempfile
 def gen_system(rng):
     n = rng.choice([rng.randint(2, 12), rng.randint(30, 44), rng.randint(30, 44)])
     names = [f"v{i}" for i in range(1, n + 1)]
+    if n >= 30 and rng.random() < 0.3:
+        # a point: the numerator (1 - T)^n, beyond 32 bits from n = 34 on
+        return names, [f"{v}-{rng.randint(1, 9)}" if rng.random() < 0.5 else f"{v}+{rng.randint(1, 9)}" for v in names]
     polys = []
     free = []
     for i, v in enumerate(names):
@@ -48,7 +52,7 @@ def gen_system(rng):
 def singular(names, polys):
     script = "\n".join([
         "short=0;", f"ring r = 0,({','.join(names)}),dp;", f"ideal I = {','.join(polys) or '0'};",
-        "ideal G = std(I);", 'print("@@hilb"); print(string(hilb(G,1)));', 'print("@@dim"); print(dim(G));',
+        "ideal G = std(I);", 'print("@@hilb"); print(string(hilb(G,2)));', 'print("@@dim"); print(dim(G));',
         'print("@@mult"); print(mult(G));', 'print("@@end");', "quit;"]) + "\n"
     with tempfile.NamedTemporaryFile("w", suffix=".sing", delete=False) as f:
         f.write(script)
@@ -67,10 +71,15 @@ def singular(names, polys):
             sec[cur].append(line)
     if "end" not in sec:
         return None
+    # the second series (the reduced numerator Q, small) times (1 - T)^(n - dim): the numerator
+    # over (1 - T)^n in exact integers (the first series of the independent system wraps at 32 bits)
     coefs = [int(x) for x in sec["hilb"][0].split(",")]
+    dim = int(sec["dim"][0])
+    for _ in range(len(names) - dim if dim >= 0 else 0):
+        coefs = [a - b for a, b in zip(coefs + [0], [0] + coefs)]
     while coefs and coefs[-1] == 0:
         coefs.pop()
-    return coefs, int(sec["dim"][0]), int(sec["mult"][0])
+    return coefs, dim, int(sec["mult"][0])
 
 
 def parse_numerator(text):
