@@ -5,7 +5,7 @@ Needs Singular on the PATH (command `Singular`); never run by CI.
 
 Generates random small systems (2 to 4 variables, small degrees, small and
 large coefficients; zero-dimensional, non-radical, positive-dimensional, two
-blocks), runs every computation kind through build/bin/tesk-run and the same
+blocks, the zero ideal), runs every computation kind through build/bin/tesk-run and the same
 computation in Singular, and compares, after normalising each polynomial to
 leading coefficient 1 (ours are primitive over Q, monic modulo p; Singular's
 are neither, always):
@@ -23,9 +23,14 @@ are neither, always):
   the inputs themselves (NOP).
 
 The lex kinds are only compared where the independent lex basis is in shape
-position (f(T), then x_i + t_i(T)); elsewhere a run must either fail with an
-error or give the same polynomials (a wrong result reported as success is a
-fault).
+position (f(T), then x_i + t_i(T)), the square-free ones and the radical
+strategies where the radical's lex basis is; elsewhere a run must either
+fail with an error or give the same polynomials (a wrong result reported as
+success is a fault).  Systems of known points (some non-radical: doubled
+points, or powers of the parametrisation's equations, whose radical is in
+shape position though the ideal is not) also go through the localisation
+of the second radical strategy, by localising polynomials that are not
+monic, alone or split in two.
 
 usage: bench/differential.py [--count N] [--seed S] [--tesk build/bin/tesk-run] [--keep DIR]
 """
@@ -267,6 +272,11 @@ def gen_system(rng, shape):
             polys.append(q)
     elif shape == "points":
         polys = points_system(rng, n)
+    elif shape == "radshape":
+        polys = points_system(rng, n, powers=True)
+    elif shape == "zero":
+        # the zero ideal: no polynomial, or zero ones only
+        return names, n1, n2, rng.choice([0, 0, 7, 32003]), [{}] * rng.choice([0, 1, 2])
     else:  # posdim
         polys = [rand_poly(rng, n, d, rng.randint(2, 4), big) for d in degs[:-1]]
         if rng.random() < 0.5:
@@ -306,26 +316,40 @@ def in_last(u, n):
 last_points = {}
 
 
-def points_system(rng, n):
+def p_pow(q, e):
+    r = {tuple([0] * len(next(iter(q)))): Fraction(1)}
+    for _ in range(e):
+        r = p_mul(r, q)
+    return r
+
+
+def points_system(rng, n, powers=False):
     """The ideal of a few rational points with distinct last coordinates (some doubled: curvilinear,
-    not radical), in shape position, its generators disguised by invertible combinations."""
-    npts = rng.randint(2, 6)
+    not radical), in shape position, its generators disguised by invertible combinations.  With
+    powers: the eliminant f(T) and the equations x_i - v_i(T) raised to powers up to 3, some above
+    1, so that the ideal is not radical and its minimal polynomial of T has a degree below the
+    number of solutions, while its radical is the ideal of the points."""
+    npts = rng.randint(2, 6) if not powers else rng.randint(1, 4)
     ts = rng.sample(range(-20, 21), npts)
     coords = [[Fraction(rng.randint(-9, 9), rng.choice([1, 1, 2, 3])) for _ in ts] for _ in range(n - 1)]
-    mult = [rng.choice([1, 1, 1, 2]) for _ in ts]
+    mult = [rng.choice([1, 1, 1, 2]) if not powers else 1 for _ in ts]
     f = [Fraction(1)]
     for t, m in zip(ts, mult):
         for _ in range(m):
             f = u_mul(f, [Fraction(-t), Fraction(1)])
     last_points.clear()
     last_points.update(ts=ts, coords=coords, mult=mult)
-    basis = [in_last(f, n)]
+    exps = [rng.choice([1, 2, 2, 3]) for _ in range(n - 1)]
+    if powers and max(exps) == 1:
+        exps[rng.randrange(n - 1)] = 2
+    basis = [p_pow(in_last(f, n), rng.choice([1, 1, 2])) if powers else in_last(f, n)]
     for i in range(n - 1):
         q = in_last([-c for c in interpolate(ts, coords[i])], n)
         k = [0] * n
         k[i] = 1
         q[tuple(k)] = q.get(tuple(k), 0) + 1
-        basis.append({e: c for e, c in q.items() if c})
+        q = {e: c for e, c in q.items() if c}
+        basis.append(p_pow(q, exps[i]) if powers else q)
     for _ in range(rng.randint(1, 4)):
         a, b = rng.sample(range(len(basis)), 2)
         mono = [0] * n
@@ -359,20 +383,27 @@ def points_rational_form(ts, coords, n):
     return rational_form(lex, n)
 
 
-def check_localisation(rep, tesk, names, n, polys):
-    """Kind 9: the localising polynomial prod (T - t_j) over some of the points removes them."""
+def check_localisation(rep, tesk, rng, names, n, polys, what):
+    """Kind 9: localising polynomials c prod (T - t_j) over some of the points remove them: one
+    polynomial, or the points split between two; the factors c are not 1 but now and then."""
     ts, coords = last_points["ts"], last_points["coords"]
     if len(ts) < 2:
         return
-    gone = set(random.Random(len(polys) * 7 + len(ts)).sample(range(len(ts)), random.Random(len(ts)).randint(1, len(ts) - 1)))
-    h = [Fraction(1)]
-    for j in gone:
-        h = u_mul(h, [Fraction(-ts[j]), Fraction(1)])
+    gone = rng.sample(range(len(ts)), rng.randint(1, len(ts) - 1))
+    groups = [gone] if len(gone) < 2 or rng.random() < 0.5 else [gone[:1], gone[1:]]
+    locs = []
+    for g in groups:
+        h = [Fraction(rng.choice([1, 2, 3, 5, 7, 12]) * rng.choice([1, -1]) if rng.random() < 0.8 else 1)]
+        for j in g:
+            h = u_mul(h, [Fraction(-ts[j]), Fraction(1)])
+        locs.append(in_last(h, n))
     keep = [j for j in range(len(ts)) if j not in gone]
     want = points_rational_form([ts[j] for j in keep], [[c[j] for j in keep] for c in coords], n)
-    text = system_text(names, n, 0, 0, polys + [in_last(h, n)])
-    args = ["--mode", "QUARN_COMPUTE_RADICAL_STRATEG2", "--nb", "1"]
-    expect_set(rep, "RADICAL_STRATEG2 localised", text, args, tesk.run(text, *args), want, names, 0)
+    text = system_text(names, n, 0, 0, polys + locs)
+    args = ["--mode", "QUARN_COMPUTE_RADICAL_STRATEG2", "--nb", str(len(locs))]
+    monic = all(q[max(q)] == 1 for q in locs)
+    expect_set(rep, f"RADICAL_STRATEG2 localised ({what}, {'monic' if monic else 'not monic'})", text, args,
+               tesk.run(text, *args), want, names, 0)
 
 
 def system_text(names, n1, n2, field, polys):
@@ -386,7 +417,7 @@ def system_text(names, n1, n2, field, polys):
 def singular_script(names, n1, n2, field, polys, targets, lex):
     order = f"(dp({n1}),dp({n2}))" if n2 else "dp"
     v = ",".join(names)
-    ideal = ",".join(fmt_poly(q, names) for q in polys)
+    ideal = ",".join(fmt_poly(q, names) for q in polys) or "0"
     s = ['option(redSB); option(redTail); short=0; int i; int j;', 'LIB "primdec.lib";',
          f"ring r = {field},({v}),{order};", f"ideal I = {ideal};", "ideal G = std(I);",
          'print("@@gb"); for (i=1;i<=size(G);i++) { print(G[i]); }',
@@ -500,10 +531,10 @@ def hilbert_expected(sing):
     return coefs, max(int(sing["dim"][0]), 0)
 
 
-def check_hilbert(rep, tesk, text, names, sing, p):
+def check_hilbert(rep, tesk, text, names, sing, p, what="hilbert"):
     rc, out, err = tesk.run(text, "--hilbert")
     if rc != 0:
-        rep.fault("hilbert", text, f"rc={rc} {err.strip()[-200:]}", ["--hilbert"])
+        rep.fault(what, text, f"rc={rc} {err.strip()[-200:]}", ["--hilbert"])
         return
     want, dim = hilbert_expected(sing)
     if p:
@@ -520,9 +551,9 @@ def check_hilbert(rep, tesk, text, names, sing, p):
     while want and want[-1] == 0:
         want.pop()
     if coefs == want and tail == str(dim + 2):
-        rep.ok("hilbert")
+        rep.ok(what)
     else:
-        rep.fault("hilbert", text, f"ours {out} theirs {want} dim {dim}", ["--hilbert"])
+        rep.fault(what, text, f"ours {out} theirs {want} dim {dim}", ["--hilbert"])
 
 
 def check_lex(rep, tesk, text, names, n, sing):
@@ -539,17 +570,18 @@ def check_lex(rep, tesk, text, names, n, sing):
         "QUARN_COMPUTE_MINPOLY": elim,
         "QUARN_COMPUTE_MINPOLY_SQFR": radelim,
         "QUARN_COMPUTE_RRFORM": rational_form(lex, n) if shape else None,
-        # the square-free kinds reach the radical through the eliminant only: they need the
-        # ideal itself in shape position (a curvilinear ideal), else they may refuse
-        "QUARN_COMPUTE_RRFORM_SQFR": rational_form(radlex, n) if radshape and shape else None,
-        "QUARN_COMPUTE_RADICAL_STRATEG1": radlex if radshape and shape else None,
-        "QUARN_COMPUTE_RADICAL_STRATEG2": rational_form(radlex, n) if radshape and shape else None,
+        # the square-free kinds take any ideal whose radical is in shape position
+        "QUARN_COMPUTE_RRFORM_SQFR": rational_form(radlex, n) if radshape else None,
+        "QUARN_COMPUTE_RADICAL_STRATEG1": radlex if radshape else None,
+        "QUARN_COMPUTE_RADICAL_STRATEG2": rational_form(radlex, n) if radshape else None,
     }
     for kind, w in want.items():
         args = ["--mode", kind]
         got = tesk.run(text, *args)
         if w is not None:
-            expect_set(rep, kind, text, args, got, w, names, 0)
+            # the radical in shape position, the ideal not: what the square-free kinds must reach
+            tag = " (radical only in shape position)" if radshape and not shape else ""
+            expect_set(rep, kind + tag, text, args, got, w, names, 0)
         elif got[0] == 0:
             # not in shape position: success must still be a right answer
             ours = normalised_set([parse_poly(x, names) for x in got[1]], 0)
@@ -596,7 +628,7 @@ def one_system(rng, rep, tesk, shape):
     names, n1, n2, field, polys = gen_system(rng, shape)
     n = len(names)
     text = system_text(names, n1, n2, field, polys)
-    lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points", "dense")
+    lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points", "dense", "radshape")
     targets = [rand_poly(rng, n, rng.choice([2, 3]), 3, rng.random() < 0.3)
                for _ in range(rng.choice([1, 2]))] if lexkinds else []
     if targets and rng.random() < 0.3:
@@ -613,7 +645,7 @@ def one_system(rng, rep, tesk, shape):
     batch = ["--batch", str(rng.choice([1, 2, 8, 40]))] if not field else []
     expect_set(rep, f"GBASIS mod {field}" if field else "GBASIS", text, batch, tesk.run(text, *batch), gb, names,
                field)
-    check_hilbert(rep, tesk, text, names, sing, field)
+    check_hilbert(rep, tesk, text, names, sing, field, "hilbert (zero ideal)" if shape == "zero" else "hilbert")
     if n2:
         free = [q for q in gb if all(not any(k[:n1]) for k in q)]
         expect_set(rep, "elim", text, ["--elim"], tesk.run(text, "--elim"), free, names, field)
@@ -624,8 +656,8 @@ def one_system(rng, rep, tesk, shape):
         check_nf(rep, tesk, nf_text, names, targets, sing)
     if lexkinds:
         check_lex(rep, tesk, text, names, n, sing)
-    if shape == "points":
-        check_localisation(rep, tesk, names, n, polys)
+    if shape in ("points", "radshape"):
+        check_localisation(rep, tesk, rng, names, n, polys, shape)
 
 
 def main():
@@ -634,7 +666,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--tesk", default=os.path.join(os.path.dirname(__file__), "..", "build", "bin", "tesk-run"))
     ap.add_argument("--keep", default=None, help="directory for the inputs of the faults found")
-    ap.add_argument("--shapes", default="zerodim,nonradical,nonshape,posdim,elim,modp,points")
+    ap.add_argument("--shapes", default="zerodim,nonradical,nonshape,posdim,elim,modp,points,radshape,zero")
     ap.add_argument("--fields", default=None, help="comma-separated fields for every system (0: Q), e.g. 7,32003")
     a = ap.parse_args()
     global forced_field

@@ -160,9 +160,9 @@ UI32 homogenous_Dpol(Dpol p) {
 }
 
 UI32 lib_hilbert_compute(Dpol_INT* inputs, UI32 k, Dpol_INT* R) {
-  if (k == 0) QUARN(Fatal)("quarn_hilbert_compute: no polynomials were sent\n");
+  // No polynomial, or zero ones only, is the zero ideal: numerator 1.
   set_up(false);
-  BigDexp* e = zalloc<BigDexp>(k);
+  BigDexp* e = zalloc<BigDexp>(k ? k : 1);
   UI32 m = 0;
   for (UI32 i = 0; i < k; i++)
     if (inputs[i]->nb_terms > 0) e[m++] = reinterpret_cast<BigDexp>(lm(inputs[i]));

@@ -58,11 +58,11 @@ Dpol numerator_poly(const I32* c, I32 deg) {
 }
 
 UI32 lib_hilbert_compute(Dpol* inputs, UI32 n, Dpol* R) {
-  if (n == 0) QUARN(Fatal)("quarn_hilbert_compute: no polynomials were sent\n");
+  // No polynomial, or zero ones only, is the zero ideal: numerator 1.
   lib_init();
   const UI32 nv = real_nb_of_affine_variables;
   Tov_set_vars((I32)nv, (I32)nv);
-  const UI32** e = zalloc<const UI32*>(n);
+  const UI32** e = zalloc<const UI32*>(n ? n : 1);
   UI32 m = 0;
   bool unit = false;
   for (UI32 i = 0; i < n; i++) {

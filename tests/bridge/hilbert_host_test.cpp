@@ -43,21 +43,36 @@ TEST_F(Hilbert, KnownSeries) {
       {"vars x,y\nblocks 2 0\nfield 0\nx^3+y^3+1\n", {"-x^3+1", "3"}},
       // The unit ideal: the zero numerator.
       {"vars x,y\nblocks 2 0\nfield 0\nx*y-1\n2*x*y+3\n", {"0", "2"}},
+      // The zero ideal (an empty basis): 1 over (1 - T)^3, dimension 3.
+      {"vars x,y,z\nblocks 3 0\nfield 0\nx-x\n", {"1", "5"}},
   };
   for (const Case& c : cases) EXPECT_EQ(hilbert(c.system), c.expected) << c.system;
 }
 
-TEST_F(Hilbert, NoInputIsAHostError) {
-  host.call("quarn_gbasis_init", {host.integer(2), host.integer(0), host.integer(0), host.integer(0)});
+// No input, or only zero polynomials, is the zero ideal: numerator 1 and
+// dimension n (the constant n + 2).  A numerator too large for the array
+// is a host error.
+TEST_F(Hilbert, ZeroIdealAndNumeratorsTooLarge) {
   std::vector<TeskObj> args = {TeskNewName(host.kernel(), "t"), TeskNewName(host.kernel(), "f"),
                                TeskNewName(host.kernel(), "n"), host.integer(0), host.integer(0), host.integer(1),
                                host.integer(0), host.integer(0), ToTeskString(host.kernel(), "x"), host.integer(0),
                                host.integer(0)};
-  try {
+  for (int zeros : {0, 2}) {
+    host.call("quarn_gbasis_init", {host.integer(2), host.integer(0), host.integer(0), host.integer(0)});
+    for (int i = 0; i < zeros; i++)
+      host.call("quarn_send_poly", {host.integer(2), host.integer(2), host.integer(0), host.int32_array({0}, 1, 0),
+                                    host.int32_array({0}, 1, 0)});
     host.call("quarn_hilbert_compute", args);
-    ADD_FAILURE() << "an empty input must be refused";
-  } catch (const tesk::HostError& e) {
-    EXPECT_NE(std::string(e.what()).find("no polynomials"), std::string::npos);
+    EXPECT_EQ(TeskToInteger32(host.kernel(), TeskNameValue(host.kernel(), args[2])), 2) << zeros;
+    std::vector<int32_t> e(2, 7);
+    TeskObj m = host.call("quarn_receive_poly", {host.integer(0), host.integer(2), host.integer(1),
+                                                 host.int32_array(e, 2, 0), TeskNewName(host.kernel(), "next")});
+    const int32_t* c = static_cast<const int32_t*>(RTableDataBlock(host.kernel(), m));
+    EXPECT_EQ(c[0], 1);  // the sign word, then the limb 1
+    EXPECT_EQ(c[1], 1);
+    m = host.call("quarn_receive_poly", {host.integer(1), host.integer(2), host.integer(1),
+                                         host.int32_array(e, 2, 0), TeskNewName(host.kernel(), "next")});
+    EXPECT_EQ(static_cast<const int32_t*>(RTableDataBlock(host.kernel(), m))[1], 4) << zeros;
   }
   // (x^30000, y^30000, z^10000): a numerator of degree 70000, beyond the
   // 65525 coefficients the interface has room for: a host error.

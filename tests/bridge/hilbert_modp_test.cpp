@@ -73,6 +73,8 @@ TEST(HilbertPrimeField, AgreesWithTheIntegerBuild) {
       {"vars u,v,x,y\nblocks 2 2\n", "u*x-y^2\nv*y-x^2\nu+v+x+y-3\n", "", ""},
       // The unit ideal: the zero numerator.
       {"vars x,y\nblocks 2 0\n", "x*y-1\n2*x*y+3\n", "0", "2"},
+      // The zero ideal: 1 over (1 - T)^3.
+      {"vars x,y,z\nblocks 3 0\n", "x-x\n", "1", "5"},
   };
   for (const Case& c : cases) {
     const Output integer = hilbert_run(c.header, "0", c.polys);

@@ -82,6 +82,73 @@ TEST_F(Kinds, NonRadicalSystemGivesTheRadicalsEliminantToTheSquareFreeKinds) {
   EXPECT_NE(std::find(plain.begin(), plain.end(), eliminant[0]), plain.end());
 }
 
+// Ideals that are not radical and whose minimal polynomial of the last
+// variable has a lower degree than the number of solutions, while their
+// radical is in shape position: (x^2, y); the ideal of (1,2) squared with
+// (3,-1); in three variables the square of (1,2) on z = x + y, the point
+// (-1,0,5) and the double point (2,1,0) along z.  The square-free kinds give
+// the radical's lex basis and rational form (independent system); the
+// plain rational form has none to give.
+TEST_F(Kinds, SquareFreeKindsReachARadicalInShapePosition) {
+  struct Case {
+    const char* system;
+    std::vector<const char*> radical, rr;
+  } cases[] = {
+      {"vars x,y\nblocks 2 0\nfield 0\nx^2\ny\n", {"y", "x"}, {"y", "x"}},
+      {"vars x,y\nblocks 2 0\nfield 0\n3*x*y+2*y^2-6*x-11*y+14\n9*x^2-4*y^2-18*x+16*y-7\ny^3-3*y^2+4\n",
+       {"y^2-y-2", "3*x+2*y-7"},
+       {"y^2-y-2", "2*x-4*y+5"}},
+      {"vars x,y,z\nblocks 3 0\nfield 0\nx*z+5*y*z-7*x-19*y-7*z+33\n9*y^2-38*y*z+z^2+32*x+110*y+38*z-183\n"
+       "9*x*y+2*y*z-z^2-14*x-11*y-2*z+21\n9*x^2-38*y*z+z^2+14*x+146*y+38*z-210\n"
+       "z^3-43*y*z-3*z^2+34*x+163*y+43*z-231\ny*z^2-4*y*z-z^2-2*x+y+4*z+3\n",
+       {"z^3-8*z^2+15*z", "15*y+4*z^2-17*z-15", "15*x+2*z^2-z-30"},
+       {"z^3-8*z^2+15*z", "y-z^2+6*z-5", "3*x-2*z^2+18*z-30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    std::istringstream in(c.system);
+    tesk::System sys = tesk::read_system(in, 32767);
+    const auto set = [&](const std::vector<const char*>& polys) {
+      std::vector<tesk::Poly> ps;
+      for (const char* q : polys) ps.push_back(tesk::parse_poly(q, sys.vars, 0, 32767));
+      return tesk::normalised_basis(ps, sys.vars, 0);
+    };
+    for (int batch : {1, 8}) {
+      EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG1", 0, batch), set(c.radical));
+      EXPECT_EQ(run(sys, "QUARN_COMPUTE_RRFORM_SQFR", 0, batch), set(c.rr));
+      EXPECT_EQ(run(sys, "QUARN_COMPUTE_RADICAL_STRATEG2", 0, batch), set(c.rr));
+    }
+    EXPECT_THROW(run(sys, "QUARN_COMPUTE_RRFORM"), tesk::HostError);
+  }
+  // Localising by y + 1 leaves the square of (1,2) cut by y = 2, whose
+  // radical is the point itself.
+  std::istringstream in(cases[1].system);
+  tesk::System sys = tesk::read_system(in, 32767);
+  sys.polys.push_back(tesk::parse_poly("y+1", sys.vars, 0, 32767));
+  EXPECT_EQ(
+      run(sys, "QUARN_COMPUTE_RADICAL_STRATEG2", 1),
+      tesk::normalised_basis({tesk::parse_poly("y-2", sys.vars, 0, 32767), tesk::parse_poly("x-1", sys.vars, 0, 32767)},
+                             sys.vars, 0));
+}
+
+// A radical that is not in shape position (x^2 - 1, y^2 - 1, and the same
+// with a double root) stays a clear error of the square-free kinds.
+TEST_F(Kinds, ARadicalNotInShapePositionIsRefused) {
+  for (const char* text :
+       {"vars x,y\nblocks 2 0\nfield 0\nx^2-1\ny^2-1\n", "vars x,y\nblocks 2 0\nfield 0\nx^4-2*x^2+1\ny^2-1\n"}) {
+    std::istringstream in(text);
+    tesk::System sys = tesk::read_system(in, 32767);
+    for (const char* mode : {"QUARN_COMPUTE_RRFORM_SQFR", "QUARN_COMPUTE_RADICAL_STRATEG1"}) {
+      try {
+        run(sys, mode);
+        ADD_FAILURE() << mode << " " << text;
+      } catch (const tesk::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("not in shape position"), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
 // x1 * x1 lies in the ideal (x0 - x1, x1^2): its row of the multiplication
 // matrix is zero, which is no error.
 TEST_F(Kinds, AProductInTheIdealGivesAZeroRow) {
@@ -197,6 +264,10 @@ TEST_F(Kinds, LocalisingPolynomialsRemoveTheirRoots) {
       {{"x1-2"}, {"x1^3-3*x1^2-x1+3", "3*x0-x1^2+8*x1-7"}},
       {{"x1^2-3*x1+2"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
       {{"x1-2", "x1-1"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+      // Localisers that are not monic divide out the same roots.
+      {{"2*x1-4"}, {"x1^3-3*x1^2-x1+3", "3*x0-x1^2+8*x1-7"}},
+      {{"-3*x1^2+9*x1-6"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
+      {{"5*x1-10", "-7*x1+7"}, {"x1^2-2*x1-3", "2*x0-x1+7"}},
   };
   for (const Case& c : cases) {
     tesk::System sys = read_system("fourpoints.in");

@@ -137,7 +137,9 @@ TEST_F(Hilbert_Test, Examples) {
       {3, {{1, 1, 0}, {1, 0, 1}}, "1-2*T^2+T^3", "1+T-T^2", 2, 1, 1, 0},
       {3, {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, "1-3*T^2+3*T^4-T^6", "1+3*T+3*T^2+T^3", 0, 8, 0, 0},
       {2, {{0, 0}}, "\n0\n", "\n0\n", 0, 0, 0, 0},
-      {2, {}, "\n0\n", "\n0\n", 0, 0, 0, 0},
+      // The zero ideal: R itself, 1 over (1 - T)^n.
+      {2, {}, "1", "1", 2, 1, 0, 0},
+      {5, {}, "1", "1", 5, 1, 0, 0},
       // Pure powers and one mixed generator.
       {2, {{2, 0}, {1, 1}, {0, 2}}, "1-3*T^2+2*T^3", "1+2*T", 0, 3, 0, 0},
       // Disjoint mixed generators; an isolated pure power; two variable groups.
@@ -299,10 +301,6 @@ TEST_F(Hilbert_Test, SeriesCountsTheStandardMonomials) {
     pivots += pourf_h;
     products += pourf_v;
     const Terms num = terms_of(r.num), red = terms_of(r.red);
-    if (gens.empty()) {
-      EXPECT_TRUE(num.empty());
-      continue;
-    }
     ASSERT_FALSE(num.empty());
     const int count_div = n - r.dim;
     long at_one = 0;
@@ -476,7 +474,7 @@ TEST_F(Hilbert_Test, PrintedForm) {
 // ---------------------------------------------------------------------------
 // Errors and pools.
 
-TEST_F(Hilbert_Test, OverflowsAreFatal) {
+TEST_F(Hilbert_Test, OverflowsAreFatalOrWarned) {
   set_vars(3);
   EXPECT_EQ(fatal_of([&] {
               run({{30000, 0, 0}, {0, 30000, 0}, {0, 0, 30000}});
@@ -493,6 +491,26 @@ TEST_F(Hilbert_Test, OverflowsAreFatal) {
   const std::string message = fatal_of([&] { run(linear); });
   EXPECT_EQ(message.rfind("Hilbert series: coefficient ", 0), 0u) << message;
   EXPECT_NE(message.find(" does not fit in 32 bits\n"), std::string::npos) << message;
+  // The writers' form warns instead, gives no data, and the next
+  // computation runs as usual.
+  Result r;
+  log();
+  EXPECT_FALSE(start_Hilbert_or_warn(monomials(linear), r.num, r.red, r.dim, r.deg));
+  EXPECT_EQ(r.num, nullptr);
+  EXPECT_EQ(r.red, nullptr);
+  EXPECT_EQ(r.dim, 0);
+  const std::string warning = log();
+  EXPECT_EQ(warning.rfind("#C Warning: " + message.substr(0, message.size() - 1) + ": no Hilbert data\n", 0), 0u)
+      << warning;
+  set_vars(2);
+  EXPECT_TRUE(start_Hilbert_or_warn(monomials({{2, 0}, {0, 3}}), r.num, r.red, r.dim, r.deg));
+  EXPECT_EQ(text(r.red), "1+2*T+2*T^2+T^3");
+  EXPECT_EQ(r.deg, 6);
+  set_vars(3);
+  log();
+  EXPECT_FALSE(
+      start_Hilbert_or_warn(monomials({{30000, 0, 0}, {0, 30000, 0}, {0, 0, 30000}}), r.num, r.red, r.dim, r.deg));
+  EXPECT_NE(log().find("degree 90000 does not fit in 16 bits: no Hilbert data"), std::string::npos);
   init_Objet_Hilb_Poly();
   EXPECT_EQ(fatal_of([] {
               simple_mul_Hilb_Poly_d(numerator({{0, 1 << 30}}), 0, 2);

@@ -21,6 +21,17 @@ void write_file(const std::string& path, const std::string& text) { std::ofstrea
 
 const char* const kSmall = "#vars [x,y,z]\n#list\n[x^2-1, x+y+z, x*y*z-1]\n";
 
+// v_i - i for i = 1 .. n: a single point, whose unreduced Hilbert
+// numerator (1 - T)^n has coefficients beyond 32 bits from n = 34 on.
+std::string point_system(int n) {
+  std::string vars, polys;
+  for (int i = 1; i <= n; ++i) {
+    vars += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
+    polys += (i > 1 ? ", v" : "v") + std::to_string(i) + "-" + std::to_string(i);
+  }
+  return "#vars [" + vars + "]\n#list\n[" + polys + "]\n";
+}
+
 TEST(Serveur, CommandLineCases) {
   Temp_Dir dir;
   write_file(dir / "small.txt", kSmall);
@@ -85,6 +96,19 @@ TEST(Serveur, ModuloOfTheHeaderIsThePrimeOfTheRun) {
     EXPECT_NE(run.out.find("#modulo <4294967279 >\n"), std::string::npos) << run.out;
     EXPECT_EQ(loop_test::monic_set(loop_test::list_elements(run.out.substr(run.out.find("#list"))), p), expected);
   }
+}
+
+// A basis whose Hilbert data do not fit their fields is printed, with a
+// warning in place of the data.
+TEST(Serveur, ABasisIsPrintedWhenItsHilbertSeriesDoesNotFit) {
+  Temp_Dir dir;
+  write_file(dir / "point.txt", point_system(34));
+  const auto run = run_serveur({"-read", "point.txt"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("#C Warning: Hilbert series: coefficient "), std::string::npos) << run.out;
+  const size_t out = run.out.find("Output: [v1+");
+  ASSERT_NE(out, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(",v34+", out), std::string::npos) << run.out;
 }
 
 // The robot display keeps the positions 7 to 20 and 38 of the reversed

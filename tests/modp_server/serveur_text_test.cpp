@@ -23,6 +23,17 @@ void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// v_i - i for i = 1 .. n: a single point, whose unreduced Hilbert
+// numerator (1 - T)^n has coefficients beyond 32 bits from n = 34 on.
+std::string point_system(int n) {
+  std::string vars, polys;
+  for (int i = 1; i <= n; ++i) {
+    vars += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
+    polys += (i > 1 ? ", v" : "v") + std::to_string(i) + "-" + std::to_string(i);
+  }
+  return "#vars [" + vars + "]\n#list\n[" + polys + "]\n";
+}
+
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -67,6 +78,19 @@ TEST_F(Serveur_Text, PipeResultReadsBackAsTheReferenceBasis) {
   List_DMP__DRLDRL__GFC reference = read_back(expected + "]\n");
   EXPECT_EQ(size_List_DMP__DRLDRL__GFC(computed), static_cast<int>(ref.basis.size()));
   EXPECT_TRUE(same_polynomials(computed, reference));
+}
+
+// A basis whose Hilbert data do not fit their fields is printed, with a
+// warning in place of the data.
+TEST_F(Serveur_Text, ABasisIsPrintedWhenItsHilbertSeriesDoesNotFit) {
+  Temp_Dir dir;
+  write_file(dir / "point.txt", point_system(34));
+  const auto run = run_serveur({"-read", "point.txt"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("#C Warning: Hilbert series: coefficient "), std::string::npos) << run.out;
+  const size_t out = run.out.find("Output: [v1+");
+  ASSERT_NE(out, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(",v34+", out), std::string::npos) << run.out;
 }
 
 // The text types beside the basis, on cases small enough to check by hand

@@ -49,7 +49,10 @@ std::vector<std::string> variable_names(int nvars) {
 }
 
 // Runs the module for prime k.  print: the module prints and stores nothing.
-void run_prime(Mult_Matrix& M, unsigned k, bool full, bool print, std::vector<std::int32_t>& output) {
+// A failure is fatal, unless `refused` is given and k is the first prime:
+// false then, with *refused set.
+bool run_prime(Mult_Matrix& M, unsigned k, bool full, bool print, std::vector<std::int32_t>& output,
+               Boolean* refused) {
   fast_chg::fill_block(M, k);
   Stderr("{%u}", k);
   std::vector<std::string> names = variable_names(M.nvars);
@@ -59,10 +62,14 @@ void run_prime(Mult_Matrix& M, unsigned k, bool full, bool print, std::vector<st
   const UI32 prime = all_primes_VGF()[k];
   const int r = w_fglm(M.n, M.copy_pairs.data(), M.dense_pairs.data(), M.nvars, M.index.data(), M.block, 1,
                        output.data(), &prime, k == 0, print, name_ptrs.data(), want_squarefreeform == TRUE, !full);
-  if (r != 0)
-    Fatal("chg_order: the sparse FGLM failed modulo %u (an ideal not in shape position, or not radical without the "
-          "square-free form)\n",
-          prime);
+  if (r == 0) return true;
+  if (refused != nullptr && k == 0) {
+    *refused = TRUE;
+    return false;
+  }
+  Fatal("chg_order: the sparse FGLM failed modulo %u (an ideal not in shape position, or not radical without the "
+        "square-free form)\n",
+        prime);
 }
 
 // Copies the result slots of prime k into the residue table.
@@ -171,8 +178,9 @@ List_DMP__BigLexp__VGF unit_basis() {
 
 }  // namespace
 
-List_DMP__BigLexp__VGF compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF G, int main, Boolean full,
-                                                          Boolean build) {
+namespace {
+
+List_DMP__BigLexp__VGF change(List_DMP__BigDexp__VGF G, int main, Boolean full, Boolean build, Boolean* refused) {
   Stderr("[chg]");
   const float t0 = delay();
   if (G == nullptr) return nullptr;
@@ -192,7 +200,10 @@ List_DMP__BigLexp__VGF compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF
   R.init(M.n, nvars, static_cast<int>(np));
   std::vector<std::int32_t> output;
   for (unsigned k = 0; k < np; ++k) {
-    run_prime(M, k, full, !build, output);
+    if (!run_prime(M, k, full, !build, output, refused)) {
+      M.release();
+      return nullptr;
+    }
     if (!build) break;
     gather_prime(M, k, full, output, R);
   }
@@ -207,6 +218,19 @@ List_DMP__BigLexp__VGF compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF
   Stderr("\n");
   Stderr("Total chg time: %.2f sec\n", delay() - t0);
   return result;
+}
+
+}  // namespace
+
+List_DMP__BigLexp__VGF compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF G, int main, Boolean full,
+                                                          Boolean build) {
+  return change(G, main, full, build, nullptr);
+}
+
+List_DMP__BigLexp__VGF try_compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF G, int main, Boolean full,
+                                                              Boolean& refused) {
+  refused = FALSE;
+  return change(G, main, full, TRUE, &refused);
 }
 
 List_DMP__BigLexp__VGF compute_C_Mult_by_xn__BigDexp__VGF(List_DMP__BigDexp__VGF G) {

@@ -9,6 +9,7 @@
 #include "admin/options.h"
 #include "admin/printers.h"
 #include "admin/report.h"
+#include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
 #include "src/algorithms/normal_forms.h"
 #include "src/algorithms/ordering.h"
 #include "src/algorithms/lib_interface_impl.h"
@@ -49,6 +50,51 @@ lib_interface::Hilbert_Data hilbert_of(BigDexp* e, UI32 n, I32* out, I32 maxi) {
   lib_interface::Hilbert_Data h = lib_interface::hilbert_of<DMP__BigDexp__VGF_Ops>(l, out, maxi);
   restore_tov_state_VGF(&mark);
   return h;
+}
+
+// The square-free minimal polynomial of variable i modulo G, as a
+// polynomial of the degree order.
+DMP__BigDexp__VGF squarefree_minimal_polynomial(List_DMP__BigDexp__VGF G, int i) {
+  List_DMP__BigLexp__VGF m = compute_C_Mult_by_xi__BigDexp__VGF(G, i, FALSE, TRUE);
+  DMP__BigDexp__VGF p = nullptr;
+  DMP__BigDexp__VGF* tail = &p;
+  for (DMP__BigLexp__VGF t = m != nullptr ? m->_first : nullptr; t != nullptr; t = t->_rest) {
+    Order_Word e[TOV_MONOMIAL_WORDS];
+    DMP__BigDexp__VGF_Ops::Ord::null(e);
+    DMP__BigDexp__VGF_Ops::Ord::ranger(e, DMP__BigLexp__VGF_Ops::Ord::extraire(DMP__BigLexp__VGF_Ops::deg(t), i), i);
+    *tail = DMP__BigDexp__VGF_Ops::new_term(copy(t->_lc), e);
+    tail = &(*tail)->_rest;
+  }
+  *tail = nullptr;
+  kill_all_List_DMP__BigLexp__VGF(m);
+  return DMP__BigDexp__VGF_Ops::normalize_d(p);
+}
+
+// The basis of the radical of the zero-dimensional ideal of G: G with the
+// square-free minimal polynomial of every variable, which makes the ideal
+// radical (Seidenberg's lemma).  G goes back to its pools.
+List_DMP__BigDexp__VGF radical_basis(List_DMP__BigDexp__VGF G) {
+  List_DMP__BigDexp__VGF l = copy_all_List_DMP__BigDexp__VGF(G);
+  for (int i = 0; i < Nombre_variables_BigDexp(); ++i)
+    l = cons_List_DMP__BigDexp__VGF(squarefree_minimal_polynomial(G, i), l);
+  kill_all_List_DMP__BigDexp__VGF(G);
+  ordering::old_base = nullptr;
+  return Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0);
+}
+
+// The square-free parametrisation of G (which may be replaced).  When the
+// ideal is not radical the minimal polynomial of the last variable can be
+// of lower degree than the staircase's size, though the radical is in
+// shape position (the ideal (x^2, y)): the sparse FGLM cannot reach it
+// from G, and the basis of the radical replaces G.  When the radical is
+// not in shape position either, the change fails as usual.
+List_DMP__BigLexp__VGF squarefree_parametrisation(List_DMP__BigDexp__VGF& G) {
+  Boolean refused = FALSE;
+  List_DMP__BigLexp__VGF r = try_compute_C_Mult_by_xi__BigDexp__VGF(G, -3, TRUE, refused);
+  if (!refused) return r;
+  Stderr("[radical]");
+  G = radical_basis(G);
+  return compute_C_Mult_by_xi__BigDexp__VGF(G, -3, TRUE, TRUE);
 }
 
 }  // namespace
@@ -142,7 +188,9 @@ List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb
     want_fglm_compute_minpol = -3;
     set_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(Nombre_variables_BigDexp(), 0, 0);
     if (sqfr) want_squarefreeform = TRUE;
-    List_DMP__BigLexp__VGF r = compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
+    List_DMP__BigLexp__VGF r = sqfr && !minpol
+                                   ? squarefree_parametrisation(l4)
+                                   : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
     kill_all_List_DMP__BigDexp__VGF(l4);
     ordering::old_base = nullptr;
     *nb = size_List_DMP__BigLexp__VGF(r);

@@ -107,17 +107,26 @@ typename Ops::List normal_forms(typename Ops::List lp0, Reduce reduce) {
   return r;
 }
 
+// q / h for a polynomial h that divides q.  The exact division scales the
+// dividend by the divisor's leading coefficient at every step, which only
+// leaves the quotient right for a monic divisor: q is divided by h made
+// monic, and that quotient by the leading coefficient of h.  (A zero h
+// divides nothing but zero: the division reports it.)
+template <class Ops>
+typename Ops::Poly exact_quotient(typename Ops::Poly q, typename Ops::Poly h) {
+  typename Ops::List f = Ops::Lists::cons(Ops::hMonic(Ops::copy_poly(h)), nullptr);
+  q = Ops::exquo(q, f);
+  Ops::Lists::kill_all(f);
+  return h != nullptr ? Ops::inv_scal(h->_lc, q) : q;
+}
+
 // Normal forms by univ_nf(q, a) of each polynomial q of lp0 once exactly
 // divided by every polynomial of locs, in order.
 template <class Ops, class Univ>
 typename Ops::List univ_normal_forms(typename Ops::List lp0, typename Ops::List locs, Univ univ_nf) {
   return normal_forms<Ops>(lp0, [&](typename Ops::Poly q, typename Ops::C& a) {
     Stderr("Take NF of deg %d --> ", static_cast<int>(Ops::totalDegree(q)));
-    for (typename Ops::List c = locs; c != nullptr; c = c->_rest) {
-      typename Ops::List f = Ops::Lists::cons(c->_first, nullptr);
-      q = Ops::exquo(q, f);
-      Ops::Lists::Pool::give_back_all(f, false);
-    }
+    for (typename Ops::List c = locs; c != nullptr; c = c->_rest) q = exact_quotient<Ops>(q, c->_first);
     Stderr("%d \n", static_cast<int>(Ops::totalDegree(q)));
     return univ_nf(q, a);
   });

@@ -56,6 +56,12 @@ DMP__BigDexp__VGF staircase_sorted(List_DMP__BigDexp__VGF G, int (*order)(DMP__B
 List_DMP__BigLexp__VGF compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF G, int main, Boolean full,
                                                           Boolean build);
 List_DMP__BigLexp__VGF compute_C_Mult_by_xn__BigDexp__VGF(List_DMP__BigDexp__VGF G);
+// The same with build set, except that a failure of the sparse FGLM module
+// at the first prime (an ideal not in shape position, or a minimal
+// polynomial of degree below the staircase's size) sets `refused` and
+// returns an empty list instead of being fatal.
+List_DMP__BigLexp__VGF try_compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF G, int main, Boolean full,
+                                                              Boolean& refused);
 
 // The classical FGLM.
 List_DMP__BigLexp__VGF degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(List_DMP__BigDexp__VGF G);

@@ -3,6 +3,7 @@
 #include "src/kernel/hilbert.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "admin/options.h"
@@ -35,14 +36,38 @@ bool divides(const cogen* b, const cogen* a) {
 
 constexpr long long MAX_DEGREE = 0xFFFF;
 
+// A value that does not fit its field ends the computation.  Inside a
+// driver its message goes up to the driver, which reports it (the cells in
+// use are left to the pools, which start afresh with the next
+// computation); elsewhere it is a fatal error at once.
+struct Overflow {
+  char text[96];
+};
+
+bool driver_running = false;
+
+struct Driver_Running {
+  Driver_Running() { driver_running = true; }
+  ~Driver_Running() { driver_running = false; }
+  Driver_Running(const Driver_Running&) = delete;
+  Driver_Running& operator=(const Driver_Running&) = delete;
+};
+
+[[noreturn]] void overflow(const char* what, long long v, int bits) {
+  Overflow o;
+  std::snprintf(o.text, sizeof o.text, "Hilbert series: %s %lld does not fit in %d bits", what, v, bits);
+  if (!driver_running) Fatal("%s\n", o.text);
+  throw o;
+}
+
 // Degrees and coefficients are checked where they are stored.
 UI16 checked_degree(long long d) {
-  if (d < 0 || d > MAX_DEGREE) Fatal("Hilbert series: degree %lld does not fit in 16 bits\n", d);
+  if (d < 0 || d > MAX_DEGREE) overflow("degree", d, 16);
   return static_cast<UI16>(d);
 }
 
 I32 checked_coef(long long c) {
-  if (c < INT32_MIN || c > INT32_MAX) Fatal("Hilbert series: coefficient %lld does not fit in 32 bits\n", c);
+  if (c < INT32_MIN || c > INT32_MAX) overflow("coefficient", c, 32);
   return static_cast<I32>(c);
 }
 
@@ -415,7 +440,9 @@ void trier_escalier(staircase& s) {
 // The recursion.
 
 Hilb_Poly Hilbert(staircase s) {
-  if (s == nullptr) return nullptr;
+  // The zero ideal: R itself, whose series is 1 / (1 - T)^n.  (The
+  // recursion never splits off an empty part.)
+  if (s == nullptr) return monomial(0, 1);
   if (is_unit(s)) {
     free_all_staircase(s);
     return nullptr;
@@ -523,7 +550,12 @@ void begin_Hilbert(int n) {
   init_Objet_Hilb_Poly();
 }
 
-Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg) {
+namespace {
+
+// The numerator, the reduced numerator, the dimension and the degree of
+// the ideal of s; throws Overflow.
+Hilb_Poly numerator_and_reduction(staircase s, Hilb_Poly& red, int& dim, int& deg) {
+  Driver_Running running;
   count = 0;
   pourf_v = 0;
   pourf_h = 0;
@@ -544,8 +576,7 @@ Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg) {
   dim = q != nullptr ? nvars() - count : 0;
   long long sum = 0;
   for (Hilb_Poly c = q; c != nullptr; c = c->_rest) sum += c->coef;
-  if (sum < INT32_MIN || sum > INT32_MAX)
-    Fatal("Hilbert series: degree %lld of the ideal does not fit in 32 bits\n", sum);
+  if (sum < INT32_MIN || sum > INT32_MAX) overflow("the ideal's degree", sum, 32);
   deg = static_cast<int>(sum);
   if (talk) {
     Output("\n%d horizontal splits of staircase were done\n", pourf_h);
@@ -553,6 +584,32 @@ Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg) {
   }
   red = q;
   return num;
+}
+
+}  // namespace
+
+Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg) {
+  Overflow o;
+  try {
+    return numerator_and_reduction(s, red, dim, deg);
+  } catch (const Overflow& e) {
+    o = e;
+  }
+  Fatal("%s\n", o.text);
+}
+
+bool finish_Hilbert_or_warn(staircase s, Hilb_Poly& num, Hilb_Poly& red, int& dim, int& deg) {
+  Overflow o;
+  try {
+    num = numerator_and_reduction(s, red, dim, deg);
+    return true;
+  } catch (const Overflow& e) {
+    o = e;
+  }
+  num = red = nullptr;
+  dim = deg = 0;
+  Warning("%s: no Hilbert data\n", o.text);
+  return false;
 }
 
 // ---------------------------------------------------------------------------

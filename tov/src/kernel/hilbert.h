@@ -12,7 +12,8 @@
 // (degree 0, coefficient 0, no term) followed by the terms in strictly
 // increasing degree with nonzero coefficients; the zero numerator is the
 // null pointer.  Degrees are 16-bit and coefficients 32-bit: a value that
-// does not fit is a fatal error.
+// does not fit is a fatal error of start_Hilbert, and a warning of
+// start_Hilbert_or_warn.
 //
 // The numerator is computed by a recursive splitting of the ideal (product
 // splits of independent parts, then pivot splits N(I) = N(I + p) +
@@ -159,6 +160,9 @@ staircase create_stairs(Lst l) {
 void begin_Hilbert(int n);
 // The rest of start_Hilbert on the generators s.
 Hilb_Poly finish_Hilbert(staircase s, Hilb_Poly& red, int& dim, int& deg);
+// The same, a value too large for its field reported by a warning: false
+// then, with null numerators and dimension and degree 0.
+bool finish_Hilbert_or_warn(staircase s, Hilb_Poly& num, Hilb_Poly& red, int& dim, int& deg);
 
 // The unreduced numerator N of the leading monomials of l; red := the
 // reduced numerator Q (possibly N itself), dim := the dimension, deg := the
@@ -167,6 +171,14 @@ template <class Lst>
 Hilb_Poly start_Hilbert(Lst l, Hilb_Poly& red, int& dim, int& deg) {
   begin_Hilbert(Hilbert_Source<Lst>::Ord::n());
   return finish_Hilbert(create_stairs(l), red, dim, deg);
+}
+// start_Hilbert for the writers of a result, which print the basis even
+// when its Hilbert data do not fit: false after a warning (num and red
+// null).
+template <class Lst>
+bool start_Hilbert_or_warn(Lst l, Hilb_Poly& num, Hilb_Poly& red, int& dim, int& deg) {
+  begin_Hilbert(Hilbert_Source<Lst>::Ord::n());
+  return finish_Hilbert_or_warn(create_stairs(l), num, red, dim, deg);
 }
 template <class Lst>
 Hilb_Poly compute_Hilbert(Lst l, Hilb_Poly& red, int& dim, int& deg) {
@@ -182,7 +194,8 @@ void hilbertFunction(Lst l, int& dim, int& deg) {
   free_all_Hilb_Poly(num);
 }
 
-// The numerator of R/(s); consumes s, which must be minimal.
+// The numerator of R/(s); consumes s, which must be minimal.  1 for the
+// empty staircase (the zero ideal), zero for the unit ideal.
 Hilb_Poly Hilbert(staircase s);
 
 // ---------------------------------------------------------------------------

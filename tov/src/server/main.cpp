@@ -37,10 +37,11 @@ void start_up(int& argc, char**& argv) {
   });
 }
 
+// A series too large for its fields gives a warning in its place.
 void hilbert_report_of(List_DMP__BigDexp__VGF basis) {
-  Hilb_Poly red = nullptr;
+  Hilb_Poly num = nullptr, red = nullptr;
   int dim = 0, deg = 0;
-  Hilb_Poly num = start_Hilbert(basis, red, dim, deg);
+  if (!start_Hilbert_or_warn(basis, num, red, dim, deg)) return;
   hilbert_report(num, red, dim, deg);
   if (red != num) free_all_Hilb_Poly(red);
   free_all_Hilb_Poly(num);

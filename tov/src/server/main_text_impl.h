@@ -66,10 +66,12 @@ struct Text_Mode {
   static List cons(Poly p, List l) { return Lists::cons(p, l); }
   static void free_spine(List l) { Lists::Pool::give_back_all(l, false); }
 
+  // A series too large for its fields gives a warning in place of its
+  // lines: the basis is printed all the same.
   static void hilbert_lines(List basis, bool result_line) {
-    Hilb_Poly red = nullptr;
+    Hilb_Poly num = nullptr, red = nullptr;
     int dim = 0, deg = 0;
-    Hilb_Poly num = start_Hilbert(basis, red, dim, deg);
+    if (!start_Hilbert_or_warn(basis, num, red, dim, deg)) return;
     if (result_line)
       hilbert_result(num, red, dim, deg);
     else
