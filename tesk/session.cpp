@@ -128,8 +128,19 @@ RunResult Session::compute(const RunOptions& opt) {
   return res;
 }
 
+// The host values a computation makes (arguments, arrays, names) are
+// dropped when it ends, as a host's collector drops what nothing refers to:
+// the session keeps only the results it has copied out.
 RunResult Session::run(const System& sys, const RunOptions& opt) {
-  return sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
+  std::size_t scope = TeskOpenScope(kernel_);
+  try {
+    RunResult r = sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
+    TeskReleaseScope(kernel_, scope);
+    return r;
+  } catch (...) {
+    TeskReleaseScope(kernel_, scope);
+    throw;
+  }
 }
 
 RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
