@@ -141,14 +141,14 @@ I32* int32_array_arg(TeskObj args, int i, std::size_t need, const char* what) {
   return static_cast<I32*>(RTableDataBlock(Tesk_kernel, v));
 }
 
-TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count) {
+TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count, bool report_interrupt) {
   UI32 max = 0;
   UI32 first = QUARN(nb_terms_maxi)(base, count, &max);
   global_nb = (I32)count;
   TeskAssign(k, TeskArg(args, 1), ToTeskFloat(k, time));
   TeskAssign(k, TeskArg(args, 2), ToTeskInteger(k, first));
   TeskAssign(k, TeskArg(args, 3), ToTeskInteger(k, count));
-  if (QUARN(stop_immediately)) {
+  if (report_interrupt && QUARN(stop_immediately)) {
     QUARN(stop_immediately) = 0;
     return ToTeskInteger(k, -2);
   }

@@ -364,4 +364,22 @@ TEST_F(Host, AnInterruptGivesMinus2AndTheNextComputationIsNormal) {
   EXPECT_EQ(tesk::normalised_basis(again.basis, sys.vars, 0), ref);
 }
 
+// The Hilbert entry is not interrupted: with the stop flag set it gives its
+// results (x^2, y^3: the numerator 1 - T^2 - T^3 + T^5 of four terms, and
+// the dimension 0 as the constant 2) and leaves the flag for the next
+// compute to report.
+TEST_F(Host, TheHilbertEntryIgnoresTheStopFlag) {
+  init(2, 0);
+  host.call("quarn_send_poly", {I(2), I(2), I(1), array({2, 0}), array({1, 1})});
+  host.call("quarn_send_poly", {I(2), I(2), I(1), array({0, 3}), array({1, 1})});
+  raise(SIGINT);
+  std::vector<TeskObj> args = compute_args("QUARN_COMPUTE_GBASIS");
+  TeskObj r = host.call("quarn_hilbert_compute", args);
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), 4);
+  EXPECT_EQ(TeskToFloat64(host.kernel(), TeskNameValue(host.kernel(), args[2])), 2);
+  r = host.call("quarn_gbasis_compute", compute_args("QUARN_COMPUTE_GBASIS"));
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), -2);
+  host.take_console();
+}
+
 }  // namespace

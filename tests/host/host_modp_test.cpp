@@ -202,4 +202,20 @@ TEST_F(HostModp, StepDegree128IsAHostErrorAndInterruptsGiveMinus2) {
   EXPECT_EQ(r.count, 20);
 }
 
+// The Hilbert entry is not interrupted: with the stop flag set it gives its
+// results (x^2, y^3: the numerator 1 - T^2 - T^3 + T^5 of four terms) and
+// leaves the flag for the next compute to report.
+TEST_F(HostModp, TheHilbertEntryIgnoresTheStopFlag) {
+  init(2, 0, 65521);
+  int e1[] = {2, 0}, e2[] = {0, 3};
+  int one[] = {1};
+  ASSERT_EQ(send(2, 1, e1, one), 1);
+  ASSERT_EQ(send(2, 1, e2, one), 1);
+  raise(SIGINT);
+  TeskObj r = host.call("quarn_hilbert_compute", {N("t"), N("first"), N("nb"), I(0), I(0), I(1), I(0), I(0),
+                                                  ToTeskString(host.kernel(), "x"), I(0), I(0)});
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), 4);
+  EXPECT_EQ(compute(), -2);
+}
+
 }  // namespace
