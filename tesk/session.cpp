@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace tesk {
@@ -135,6 +136,7 @@ RunResult Session::run(const System& sys, const RunOptions& opt) {
   std::size_t scope = TeskOpenScope(kernel_);
   try {
     RunResult r = sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
+    if (opt.record) r.record = close_record();
     TeskReleaseScope(kernel_, scope);
     return r;
   } catch (...) {
@@ -190,6 +192,22 @@ RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
   }
   if (opt.display) res.display = plugin_display(sys.vars);
   return res;
+}
+
+// The record the plug-in holds open is found among the process's open
+// files (its name carries the time it was opened); the debug entry with
+// level 0 then closes it, which ends the program it holds.
+std::string Session::close_record() {
+  std::string path;
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code lec;
+    std::filesystem::path target = std::filesystem::read_symlink(fd.path(), lec);
+    std::string name = target.filename().string();
+    if (!lec && (name.rfind("quarn_record_", 0) == 0 || name == "quarnrecord")) path = target.string();
+  }
+  call("quarn_debug", {integer(0)});
+  return path;
 }
 
 // The results as the plug-in's own display prints them, one a line, in
