@@ -67,6 +67,14 @@ TEST_F(Host, EveryReferenceCaseForFirstBatchesOf1And2And8) {
 
 // Results handed over one by one as they are received are the kept basis,
 // in the same order.
+// The engine API's names of the Chinese-remaindering set-up and of the row
+// lifting are exported by the plug-in.
+TEST_F(Host, TheLiftingEntryPointsAreExportedUnderTheirNames) {
+  for (const char* name : {"Quarn_int_init_INT", "Quarn_int_init_Chineese_INT", "Quarn_int_re_init_Chineese_INT",
+                           "Quarn_int_recursive_init_Chinese", "Quarn_int_recursive_lift_row_INT"})
+    EXPECT_NE(host.symbol(name), nullptr) << name;
+}
+
 TEST_F(Host, ResultsHandedOverAsReceivedAreTheBasis) {
   tesk::System sys = read_system("katsura4.in");
   tesk::RunResult kept = host.run(sys, tesk::RunOptions{});
