@@ -1,6 +1,7 @@
 // Host boundary shared by both plug-in libraries.
 #include "host_common.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -10,7 +11,6 @@
 #include "api.h"
 #include "integers_bracket.h"
 #include "messages.h"
-#include "platform/interrupt.h"
 #include "symbolic.h"
 
 namespace quarn {
@@ -72,7 +72,15 @@ void error_Tesk(const char* text) {
   TeskRaiseError1(k, "%1", ToTeskString(k, text));
 }
 
-void internal_quarn_tst() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
+// One write, as a signal handler may.
+void catch_sigint(int) {
+  static const char text[] = "Interrupt !\n";
+  ssize_t r = write(STDERR_FILENO, text, sizeof text - 1);
+  (void)r;
+  QUARN(stop_immediately) = 1;
+}
+
+void internal_quarn_tst() { std::signal(SIGINT, catch_sigint); }
 
 const char* my_time() {
   static char buf[64];

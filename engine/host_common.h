@@ -18,6 +18,8 @@ extern int current_debug;
 extern FILE* log_output;
 extern DpolHead* base[];  // inputs before a computation, results after it
 
+// The interrupt handler: "Interrupt !" on standard error and the stop flag
+// set; internal_quarn_tst installs it for SIGINT.
 void catch_sigint(int);
 void internal_quarn_tst();
 const char* my_time();
