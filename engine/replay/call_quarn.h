@@ -93,13 +93,12 @@ void QUARN(set_coeff_gmp_str)(Dpol_INT p, unsigned i, const char* decimal);
 #endif
 
 /* The engine entry, and the Hilbert series. */
-unsigned QUARN(groebner)(Dpol* inputs, unsigned n, Dpol* results, int strong, unsigned elim_block, double* time,
-                         int bk, int pas, int restrict_, QUARN_Comp_Desc desc);
+unsigned QUARN(groebner)(Dpol* inputs, unsigned n, Dpol* results, int strong, unsigned elim_block, double* time, int bk,
+                         int pas, int restrict_, QUARN_Comp_Desc desc);
 #if LIBMODE == 1
 unsigned QUARN(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a3, int a4, double* time);
 #else
-unsigned QUARN(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a4, int a5, double* time, int bk, int pas,
-                        int a9);
+unsigned QUARN(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a4, int a5, double* time, int bk, int pas, int a9);
 #endif
 
 /* The display of a result (on standard error outside a host). */

@@ -210,10 +210,12 @@ TEST_F(HostModp, RefusedPolynomialsNameTheLimit) {
     const char* second;
     const char* error;  // "" when accepted
   };
-  for (const Case& c : {Case{"x^128+y", "quarn_send_poly refused polynomial 2 (code -1): its exponent 128 of x is above "
-                                        "127, the largest exponent of the prime-field build"},
-                        Case{"x^64*y^64+1", "quarn_send_poly refused polynomial 2 (code -1): its total degree 128 is "
-                                            "above 127, the largest degree of the prime-field build"},
+  for (const Case& c : {Case{"x^128+y",
+                             "quarn_send_poly refused polynomial 2 (code -1): its exponent 128 of x is above "
+                             "127, the largest exponent of the prime-field build"},
+                        Case{"x^64*y^64+1",
+                             "quarn_send_poly refused polynomial 2 (code -1): its total degree 128 is "
+                             "above 127, the largest degree of the prime-field build"},
                         Case{"7*x^64*y^64+y^2", ""}}) {
     tesk::System sys;
     sys.vars = {"x", "y"};

@@ -70,10 +70,10 @@ std::vector<tesk::Poly> replay(const std::string& record, const char* plugin, st
   std::filesystem::create_directories(dir);
   std::string exe = (dir / "replay").string(), log = (dir / "log").string();
   std::filesystem::path lib(plugin);
-  std::vector<std::string> cc = {QUARN_C_COMPILER, "-x", "c", record, "-x", "none", "-I", QUARN_REPLAY_INCLUDE,
-                                 "-o", exe, plugin, "-Wl,-rpath," + lib.parent_path().string()};
-  for (std::string flag : {QUARN_REPLAY_FLAGS})
-    if (!flag.empty()) cc.push_back(flag);
+  std::vector<std::string> cc = {QUARN_C_COMPILER, "-x", "c", record, "-x", "none", "-I", QUARN_REPLAY_INCLUDE};
+  for (const std::string& a : {std::string("-o"), exe, std::string(plugin), "-Wl,-rpath," + lib.parent_path().string()})
+    cc.push_back(a);
+  if (std::string(QUARN_REPLAY_FLAGS) != "") cc.push_back(QUARN_REPLAY_FLAGS);
   int rc = run_program(cc, log);
   EXPECT_EQ(rc, 0) << slurp(log);
   std::vector<tesk::Poly> out;
@@ -122,8 +122,8 @@ TEST(Replay, CoefficientsSentAsIntegersReplayInDecimal) {
   auto send = [&](std::vector<int32_t> e, std::vector<TeskObj> coefs) {
     TeskObj L = TeskListAlloc(k, (int)coefs.size());
     for (std::size_t i = 0; i < coefs.size(); i++) TeskListAssign(k, L, (int)i + 1, coefs[i]);
-    host.call("quarn_send_poly_gmp", {host.integer(2), host.integer((long)coefs.size()),
-                                      host.int32_array(e, (int)e.size(), 0), L});
+    host.call("quarn_send_poly_gmp",
+              {host.integer(2), host.integer((long)coefs.size()), host.int32_array(e, (int)e.size(), 0), L});
   };
   send({1, 0, 0, 0}, {host.integer(1), ToTeskGMPInteger(k, big.get_mpz_t())});
   send({0, 2, 1, 0}, {host.integer(1), host.integer(-1)});

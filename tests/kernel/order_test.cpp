@@ -303,8 +303,9 @@ TEST_F(Named_Order_Test, TheHighestHalfwordIndexFollowsTheRingSetLast) {
     void (*set)(int, int, int);
     int n, count;
   };
-  for (const Case& c : {Case{set_nb_var_BigDexp, 4, 5}, Case{set_nb_var_BigLexp, 4, 3}, Case{set_nb_var_BigDexp, 5, 5},
-                        Case{set_nb_var_BigLexp, 5, 5}, Case{set_nb_var_BigLexp, 1, 1}, Case{set_nb_var_BigDexp, 0, -1}}) {
+  for (const Case& c :
+       {Case{set_nb_var_BigDexp, 4, 5}, Case{set_nb_var_BigLexp, 4, 3}, Case{set_nb_var_BigDexp, 5, 5},
+        Case{set_nb_var_BigLexp, 5, 5}, Case{set_nb_var_BigLexp, 1, 1}, Case{set_nb_var_BigDexp, 0, -1}}) {
     c.set(c.n, 0, 0);
     EXPECT_EQ(internal_count, c.count) << c.n;
   }

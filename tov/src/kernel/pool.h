@@ -215,8 +215,8 @@ class Object_Pool {
     }
     const bool fresh = last_objet < 0;
     last_objet = w;
-    auto found = std::find_if(other_widths.begin(), other_widths.end(),
-                              [&](const Width_Pool& p) { return p.words == w; });
+    auto found =
+        std::find_if(other_widths.begin(), other_widths.end(), [&](const Width_Pool& p) { return p.words == w; });
     if (found == other_widths.end()) return false;
     const Width_Pool p = *found;
     other_widths.erase(found);
