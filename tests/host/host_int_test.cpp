@@ -339,6 +339,10 @@ TEST_F(Host, DebugLevelTurnsRecordingOn) {
   EXPECT_NE(text.find("see_Dpol_INT(resultat[i]);"), std::string::npos);
   ASSERT_GE(text.size(), 13u);
   EXPECT_EQ(text.substr(text.size() - 13), "  exit(0);\n}\n");
+  // Closing the record ends the recording: the next computation, which
+  // does not ask for one, opens none (not even for its first call).
+  host.run(sys, tesk::RunOptions{});
+  EXPECT_EQ(open_record_file(), "");
 }
 
 TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
