@@ -5,14 +5,19 @@
  * program that repeats the API calls of one computation.  It defines
  * LIBMODE before it includes this header: 2 for a record of the integer
  * build, whose API carries the prefix Quarn_int_, and 1 for one of the
- * prime-field build, prefix Quarn_.  QUARN(name) names an API function of
- * that build.  The record is compiled against this header and linked with
- * the plug-in library it came from (libquarn_int or libquarn_modp).
+ * prime-field build, prefix Quarn_.  QUARN(name) names the API function
+ * `name` of that build (QUARN_API(name) here).  The record is compiled
+ * against this header and linked with the plug-in library it came from
+ * (libquarn_int or libquarn_modp).
  *
  * Polynomials are opaque: a record only creates them, fills them, hands
- * them to the engine entry and displays the results.  The whole program
- * runs as one engine call: the integer build's GMP integers are kept in the
- * engine's zones from the start, as inside a host call.
+ * them to the engine entry and displays the results.  The engine entry and
+ * the Hilbert series are called through the wrappers below, which leave
+ * the results in the record's input table as well, as a host's table holds
+ * them: a computation that follows without a new initialisation (the
+ * Hilbert series of a basis) starts from them, as it did in the host.  The
+ * whole program runs as one engine call: the integer build's GMP integers
+ * are kept in the engine's zones from the start, as inside a host call.
  */
 #ifndef CALL_QUARN_H
 #define CALL_QUARN_H
@@ -26,10 +31,26 @@
 #endif
 
 #if LIBMODE == 1
-#define QUARN(name) Quarn_##name
+#define QUARN_API(name) Quarn_##name
 #else
-#define QUARN(name) Quarn_int_##name
+#define QUARN_API(name) Quarn_int_##name
 #endif
+
+/* The names a record calls. */
+#define QUARN(name) QUARN_REPLAY_##name
+#define QUARN_REPLAY_init_urgent QUARN_API(init_urgent)
+#define QUARN_REPLAY_init QUARN_API(init)
+#define QUARN_REPLAY_reset_memory QUARN_API(reset_memory)
+#define QUARN_REPLAY_reset_expos QUARN_API(reset_expos)
+#define QUARN_REPLAY_reset_coeffs QUARN_API(reset_coeffs)
+#define QUARN_REPLAY_creat_poly QUARN_API(creat_poly)
+#define QUARN_REPLAY_set_expos2 QUARN_API(set_expos2)
+#define QUARN_REPLAY_set_coeff_I32 QUARN_API(set_coeff_I32)
+#define QUARN_REPLAY_set_coeff_raw QUARN_API(set_coeff_raw)
+#define QUARN_REPLAY_set_coeff_gmp_str QUARN_API(set_coeff_gmp_str)
+#define QUARN_REPLAY_full_sort_poly2 QUARN_API(full_sort_poly2)
+#define QUARN_REPLAY_groebner quarn_replay_groebner
+#define QUARN_REPLAY_hilbert quarn_replay_hilbert
 
 #ifdef __cplusplus
 extern "C" {
@@ -71,34 +92,35 @@ typedef struct sQUARN_Comp_Desc* QUARN_Comp_Desc;
 extern FILE* log_output;
 
 /* Set-up. */
-void QUARN(init_urgent)(unsigned coef_bytes, unsigned expo_bytes, const char* order, unsigned maxi, int rec);
-void QUARN(init)(int quiet, int pipe, int chinese_only, FILE* stream);
-void QUARN(reset_memory)(void);
-void QUARN(reset_expos)(unsigned n1, unsigned n2, char** names);
+void QUARN_API(init_urgent)(unsigned coef_bytes, unsigned expo_bytes, const char* order, unsigned maxi, int rec);
+void QUARN_API(init)(int quiet, int pipe, int chinese_only, FILE* stream);
+void QUARN_API(reset_memory)(void);
+void QUARN_API(reset_expos)(unsigned n1, unsigned n2, char** names);
 #if LIBMODE == 1
-void QUARN(reset_coeffs)(unsigned n, const UI32* primes);
+void QUARN_API(reset_coeffs)(unsigned n, const UI32* primes);
 #else
-void QUARN(reset_coeffs)(unsigned k);
+void QUARN_API(reset_coeffs)(unsigned k);
 #endif
 
 /* Polynomials in. */
-Dpol QUARN(creat_poly)(unsigned n);
-void QUARN(set_expos2)(Dpol p, unsigned i, const I32* e, unsigned k);
-void QUARN(set_coeff_I32)(Dpol p, unsigned i, I32 v);
-void QUARN(full_sort_poly2)(Dpol p);
+Dpol QUARN_API(creat_poly)(unsigned n);
+void QUARN_API(set_expos2)(Dpol p, unsigned i, const I32* e, unsigned k);
+void QUARN_API(set_coeff_I32)(Dpol p, unsigned i, I32 v);
+void QUARN_API(full_sort_poly2)(Dpol p);
 #if LIBMODE != 1
-void QUARN(set_coeff_raw)(Dpol_INT p, unsigned i, const I32* u, unsigned cs);
+void QUARN_API(set_coeff_raw)(Dpol_INT p, unsigned i, const I32* u, unsigned cs);
 /* A coefficient given in decimal, with a leading "-" when negative. */
-void QUARN(set_coeff_gmp_str)(Dpol_INT p, unsigned i, const char* decimal);
+void QUARN_API(set_coeff_gmp_str)(Dpol_INT p, unsigned i, const char* decimal);
 #endif
 
 /* The engine entry, and the Hilbert series. */
-unsigned QUARN(groebner)(Dpol* inputs, unsigned n, Dpol* results, int strong, unsigned elim_block, double* time, int bk,
-                         int pas, int restrict_, QUARN_Comp_Desc desc);
+unsigned QUARN_API(groebner)(Dpol* inputs, unsigned n, Dpol* results, int strong, unsigned elim_block, double* time,
+                             int bk, int pas, int restrict_, QUARN_Comp_Desc desc);
 #if LIBMODE == 1
-unsigned QUARN(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a3, int a4, double* time);
+unsigned QUARN_API(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a3, int a4, double* time);
 #else
-unsigned QUARN(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a4, int a5, double* time, int bk, int pas, int a9);
+unsigned QUARN_API(hilbert)(Dpol* inputs, unsigned n, Dpol* results, int a4, int a5, double* time, int bk, int pas,
+                            int a9);
 #endif
 
 /* The display of a result (on standard error outside a host). */
@@ -108,16 +130,39 @@ void see_Dpol_INT(Dpol_INT p);
 #endif
 
 /* The bracket of an engine call (empty in the prime-field build). */
-void QUARN(enter)(void);
-void QUARN(exit)(void);
+void QUARN_API(enter)(void);
+void QUARN_API(exit)(void);
 
 #ifdef __cplusplus
 }
 #endif
 
+/* The entry points as a record calls them: the results are also the
+   inputs of what follows. */
+static inline unsigned quarn_replay_groebner(Dpol* inputs, unsigned n, Dpol* results, int strong, unsigned elim_block,
+                                             double* time, int bk, int pas, int restrict_, QUARN_Comp_Desc desc) {
+  unsigned nb = QUARN_API(groebner)(inputs, n, results, strong, elim_block, time, bk, pas, restrict_, desc);
+  for (unsigned i = 0; i < nb; i++) inputs[i] = results[i];
+  return nb;
+}
+#if LIBMODE == 1
+static inline unsigned quarn_replay_hilbert(Dpol* inputs, unsigned n, Dpol* results, int a3, int a4, double* time) {
+  unsigned nb = QUARN_API(hilbert)(inputs, n, results, a3, a4, time);
+  for (unsigned i = 0; i < nb; i++) inputs[i] = results[i];
+  return nb;
+}
+#else
+static inline unsigned quarn_replay_hilbert(Dpol* inputs, unsigned n, Dpol* results, int a4, int a5, double* time,
+                                            int bk, int pas, int a9) {
+  unsigned nb = QUARN_API(hilbert)(inputs, n, results, a4, a5, time, bk, pas, a9);
+  for (unsigned i = 0; i < nb; i++) inputs[i] = results[i];
+  return nb;
+}
+#endif
+
 /* The record's main runs inside the bracket. */
 #if defined(__GNUC__)
-__attribute__((constructor)) static void quarn_replay_enter(void) { QUARN(enter)(); }
+__attribute__((constructor)) static void quarn_replay_enter(void) { QUARN_API(enter)(); }
 #endif
 
 #endif

@@ -110,6 +110,30 @@ TEST(Replay, TheRecordOfEachBuildComputesTheBasisAgain) {
   }
 }
 
+// The Hilbert series of a basis just computed, without a new
+// initialisation, starts from the results in the replay as in the host:
+// for katsura-3 the numerator 1 - T - 3T^2 + 3T^3 + 3T^4 - 3T^5 - T^6 + T^7
+// and the dimension 0 + 2 (Singular's hilb and dim).
+TEST(Replay, AHilbertSeriesAfterTheBasisStartsFromTheResults) {
+  tesk::Session host(QUARN_PLUGIN_INT);
+  tesk::System sys = read_system("katsura3.in");
+  std::vector<std::string> want = {"x0^7-x0^6-3*x0^5+3*x0^4+3*x0^3-3*x0^2-x0+1", "2"};
+  auto shown = [&](const std::vector<tesk::Poly>& ps) {  // as they stand: the constant is not made primitive
+    std::vector<std::string> s;
+    for (const tesk::Poly& p : ps) s.push_back(tesk::format_poly(p, sys.vars));
+    return s;
+  };
+  tesk::RunOptions opt;
+  opt.record = true;
+  opt.hilbert = true;
+  tesk::RunResult r = host.run(sys, opt);
+  ASSERT_NE(r.record, "");
+  EXPECT_EQ(shown(r.basis), want);
+  std::vector<tesk::Poly> again = replay(r.record, QUARN_PLUGIN_INT, sys.vars.size());
+  std::filesystem::remove(r.record);
+  EXPECT_EQ(shown(again), want);
+}
+
 // Coefficients sent as host integers are recorded in decimal: a negative one
 // of three limbs comes back the same.  The basis of x + c, y^2 - x is
 // x + c, y^2 + c.
