@@ -44,7 +44,8 @@ void see_local_Expos(UI32 b, const HashTable* T, UI32 c);
 
 // ---- polynomials ----
 // "f<number> = " then the polynomial.
-void see_Dpol(Dpol p);
+// Exported under its plain name: replay records call it.
+QUARN_EXPORT void see_Dpol(Dpol p);
 // Univariate polynomial in `name`: the coefficient of degree k modulo
 // prime j is A[k + j*s], for np primes; m, when given, multiplies every term.
 void display_univ(const UI32* A, UI32 d, UI32 s, UI32 np, const char* name, const UI32* m);

@@ -1,6 +1,7 @@
 // Host boundary shared by both plug-in libraries.
 #include "host_common.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -10,7 +11,6 @@
 #include "api.h"
 #include "integers_bracket.h"
 #include "messages.h"
-#include "platform/interrupt.h"
 #include "symbolic.h"
 
 namespace quarn {
@@ -72,7 +72,15 @@ void error_Tesk(const char* text) {
   TeskRaiseError1(k, "%1", ToTeskString(k, text));
 }
 
-void internal_quarn_tst() { install_interrupt_flag(&QUARN(stop_immediately), "Interrupt !\n"); }
+// One write, as a signal handler may.
+void catch_sigint(int) {
+  static const char text[] = "Interrupt !\n";
+  ssize_t r = write(STDERR_FILENO, text, sizeof text - 1);
+  (void)r;
+  QUARN(stop_immediately) = 1;
+}
+
+void internal_quarn_tst() { std::signal(SIGINT, catch_sigint); }
 
 const char* my_time() {
   static char buf[64];
@@ -141,14 +149,14 @@ I32* int32_array_arg(TeskObj args, int i, std::size_t need, const char* what) {
   return static_cast<I32*>(RTableDataBlock(Tesk_kernel, v));
 }
 
-TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count) {
+TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count, bool report_interrupt) {
   UI32 max = 0;
   UI32 first = QUARN(nb_terms_maxi)(base, count, &max);
   global_nb = (I32)count;
   TeskAssign(k, TeskArg(args, 1), ToTeskFloat(k, time));
   TeskAssign(k, TeskArg(args, 2), ToTeskInteger(k, first));
   TeskAssign(k, TeskArg(args, 3), ToTeskInteger(k, count));
-  if (QUARN(stop_immediately)) {
+  if (report_interrupt && QUARN(stop_immediately)) {
     QUARN(stop_immediately) = 0;
     return ToTeskInteger(k, -2);
   }

@@ -18,6 +18,8 @@ extern int current_debug;
 extern FILE* log_output;
 extern DpolHead* base[];  // inputs before a computation, results after it
 
+// The interrupt handler: "Interrupt !" on standard error and the stop flag
+// set; internal_quarn_tst installs it for SIGINT.
 void catch_sigint(int);
 void internal_quarn_tst();
 const char* my_time();
@@ -35,9 +37,10 @@ I32* int32_array_arg(TeskObj args, int i, std::size_t need, const char* what);
 std::size_t rtable_elements(TeskObj v);
 // The end of a compute entry: the time, the term count of the first result
 // and the number of results assigned to the names of arguments 1 to 3, the
-// results kept in the table; -2 after an interrupt (the flag is cleared),
-// else the largest term count.  Called outside the zone bracket.
-TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count);
+// results kept in the table; the largest term count, or, when the entry
+// reports interrupts and the stop flag is set, -2 (the flag is cleared).
+// Called outside the zone bracket.
+TeskObj finish_compute(TeskKernel k, TeskObj args, double time, UI32 count, bool report_interrupt);
 // Arguments 4 to 9 of the compute entries: the debug pause, the host's
 // verbosity (applied as they are read), the first batch, the block size,
 // the restriction flag and the mode name.

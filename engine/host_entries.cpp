@@ -95,7 +95,7 @@ QUARN_ENTRY TeskObj quarn_gbasis_compute(TeskKernel k, TeskObj args) {
   // add to the memory of the computation.
   zone_give_back_unused();
   QUARN(exit)();
-  return finish_compute(k, args, time, count);
+  return finish_compute(k, args, time, count, true);
 }
 
 QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
@@ -110,5 +110,6 @@ QUARN_ENTRY TeskObj quarn_hilbert_compute(TeskKernel k, TeskObj args) {
   UI32 count = compute_hilbert(inputs, n, reinterpret_cast<InputPoly*>(base), &time, a);
   zone_give_back_unused();
   QUARN(exit)();
-  return finish_compute(k, args, time, count);
+  // The Hilbert series is not interrupted: the stop flag is left as it is.
+  return finish_compute(k, args, time, count, false);
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "api.h"
 #include "integers_bracket.h"
 #include "platform/child_pipe.h"
 
@@ -195,9 +196,14 @@ FILE* QUARN(ouvrir)(const char* name, const char* mode) {
   return f;
 }
 
+// Closing the record also ends the recording until an initialisation asks
+// for it again: else the next initialisation's first call, made before it
+// reads its record flag, would open a record that nothing closes.
 void QUARN(debug)(int k) {
-  if (k != 0)
+  if (k != 0) {
     record("/* start debug */\n");
-  else
+  } else {
     record("close");
+    libmode_record = 0;
+  }
 }

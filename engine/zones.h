@@ -55,6 +55,11 @@ void QUARN(swap_zone)();
 void swap_zone3();
 void* QUARN(xmalloc_spec)(std::size_t n, int kind);
 void* QUARN(xmalloc)(std::size_t n);
+// Plain malloc.  The global operator new and delete are not defined here on
+// purpose: a plug-in lives in its host's process, and replacing them would
+// replace the host's own allocator for every object of the host.  What the
+// server library makes with new comes from the system allocator, as
+// zmalloc does.
 void* zmalloc(std::size_t n);
 // Whether accounted requests come from big blocks (which are never freed).
 bool zone_big_mode();

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
       opt.on_result = [&sys](tesk::Poly& p) { std::printf("%s\n", tesk::format_poly(p, sys.vars).c_str()); };
     tesk::RunResult r = host.run(sys, opt);
     if (opt.display) std::fputs(r.display.c_str(), stdout);
+    if (!r.record.empty()) std::fprintf(stderr, "replay record: %s\n", r.record.c_str());
     std::fprintf(stderr, "time %.3f s, %ld polynomials, %ld terms in the first, at most %ld terms%s\n", r.time,
                  r.count, r.first, r.max_terms < 0 ? 0 : r.max_terms, r.max_terms == -2 ? " (interrupted)" : "");
     return r.max_terms == -2 ? 3 : 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace tesk {
@@ -31,6 +32,31 @@ void keep_result(RunResult& res, const RunOptions& opt, Poly& p) {
 long name_value(TeskKernel k, TeskObj name) {
   TeskObj v = TeskNameValue(k, name);
   return v ? (long)TeskToFloat64(k, v) : 0;
+}
+
+// The prime-field build keeps exponents in 8-bit slots: exponents and total
+// degrees of at most 127.
+constexpr int kPrimeFieldMaxDegree = 127;
+
+// Why the prime-field plug-in refused a polynomial, when the polynomial
+// shows it ("" otherwise): every exponent counts, and the degree of the
+// terms that do not vanish modulo p.
+std::string refusal(const Poly& q, const std::vector<std::string>& vars, unsigned long p) {
+  long degree = 0;
+  for (const Term& t : q) {
+    long d = 0;
+    for (std::size_t j = 0; j < t.exps.size(); j++) {
+      if (t.exps[j] > kPrimeFieldMaxDegree)
+        return "its exponent " + std::to_string(t.exps[j]) + " of " + vars[j] + " is above " +
+               std::to_string(kPrimeFieldMaxDegree) + ", the largest exponent of the prime-field build";
+      d += t.exps[j];
+    }
+    if (mpz_class(t.coef % p) != 0 && d > degree) degree = d;
+  }
+  if (degree > kPrimeFieldMaxDegree)
+    return "its total degree " + std::to_string(degree) + " is above " + std::to_string(kPrimeFieldMaxDegree) +
+           ", the largest degree of the prime-field build";
+  return "";
 }
 
 }  // namespace
@@ -128,8 +154,20 @@ RunResult Session::compute(const RunOptions& opt) {
   return res;
 }
 
+// The host values a computation makes (arguments, arrays, names) are
+// dropped when it ends, as a host's collector drops what nothing refers to:
+// the session keeps only the results it has copied out.
 RunResult Session::run(const System& sys, const RunOptions& opt) {
-  return sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
+  std::size_t scope = TeskOpenScope(kernel_);
+  try {
+    RunResult r = sys.field ? run_prime_field(sys, opt) : run_integers(sys, opt);
+    if (opt.record) r.record = close_record();
+    TeskReleaseScope(kernel_, scope);
+    return r;
+  } catch (...) {
+    TeskReleaseScope(kernel_, scope);
+    throw;
+  }
 }
 
 RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
@@ -181,6 +219,22 @@ RunResult Session::run_integers(const System& sys, const RunOptions& opt) {
   return res;
 }
 
+// The record the plug-in holds open is found among the process's open
+// files (its name carries the time it was opened); the debug entry with
+// level 0 then closes it, which ends the program it holds.
+std::string Session::close_record() {
+  std::string path;
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code lec;
+    std::filesystem::path target = std::filesystem::read_symlink(fd.path(), lec);
+    std::string name = target.filename().string();
+    if (!lec && (name.rfind("quarn_record_", 0) == 0 || name == "quarnrecord")) path = target.string();
+  }
+  call("quarn_debug", {integer(0)});
+  return path;
+}
+
 // The results as the plug-in's own display prints them, one a line, in
 // the system's variable names.
 std::string Session::plugin_display(const std::vector<std::string>& vars) {
@@ -224,7 +278,8 @@ RunResult Session::run_prime_field(const System& sys, const RunOptions& opt) {
   int n = (int)sys.vars.size();
   long p = (long)sys.field;
   call("quarn_gbasis_init", {integer(sys.n1), integer(sys.n2), integer(0), integer(p), integer(opt.record)});
-  for (const Poly& q : sys.polys) {
+  for (std::size_t k = 0; k < sys.polys.size(); k++) {
+    const Poly& q = sys.polys[k];
     std::vector<int> E, C;
     for (const Term& t : q) {
       E.insert(E.end(), t.exps.begin(), t.exps.end());
@@ -233,7 +288,11 @@ RunResult Session::run_prime_field(const System& sys, const RunOptions& opt) {
     }
     int rc = 0;
     call_plain([&] { rc = send(n, (int)q.size(), E.data(), C.data()); });
-    if (rc < 0) throw HostError("quarn_send_poly refused a polynomial (code " + std::to_string(rc) + ")");
+    if (rc < 0) {
+      std::string why = refusal(q, sys.vars, sys.field);
+      throw HostError("quarn_send_poly refused polynomial " + std::to_string(k + 1) + " (code " + std::to_string(rc) +
+                      ")" + (why.empty() ? "" : ": " + why));
+    }
   }
   RunResult res = compute(opt);
   int nt = (int)res.first;

@@ -18,10 +18,10 @@ struct HostError : std::runtime_error {
 
 struct RunOptions {
   std::string mode = "QUARN_COMPUTE_GBASIS";
-  int batch = 8;      // first batch of primes
-  int verbose = 0;    // the host's verbosity for engine messages
-  bool record = false;
-  bool elim = false;  // restrict the basis to the second block
+  int batch = 8;         // first batch of primes
+  int verbose = 0;       // the host's verbosity for engine messages
+  bool record = false;   // a replay record of the computation, closed when it ends
+  bool elim = false;     // restrict the basis to the second block
   bool display = false;  // also have the plug-in print the results in its own display form
   int nb = 0;            // the count of the kinds that take one (normal-form targets, localising polynomials)
   bool hilbert = false;  // after the basis, its Hilbert numerator and dimension + 2 (quarn_hilbert_compute)
@@ -34,7 +34,8 @@ struct RunResult {
   std::vector<Poly> basis;
   double time = 0;
   long first = 0, count = 0, max_terms = 0;  // max_terms is -2 after an interrupt
-  std::string display;  // with RunOptions::display: the results as the plug-in prints them
+  std::string display;                       // with RunOptions::display: the results as the plug-in prints them
+  std::string record;                        // with RunOptions::record: the path of the replay record written
 };
 
 class Session {
@@ -64,6 +65,7 @@ class Session {
 
  private:
   RunResult compute(const RunOptions& opt);
+  std::string close_record();
   RunResult run_integers(const System& sys, const RunOptions& opt);
   RunResult run_prime_field(const System& sys, const RunOptions& opt);
   std::string plugin_display(const std::vector<std::string>& vars);

@@ -215,6 +215,12 @@ void TeskSetConsole(TeskKernel k, void (*write)(void*, const char*), void* ctx) 
 
 void TeskSetInfoLevel(TeskKernel k, int level) { k->info_level = level; }
 
+size_t TeskOpenScope(TeskKernel k) { return k->objs.size(); }
+
+void TeskReleaseScope(TeskKernel k, size_t mark) {
+  if (mark < k->objs.size()) k->objs.resize(mark);
+}
+
 int TeskCallExternal(TeskKernel k, TeskExternalEntry entry, TeskObj args, TeskObj* result) {
   std::jmp_buf env;
   k->traps.push_back(&env);

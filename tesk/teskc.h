@@ -9,8 +9,10 @@
  * machine without the host.
  *
  * Host values are opaque handles owned by the kernel; they live until the
- * kernel is destroyed.  A raised host error never returns: it unwinds
- * (longjmp) to the innermost TeskCallExternal of the kernel.
+ * kernel is destroyed or a scope they were made in is released (the
+ * stand-in's collector: a host session releases what it no longer refers
+ * to).  A raised host error never returns: it unwinds (longjmp) to the
+ * innermost TeskCallExternal of the kernel.
  */
 #ifndef TESK_TESKC_H
 #define TESK_TESKC_H
@@ -51,6 +53,11 @@ TESK_API void TeskFreeKernel(TeskKernel k);
 TESK_API void TeskSetConsole(TeskKernel k, void (*write)(void* ctx, const char* text), void* ctx);
 /* Level for TeskUserInfo messages: those of a level above it are dropped. */
 TESK_API void TeskSetInfoLevel(TeskKernel k, int level);
+/* A scope of values: TeskReleaseScope frees every value made since the
+   TeskOpenScope that returned the mark, protected ones too (the caller
+   refers to none of them any more).  Scopes nest. */
+TESK_API size_t TeskOpenScope(TeskKernel k);
+TESK_API void TeskReleaseScope(TeskKernel k, size_t mark);
 
 /* Calls an external entry as the host does.  Returns 0 and the entry's
    result in *result, or 1 when the entry raised a host error; the error's

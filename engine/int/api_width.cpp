@@ -73,6 +73,17 @@ QUARN_EXPORT void QUARN(set_coeff_gmp)(Dpol_INT p, unsigned i, mpz_srcptr g) {
   swap_zone3();
 }
 
+QUARN_EXPORT void QUARN(set_coeff_gmp_str)(Dpol_INT p, unsigned i, const char* decimal) {
+  mpz_t g;
+  mpz_init(g);
+  if (mpz_set_str(g, decimal, 10) != 0) {
+    mpz_clear(g);
+    QUARN(Fatal)("set_coeff_gmp_str: \"%.40s\" is not a decimal integer\n", decimal);
+  }
+  QUARN(set_coeff_gmp)(p, i, g);
+  mpz_clear(g);
+}
+
 QUARN_EXPORT void QUARN(sort_poly)(Dpol_INT p) {
   renormalize_input(p->monos, p->nb_terms);
   for (UI32 i = 0; i < p->nb_terms; i++) p->monos[i] -= 1;

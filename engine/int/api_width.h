@@ -17,6 +17,9 @@ inline InputPoly new_input_poly(UI32 n) { return new_Dpol_INT(n); }
 QUARN_EXPORT quarn::Dpol_INT QUARN(creat_poly)(unsigned n);
 QUARN_EXPORT void QUARN(set_coeff_raw)(quarn::Dpol_INT p, unsigned i, const quarn::I32* u, unsigned cs);
 QUARN_EXPORT void QUARN(set_coeff_gmp)(quarn::Dpol_INT p, unsigned i, mpz_srcptr g);
+// The same from the decimal text of the integer (a leading "-" when
+// negative), as replay records give it.
+QUARN_EXPORT void QUARN(set_coeff_gmp_str)(quarn::Dpol_INT p, unsigned i, const char* decimal);
 QUARN_EXPORT void QUARN(full_sort_poly2)(quarn::Dpol_INT p);
 QUARN_EXPORT void QUARN(sort_poly)(quarn::Dpol_INT p);
 QUARN_EXPORT int QUARN(export_poly_INT)(unsigned n, unsigned nt, quarn::I32* E, quarn::I32* start, quarn::I32* end,

@@ -76,17 +76,6 @@ INT direct_sum(const UI32* r) {
 }
 }  // namespace
 
-void QUARN(init_INT)() {
-  if (!init_ok) {
-    init_ok = true;
-    QUARN(enter_INT)();
-  }
-  if (init_done == 0 || init_done != QUARN(numberOfPrimes)()) {
-    init_Lift_INT();
-    init_done = QUARN(numberOfPrimes)();
-  }
-}
-
 void init_Lift_INT() {
   if (!QUARN(want_lift)) return;
   UI32 n = QUARN(numberOfPrimes)();
@@ -96,8 +85,6 @@ void init_Lift_INT() {
   QUARN(maxi_INT) = QUARN(compute_bound)(QUARN(product_of_primes));
   chinese_cstes = init_Chinese_cstes(valid_Primes, n);
 }
-
-void QUARN(re_init_Chineese_INT)() { init_Lift_INT(); }
 
 INT QUARN(compute_bound)(const INT& M) {
   INT h;
@@ -271,3 +258,20 @@ int size_cond(const INT& a, UI32 bound) { return limbs32(a) < bound; }
 
 }  // namespace QUARN_NS
 }  // namespace quarn
+
+using namespace quarn;
+
+void QUARN(init_INT)(void) {
+  if (!init_ok) {
+    init_ok = true;
+    QUARN(enter_INT)();
+  }
+  if (init_done == 0 || init_done != QUARN(numberOfPrimes)()) {
+    QUARN(init_Chineese_INT)();
+    init_done = QUARN(numberOfPrimes)();
+  }
+}
+
+void QUARN(init_Chineese_INT)(void) { init_Lift_INT(); }
+void QUARN(re_init_Chineese_INT)(void) { init_Lift_INT(); }
+void QUARN(recursive_init_Chinese)(void) { init_Lift_INT(); }

@@ -18,9 +18,9 @@ extern INT* chinese_cstes;
 // change it.  Takes effect at the next batch.
 extern UI32 direct_chinese_max;
 
-void QUARN(init_INT)();
+// The Chinese-remaindering state of the current batch: its primes, M, B
+// and the tree constants (nothing when lifting is off).
 void init_Lift_INT();
-void QUARN(re_init_Chineese_INT)();
 INT QUARN(compute_bound)(const INT& M);
 UI32 QUARN(compute_bound_size)(const INT& M);
 INT prime_product(UI32 start, UI32 end);
@@ -30,5 +30,13 @@ int size_cond(const INT& a, UI32 bound);
 
 }  // namespace QUARN_NS
 }  // namespace quarn
+
+// The engine API's names of init_Lift_INT; the first call of init_INT also
+// binds GMP to the zones, and init_INT rebuilds the state only when the
+// batch size changed.
+QUARN_EXPORT void QUARN(init_INT)(void);
+QUARN_EXPORT void QUARN(init_Chineese_INT)(void);
+QUARN_EXPORT void QUARN(re_init_Chineese_INT)(void);
+QUARN_EXPORT void QUARN(recursive_init_Chinese)(void);
 
 #endif

@@ -21,8 +21,9 @@ extern double local_taille_maxi;
 
 // Raises the size maxima to the size estimate of a.
 void enregistre(const INT& a);
-// Prints an integer polynomial.
-void see_Dpol_INT(Dpol_INT p);
+// Prints an integer polynomial.  Exported under its plain name: replay
+// records call it.
+QUARN_EXPORT void see_Dpol_INT(Dpol_INT p);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

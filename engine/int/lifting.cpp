@@ -461,3 +461,9 @@ int QUARN(lift_output_sgn)(FILE* stream, const UI32* residues, int first, int co
 
 }  // namespace QUARN_NS
 }  // namespace quarn
+
+using namespace quarn;
+
+int QUARN(recursive_lift_row_INT)(Dom* const* arrays, UI32 j, INT out[2], int mode) {
+  return QUARN(lift_row_INT)(arrays, j, out, mode);
+}

@@ -51,4 +51,7 @@ int primpart_upgrade_keep(INT* den_out, INT* coefs, INT* X_out, Dom* const* arra
 }  // namespace QUARN_NS
 }  // namespace quarn
 
+// lift_row_INT under the name the engine API exports it by.
+QUARN_EXPORT int QUARN(recursive_lift_row_INT)(quarn::Dom* const* arrays, quarn::UI32 j, quarn::INT out[2], int mode);
+
 #endif

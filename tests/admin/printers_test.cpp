@@ -74,6 +74,8 @@ TEST(Printers, ThreeLineBreakingRules) {
        group(" 12  ", "x    ", "   i3")},
       {"a stack column", [] { Pretty << Stack{'^', '|', '_'} << 'a'; },
        group("^ ", "|a", "_ ")},
+      {"a stack of one character", [] { Pretty << Stack('|') << 'a'; },
+       group("| ", "|a", "| ")},
       {"scalars",
        [] {
          Pretty << -3 << ' ' << 4u << ' ' << 5L << ' ' << 6UL << ' ' << TRUE << ' ' << FALSE << ' '

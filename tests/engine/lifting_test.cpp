@@ -128,6 +128,36 @@ TEST_F(Lifting, ClearingDenominators) {
   EXPECT_EQ(si(den), 6);
 }
 
+// The engine API's names of the batch state build it for the batch in use,
+// and the exported name of the row lifting lifts as lift_row_INT does.
+TEST_F(Lifting, TheApiNamesOfTheBatchStateAndOfTheRowLifting) {
+  for (void (*init)() : {QUARN(init_Chineese_INT), QUARN(recursive_init_Chinese), QUARN(re_init_Chineese_INT)}) {
+    batch({5, 7});
+    QUARN(Primes)[0] = 11;  // the batch is now 11, 7
+    init();
+    EXPECT_EQ(si(QUARN(product_of_primes)), 77);
+    for (UI32 a = 0; a < 77; a += 5) {
+      UI32 res[] = {a % 11, a % 7};
+      INT c = Chinese_INT(res, chinese_cstes, 2);
+      EXPECT_EQ(mpz_fdiv_ui(&c, 77), a);
+    }
+  }
+  std::vector<UI32> primes = {4294967291u, 4294967279u};
+  batch(primes);
+  std::vector<std::vector<Dom>> arrays(2, std::vector<Dom>(1));
+  for (int k = 0; k < 2; k++) arrays[k][0] = (Dom)inv_Dom(3, primes[k]);  // -1/3 below
+  for (int k = 0; k < 2; k++) arrays[k][0] = (Dom)(primes[k] - arrays[k][0]);
+  Dom* A[2] = {arrays[0].data(), arrays[1].data()};
+  INT f[2];
+  mpz_init_set_si(&f[0], 99);
+  mpz_init_set_si(&f[1], 99);
+  EXPECT_EQ(QUARN(recursive_lift_row_INT)(A, 0, f, 0), 1);  // any other mode: nothing done
+  EXPECT_EQ(si(f[0]), 99);
+  ASSERT_EQ(QUARN(recursive_lift_row_INT)(A, 0, f, 1), 1);
+  EXPECT_EQ(si(f[0]), -1);
+  EXPECT_EQ(si(f[1]), 3);
+}
+
 TEST_F(Lifting, UpgradeCombinesTheRestOnceATermFails) {
   // First pass: one prime; second pass: two more.  The last term is too big
   // to lift from three primes, the first would lift.

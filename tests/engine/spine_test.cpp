@@ -536,4 +536,29 @@ TEST(HostMessages, VerbosityOneBreaksLinesBeforeTheEleventhAndBeforeBrackets) {
   use_test_host();
 }
 
+// The handler installed for SIGINT writes "Interrupt !" on standard error
+// and sets the stop flag.
+TEST(HostInterrupt, TheHandlerWritesTheMessageAndSetsTheStopFlag) {
+  QUARN(stop_immediately) = 0;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int saved = dup(STDERR_FILENO);
+  dup2(fds[1], STDERR_FILENO);
+  internal_quarn_tst();
+  std::raise(SIGINT);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(fds[1]);
+  std::signal(SIGINT, SIG_DFL);
+  char text[64] = {};
+  ssize_t got = read(fds[0], text, sizeof text - 1);
+  close(fds[0]);
+  EXPECT_EQ(QUARN(stop_immediately), 1);
+  EXPECT_EQ(std::string(text, got > 0 ? got : 0), "Interrupt !\n");
+  QUARN(stop_immediately) = 0;
+  catch_sigint(SIGINT);  // called as it is
+  EXPECT_EQ(QUARN(stop_immediately), 1);
+  QUARN(stop_immediately) = 0;
+}
+
 }  // namespace

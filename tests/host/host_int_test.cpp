@@ -67,6 +67,14 @@ TEST_F(Host, EveryReferenceCaseForFirstBatchesOf1And2And8) {
 
 // Results handed over one by one as they are received are the kept basis,
 // in the same order.
+// The engine API's names of the Chinese-remaindering set-up and of the row
+// lifting are exported by the plug-in.
+TEST_F(Host, TheLiftingEntryPointsAreExportedUnderTheirNames) {
+  for (const char* name : {"Quarn_int_init_INT", "Quarn_int_init_Chineese_INT", "Quarn_int_re_init_Chineese_INT",
+                           "Quarn_int_recursive_init_Chinese", "Quarn_int_recursive_lift_row_INT"})
+    EXPECT_NE(host.symbol(name), nullptr) << name;
+}
+
 TEST_F(Host, ResultsHandedOverAsReceivedAreTheBasis) {
   tesk::System sys = read_system("katsura4.in");
   tesk::RunResult kept = host.run(sys, tesk::RunOptions{});
@@ -331,6 +339,10 @@ TEST_F(Host, DebugLevelTurnsRecordingOn) {
   EXPECT_NE(text.find("see_Dpol_INT(resultat[i]);"), std::string::npos);
   ASSERT_GE(text.size(), 13u);
   EXPECT_EQ(text.substr(text.size() - 13), "  exit(0);\n}\n");
+  // Closing the record ends the recording: the next computation, which
+  // does not ask for one, opens none (not even for its first call).
+  host.run(sys, tesk::RunOptions{});
+  EXPECT_EQ(open_record_file(), "");
 }
 
 TEST_F(Host, NopReturnsTheInputsAndUnknownModesComputeTheBasis) {
@@ -362,6 +374,24 @@ TEST_F(Host, AnInterruptGivesMinus2AndTheNextComputationIsNormal) {
   EXPECT_EQ(TeskToInteger32(host.kernel(), r), -2);
   tesk::RunResult again = host.run(sys, tesk::RunOptions{});
   EXPECT_EQ(tesk::normalised_basis(again.basis, sys.vars, 0), ref);
+}
+
+// The Hilbert entry is not interrupted: with the stop flag set it gives its
+// results (x^2, y^3: the numerator 1 - T^2 - T^3 + T^5 of four terms, and
+// the dimension 0 as the constant 2) and leaves the flag for the next
+// compute to report.
+TEST_F(Host, TheHilbertEntryIgnoresTheStopFlag) {
+  init(2, 0);
+  host.call("quarn_send_poly", {I(2), I(2), I(1), array({2, 0}), array({1, 1})});
+  host.call("quarn_send_poly", {I(2), I(2), I(1), array({0, 3}), array({1, 1})});
+  raise(SIGINT);
+  std::vector<TeskObj> args = compute_args("QUARN_COMPUTE_GBASIS");
+  TeskObj r = host.call("quarn_hilbert_compute", args);
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), 4);
+  EXPECT_EQ(TeskToFloat64(host.kernel(), TeskNameValue(host.kernel(), args[2])), 2);
+  r = host.call("quarn_gbasis_compute", compute_args("QUARN_COMPUTE_GBASIS"));
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), -2);
+  host.take_console();
 }
 
 }  // namespace

@@ -202,4 +202,51 @@ TEST_F(HostModp, StepDegree128IsAHostErrorAndInterruptsGiveMinus2) {
   EXPECT_EQ(r.count, 20);
 }
 
+// A polynomial the plug-in refuses for an exponent or a degree above 127 is
+// named with the limit; a term that vanishes modulo p does not count for the
+// degree.
+TEST_F(HostModp, RefusedPolynomialsNameTheLimit) {
+  struct Case {
+    const char* second;
+    const char* error;  // "" when accepted
+  };
+  for (const Case& c : {Case{"x^128+y",
+                             "quarn_send_poly refused polynomial 2 (code -1): its exponent 128 of x is above "
+                             "127, the largest exponent of the prime-field build"},
+                        Case{"x^64*y^64+1",
+                             "quarn_send_poly refused polynomial 2 (code -1): its total degree 128 is "
+                             "above 127, the largest degree of the prime-field build"},
+                        Case{"7*x^64*y^64+y^2", ""}}) {
+    tesk::System sys;
+    sys.vars = {"x", "y"};
+    sys.n1 = 2;
+    sys.field = 7;
+    sys.polys = {tesk::parse_poly("x-1", sys.vars, 1, 1000), tesk::parse_poly(c.second, sys.vars, 2, 1000)};
+    std::string error;
+    try {
+      host.run(sys, tesk::RunOptions{});
+    } catch (const tesk::HostError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.second;
+  }
+  host.take_console();
+}
+
+// The Hilbert entry is not interrupted: with the stop flag set it gives its
+// results (x^2, y^3: the numerator 1 - T^2 - T^3 + T^5 of four terms) and
+// leaves the flag for the next compute to report.
+TEST_F(HostModp, TheHilbertEntryIgnoresTheStopFlag) {
+  init(2, 0, 65521);
+  int e1[] = {2, 0}, e2[] = {0, 3};
+  int one[] = {1};
+  ASSERT_EQ(send(2, 1, e1, one), 1);
+  ASSERT_EQ(send(2, 1, e2, one), 1);
+  raise(SIGINT);
+  TeskObj r = host.call("quarn_hilbert_compute", {N("t"), N("first"), N("nb"), I(0), I(0), I(1), I(0), I(0),
+                                                  ToTeskString(host.kernel(), "x"), I(0), I(0)});
+  EXPECT_EQ(TeskToInteger32(host.kernel(), r), 4);
+  EXPECT_EQ(compute(), -2);
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 // The coefficient heap: zones, marks, release and sliding compaction.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "kernel_support.h"
@@ -132,6 +136,49 @@ TEST_F(Heap_Test, ZonesAscendAndKeptZonesAreEnteredAgain) {
   EXPECT_EQ(again._max_garbages, s._max_garbages);  // no new zone
   EXPECT_EQ(again._bignum_tas, s._bignum_tas);
   EXPECT_EQ(log().find(">>> Extend Memory"), std::string::npos);
+}
+
+// Zones come in increasing address order while the address space reserved
+// for them grows with them: 200 zones more in this process, across several
+// extensions of the reservation, leave it far below the 20,000 zones of
+// both tables.
+TEST_F(Heap_Test, TheReservationGrowsWithTheZonesAndKeepsThemAscending) {
+  unsigned char* previous = give_block_memory();
+  ASSERT_NE(previous, nullptr);
+  for (int i = 0; i < 200; ++i) {
+    unsigned char* z = give_block_memory();
+    ASSERT_NE(z, nullptr);
+    ASSERT_GE(addr(z), addr(previous) + TOV_ZONE_SIZE) << i;
+    z[0] = z[TOV_ZONE_SIZE - 1] = 1;  // usable from end to end
+    previous = z;
+  }
+  EXPECT_LT(coef_heap_reserved_bytes(), 1000u * TOV_ZONE_SIZE);
+}
+
+// In a fresh process under an address-space limit: the first coefficient
+// reserves address space for a few zones only, so that the rest of the
+// limit stays for the others (here one allocation of 1.5 GB, under a limit
+// of what the process has plus 2 GB).
+TEST(Heap_Fresh, TheFirstCoefficientLeavesTheAddressSpaceToOthers) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    unsigned long vm_kb = 0;
+    while (std::getline(status, line))
+      if (line.rfind("VmSize:", 0) == 0) vm_kb = std::stoul(line.substr(7));
+    rlimit lim{(vm_kb << 10) + (2ul << 30), (vm_kb << 10) + (2ul << 30)};
+    if (vm_kb == 0 || setrlimit(RLIMIT_AS, &lim) != 0) std::exit(2);
+    Tov_set_library_mode(true);
+    set_VGF(2);
+    cVGF(12345);
+    void* p = std::malloc(3ul << 29);
+    std::exit(p != nullptr ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Heap_Test, RequestsOfAZoneOrMoreBypassTheZones) {

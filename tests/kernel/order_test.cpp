@@ -296,6 +296,29 @@ TEST_F(Named_Order_Test, SmallCases) {
   EXPECT_EQ(phys_index_BigDexp(0), 5);
 }
 
+// internal_count is the highest halfword index of the ring set last,
+// 2 x words - 1, whichever member set it.
+TEST_F(Named_Order_Test, TheHighestHalfwordIndexFollowsTheRingSetLast) {
+  struct Case {
+    void (*set)(int, int, int);
+    int n, count;
+  };
+  for (const Case& c :
+       {Case{set_nb_var_BigDexp, 4, 5}, Case{set_nb_var_BigLexp, 4, 3}, Case{set_nb_var_BigDexp, 5, 5},
+        Case{set_nb_var_BigLexp, 5, 5}, Case{set_nb_var_BigLexp, 1, 1}, Case{set_nb_var_BigDexp, 0, -1}}) {
+    c.set(c.n, 0, 0);
+    EXPECT_EQ(internal_count, c.count) << c.n;
+  }
+}
+
+TEST_F(Named_Order_Test, TheFastPermutationIsNotProvided) {
+  set_nb_var_BigDexp(3);
+  auto e = dexp({1, 2, 3}), h = dexp({0, 0, 0});
+  const int perm[3] = {2, 0, 1};
+  EXPECT_EQ(fatal_of([&] { permut_fast_BigDexp(e.data(), h.data(), perm); }), "permut_fast_BigDexp not implemented\n");
+  EXPECT_EQ(fatal_of([&] { permut_fast_BigLexp(e.data(), h.data(), perm); }), "permut_fast_BigLexp not implemented\n");
+}
+
 TEST_F(Named_Order_Test, MemberDifferences) {
   set_nb_var_BigLexp(3);
   auto m = lexp({1, 2, 3});

@@ -156,6 +156,35 @@ TEST_F(Pool_Test, VariableSizeCellsAreRebuiltWhenTheWordCountChanges) {
   for (int i = 0; i < 600; ++i) ASSERT_EQ(reinterpret_cast<std::uintptr_t>(new_Stair()) % alignof(Stair), 0u);
 }
 
+size_t blocks_taken = 0;
+void* counting_malloc(size_t n) {
+  ++blocks_taken;
+  return internal_Tov_malloc(n);
+}
+
+// A process that alternates between two word counts (two numbers of
+// variables) takes up the pool of each again, with its free cells, instead
+// of new blocks at every change.
+TEST_F(Pool_Test, AlternatingWordCountsTakeUpThePoolOfEachAgain) {
+  stair_words = 2;
+  init_Objet_Stair();
+  Stair* two = alloc_Stair();
+  stair_words = 6;
+  init_Objet_Stair();
+  Stair* six = alloc_Stair();
+  Tov_malloc = counting_malloc;
+  blocks_taken = 0;
+  for (int round = 0; round < 20; ++round) {
+    stair_words = round % 2 ? 6 : 2;
+    init_Objet_Stair();
+    EXPECT_EQ(alloc_Stair(), round % 2 ? six : two) << round;
+    EXPECT_EQ(Stair_Pool::cell_size, round % 2 ? sizeof(Stair) + 24 : sizeof(Stair) + 8);
+    kill_Stair(new_Stair());
+  }
+  Tov_malloc = internal_Tov_malloc;
+  EXPECT_EQ(blocks_taken, 0u);
+}
+
 TEST_F(Pool_Test, SortPutsEqualKeysOfTheSecondRunFirst) {
   EXPECT_EQ(contents(trier_Tag(chain({7, 7}), by_key)), (std::vector<std::pair<int, int>>{{7, 1}, {7, 0}}));
   EXPECT_EQ(contents(trier_Tag(chain({3, 1, 2}), by_key)), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 0}}));

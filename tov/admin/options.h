@@ -72,8 +72,9 @@ extern char* poly_are_on_command_line;
 extern To_char want_prepare_generic;
 
 // Streams.  log_output, remember_log_output and lisp_file start on standard
-// output, the others null.
-extern FILE* log_output;
+// output, the others null.  log_output is exported by the plug-in libraries:
+// replay records hand it to the engine as its output stream.
+extern __attribute__((visibility("default"))) FILE* log_output;
 extern FILE* remember_log_output;
 extern FILE* lisp_file;
 extern FILE* file;  // the current input file

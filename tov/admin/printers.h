@@ -17,11 +17,13 @@
 enum Special_Char { SYMB_MATH = 0, SYMB_ASSIGN = 1, SYMB_VSKIP = 2, SYMB_TIMES = 3, SYMB_SMALL = 4 };
 
 // One column of the three-line printer: superscript, main and subscript
-// characters.
+// characters; Stack(c) is c on all three lines.
 struct Stack {
   char sup;
   char mid;
   char inf;
+  Stack(char c1, char c2, char c3) : sup(c1), mid(c2), inf(c3) {}
+  explicit Stack(char c) : Stack(c, c, c) {}
 };
 
 class Flush_All {};

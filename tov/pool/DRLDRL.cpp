@@ -8,7 +8,6 @@
 TOV_ORDER_GLOBALS_DEFINE(DRLDRL);
 int internal_nb_var_block1_DRLDRL = 0;
 int internal_nb_block_block1_DRLDRL = 0;
-int internal_count = -1;
 
 int DRLDRL_Layout::choose_first_block(int n, int b) {
   if (n == 0) return 0;

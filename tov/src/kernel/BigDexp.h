@@ -22,6 +22,12 @@ extern template class Monomial_Order<BigDexp_Layout>;
 
 TOV_ORDER_FUNCTIONS(BigDexp, BigDexp_Layout)
 
+// The fast permutation of a monomial into h is not provided, as for
+// polynomials.
+[[noreturn]] inline void permut_fast_BigDexp(BigDexp, BigDexp, const int*) {
+  Fatal("permut_fast_BigDexp not implemented\n");
+}
+
 // The monomial printers of the degree order, the order of the server's
 // computations, on the three-line and the library printers.
 inline Basic_Print operator<<(Basic_Print pr, int* e) {

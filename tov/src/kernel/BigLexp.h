@@ -25,3 +25,9 @@ struct BigLexp_Layout : One_Block_Layout<BigLexp_Layout> {
 extern template class Monomial_Order<BigLexp_Layout>;
 
 TOV_ORDER_FUNCTIONS(BigLexp, BigLexp_Layout)
+
+// The fast permutation of a monomial into h is not provided, as for
+// polynomials.
+[[noreturn]] inline void permut_fast_BigLexp(BigLexp, BigLexp, const int*) {
+  Fatal("permut_fast_BigLexp not implemented\n");
+}

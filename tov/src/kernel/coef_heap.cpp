@@ -20,24 +20,82 @@ unsigned count_glisser_VGF = 0;
 namespace {
 
 // ---------------------------------------------------------------------------
-// The reserved range.  Address space for both heaps' full tables is reserved
-// without access at the first need; each zone handed out is then made
-// accessible.  When the system refuses so large a reservation, smaller ones
-// are tried.
+// The reserved ranges.  Zones are cut from address space reserved without
+// access, each made accessible when it is handed out.  The reservation grows
+// with use, as a host process shares its address space (and its limit) with
+// everything else: a first range of a few zones, then, each time the range
+// is used up, as many zones again as are reserved so far, right above the
+// range (the range grows) or else in a new range above it, so that zones
+// keep coming in increasing address order.  The first range is placed
+// midway between the program break and the mappings the system places from
+// the top down, where the address space above it is free.
 
-unsigned char* range_base = nullptr;
-size_t range_zones = 0;  // zones the range holds
-size_t range_used = 0;   // zones handed out
-size_t committed = 0;    // accessible bytes from range_base
+constexpr size_t kFirstRangeZones = 16;
+constexpr size_t kMaxZones = 2 * static_cast<size_t>(TOV_ZONE_TABLE);  // both heaps' full tables
 
-bool reserve_range() {
-  for (size_t zones = 2 * static_cast<size_t>(TOV_ZONE_TABLE); zones >= 4; zones /= 2) {
-    void* p = mmap(nullptr, zones * TOV_ZONE_SIZE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p != MAP_FAILED) {
-      range_base = static_cast<unsigned char*>(p);
-      range_zones = zones;
+struct Range {
+  unsigned char* base = nullptr;
+  size_t bytes = 0;      // reserved from base
+  size_t used = 0;       // zones handed out from base
+  size_t committed = 0;  // accessible bytes from base
+};
+Range range;
+size_t zones_before = 0;  // zones of the ranges given up (all handed out)
+
+size_t page_size() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+size_t whole_pages(size_t n) { return (n + page_size() - 1) / page_size() * page_size(); }
+size_t zones_reserved() { return zones_before + range.bytes / TOV_ZONE_SIZE; }
+
+// Reserves `bytes` at `at` exactly (fixed) or near it; null when refused.
+unsigned char* reserve(void* at, size_t bytes, bool fixed) {
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+#ifdef MAP_FIXED_NOREPLACE
+  if (fixed) flags |= MAP_FIXED_NOREPLACE;
+#endif
+  void* p = mmap(at, bytes, PROT_NONE, flags, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  if (fixed && p != at) {  // taken elsewhere: not an extension
+    munmap(p, bytes);
+    return nullptr;
+  }
+  return static_cast<unsigned char*>(p);
+}
+
+void* first_range_place(size_t bytes) {
+  void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (probe == MAP_FAILED) return nullptr;
+  munmap(probe, bytes);
+  const std::uintptr_t low = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t high = reinterpret_cast<std::uintptr_t>(probe);
+  if (high <= low) return nullptr;
+  return reinterpret_cast<void*>((low + (high - low) / 2) / page_size() * page_size());
+}
+
+// Reserves room for more zones; smaller amounts when the system refuses.
+bool grow_reservation() {
+  const size_t reserved = zones_reserved();
+  if (reserved >= kMaxZones) return false;
+  for (size_t zones = std::min(std::max(kFirstRangeZones, reserved), kMaxZones - reserved); zones > 0; zones /= 2) {
+    const size_t bytes = whole_pages(zones * TOV_ZONE_SIZE);
+    if (range.base == nullptr) {
+      if (unsigned char* p = reserve(first_range_place(bytes), bytes, false)) {
+        range = Range{p, bytes, 0, 0};
+        return true;
+      }
+      continue;
+    }
+    unsigned char* end = range.base + range.bytes;
+    if (reserve(end, bytes, true) != nullptr) {
+      range.bytes += bytes;
       return true;
     }
+    unsigned char* p = reserve(end, bytes, false);
+    if (p != nullptr && p > end) {
+      zones_before += range.used;
+      range = Range{p, bytes, 0, 0};
+      return true;
+    }
+    if (p != nullptr) munmap(p, bytes);
   }
   return false;
 }
@@ -143,18 +201,18 @@ void slide(unsigned n, VGF** handles) {
 // Zones and allocation.
 
 unsigned char* give_block_memory() {
-  if (range_base == nullptr && !reserve_range()) return nullptr;
-  if (range_used == range_zones) return nullptr;
-  unsigned char* zone = range_base + range_used * TOV_ZONE_SIZE;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t need = ((range_used + 1) * TOV_ZONE_SIZE + page - 1) / page * page;
-  if (need > committed) {
-    if (mprotect(range_base + committed, need - committed, PROT_READ | PROT_WRITE) != 0) return nullptr;
-    committed = need;
+  if ((range.used + 1) * TOV_ZONE_SIZE > range.bytes && !grow_reservation()) return nullptr;
+  unsigned char* zone = range.base + range.used * TOV_ZONE_SIZE;
+  const size_t need = whole_pages((range.used + 1) * TOV_ZONE_SIZE);
+  if (need > range.committed) {
+    if (mprotect(range.base + range.committed, need - range.committed, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    range.committed = need;
   }
-  ++range_used;
+  ++range.used;
   return zone;
 }
+
+size_t coef_heap_reserved_bytes() { return zones_reserved() * TOV_ZONE_SIZE; }
 
 void init_Implement_VGF() {
   if (tov_bignum_heap.all_garbages == nullptr) tov_bignum_heap.all_garbages = new_zone_table();

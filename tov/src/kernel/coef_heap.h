@@ -2,10 +2,11 @@
 // with marks (save and restore of its cursor) and a sliding compactor that
 // copies the coefficients surviving a release down to the restored cursor.
 //
-// The zones of the heap come from one address range reserved at the first
-// need, so that a zone taken later always lies above the zones taken
-// before: the compactor relies on it.  A second heap of the same kind
-// exists for callers that want one of their own.
+// The zones of the heap come from address space reserved in proportion to
+// the zones used, each range above the ones before, so that a zone taken
+// later always lies above the zones taken before: the compactor relies on
+// it.  A second heap of the same kind exists for callers that want one of
+// their own.
 #pragma once
 
 #include <cstddef>
@@ -64,9 +65,11 @@ inline Implement_VGF alloc_Implement_VGF(size_t size) {
 
 // Allocates the two zone tables, once.
 void init_Implement_VGF();
-// One zone of TOV_ZONE_SIZE bytes from the reserved range, above every zone
-// handed out before; null when the range is used up.
+// One zone of TOV_ZONE_SIZE bytes from the reserved address space, above
+// every zone handed out before; null when no more can be reserved.
 unsigned char* give_block_memory();
+// The address space reserved for zones so far (zones used and to come).
+size_t coef_heap_reserved_bytes();
 
 // Marks.
 void save_tov_state_VGF(Garbage_State* state);

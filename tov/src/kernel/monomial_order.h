@@ -287,6 +287,10 @@ class Monomial_Order {
 // The process-wide variables of a member, and the layout accessors that the
 // template reads them through.
 
+// The highest cell index of a monomial (cells per word times words, minus
+// one) of the member whose ring was set last: one variable for every member.
+extern int internal_count;
+
 #define TOV_ORDER_GLOBALS(O)                                                                          \
   extern int internal_nb_var_##O, internal_nb_block_##O, internal_nb_dbl_block_##O, nb_variables_##O, \
       export_nb_var_##O, extra_nb_vars_##O, extra_nb_end_vars_##O;                                    \

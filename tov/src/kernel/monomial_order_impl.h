@@ -35,6 +35,7 @@ void Monomial_Order<L>::set_nb_var(int count, int first, int) {
   L::set_blocks(count, first);
   L::nb_block() = L::words_for(count, first);
   L::nb_dbl_block() = L::nb_block();
+  internal_count = per_word * L::nb_block() - 1;
   L::nb_variables() = count;
   L::export_nb_var() = count;
 }

@@ -16,11 +16,13 @@
 // TOV_POOL_* macros.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "admin/files.h"
 #include "admin/options.h"
@@ -57,6 +59,19 @@ class Object_Pool {
   static inline unsigned last_block_cells = 0;  // usable cells of the last block
 
   static constexpr unsigned per_block = T::regime == Pool_Regime::Term ? 50000u : 500u;
+
+  // The pools of the other word counts met so far, put aside with their
+  // free cells, so that a process that alternates between numbers of
+  // variables reuses its blocks instead of taking new ones at each change.
+  struct Width_Pool {
+    int words;
+    Cell* root;
+    Cell* z;
+    unsigned stat_tov;
+    size_t cell_size;
+    unsigned last_block_cells;
+  };
+  static inline std::vector<Width_Pool> other_widths;
   static constexpr size_t alignment = T::regime == Pool_Regime::Term ? 16u : alignof(Cell);
 
   static Cell*& link(Cell* c) { return T::link(c); }
@@ -186,6 +201,33 @@ class Object_Pool {
       return sizeof(Cell) + sizeof(std::int32_t) * word_count();
   }
   static size_t rounded_cell_size() { return (raw_cell_size() + alignment - 1) / alignment * alignment; }
+  // Puts the current pool aside (a pool built for no word count, -1, is
+  // dropped) and takes up the one of w words when there is one.
+  static bool switch_width(int w) {
+    if (last_objet >= 0 && root != nullptr) {
+      Width_Pool current{last_objet, root, z, stat_tov, cell_size, last_block_cells};
+      auto kept = std::find_if(other_widths.begin(), other_widths.end(),
+                               [&](const Width_Pool& p) { return p.words == last_objet; });
+      if (kept != other_widths.end())
+        *kept = current;
+      else
+        other_widths.push_back(current);
+    }
+    const bool fresh = last_objet < 0;
+    last_objet = w;
+    auto found =
+        std::find_if(other_widths.begin(), other_widths.end(), [&](const Width_Pool& p) { return p.words == w; });
+    if (found == other_widths.end()) return false;
+    const Width_Pool p = *found;
+    other_widths.erase(found);
+    if (fresh) return false;
+    root = p.root;
+    z = p.z;
+    stat_tov = p.stat_tov;
+    cell_size = p.cell_size;
+    last_block_cells = p.last_block_cells;
+    return true;
+  }
   // Links `count` cells from `start` in address order, the last link null.
   static Cell* link_cells(unsigned char* start, size_t count) {
     for (size_t i = 0; i + 1 < count; ++i)
@@ -211,7 +253,7 @@ void Object_Pool<T>::init() {
   if constexpr (T::regime != Pool_Regime::Fixed) {
     const int w = T::words();
     if (w == last_objet && root != nullptr) return;
-    last_objet = w;
+    if (switch_width(w)) return;
   }
   stat_tov = 0;
   cell_size = rounded_cell_size();

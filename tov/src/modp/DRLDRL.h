@@ -22,7 +22,6 @@
 TOV_ORDER_GLOBALS(DRLDRL);
 extern int internal_nb_var_block1_DRLDRL;    // b
 extern int internal_nb_block_block1_DRLDRL;  // w1
-extern int internal_count;                   // 4 W - 1, the highest byte index
 
 struct DRLDRL_Layout {
   TOV_ORDER_STATE(DRLDRL)
@@ -51,7 +50,6 @@ struct DRLDRL_Layout {
   static void set_blocks(int n, int b) {
     internal_nb_var_block1_DRLDRL = n == 0 ? 0 : b;
     internal_nb_block_block1_DRLDRL = n == 0 ? 0 : block1_words(b);
-    internal_count = 4 * words_for(n, b) - 1;
   }
   // The variable lists of an elimination leave out the first block, except
   // in the header of a displayed intersection or quotient.
