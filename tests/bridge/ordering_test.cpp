@@ -175,7 +175,7 @@ TEST_F(Ordering, MinimalPolynomialsOfDifferentDegreesAreRefused) {
 TEST_F(Ordering, BasesOfPositiveDimensionAreRefused) {
   vars(2);
   List G = polys({"x0^2", "x0*x1"});
-  const char* why = "not zero-dimensional";
+  const char* why = "is not a Groebner basis of a zero-dimensional ideal";
   EXPECT_NE(fatal_of([&] { compute_C_Mult_by_xi__BigDexp__VGF(G, -3, TRUE, TRUE); }).find(why), std::string::npos);
   EXPECT_NE(fatal_of([&] { degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(G); }).find(why),
             std::string::npos);
