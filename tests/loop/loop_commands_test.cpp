@@ -223,6 +223,28 @@ TEST_F(Loop_Commands, LoadNestingIsLimited) {
   EXPECT_NE(text.find("command files nest 16 deep at most"), std::string::npos) << text;
 }
 
+// A leading extra variable (-var t) keeps its place before the names a
+// peer lists, and a saved basis is written with all of them.
+TEST_F(Loop_Commands, ListedVariablesFollowTheLeadingExtras) {
+  global_List_variables = nullptr;  // no header read: the order's own names
+  add_bvariable("t");
+  *writer_ << MSG_TOV_set_nb_var;
+  word(2);
+  execute();
+  for (int round = 0; round < 2; ++round) {  // listing again replaces the names
+    *writer_ << MSG_TOV_RMT_LIST_VARIABLES;
+    writer_->out_Atome("a");
+    writer_->out_Atome("b");
+    execute();
+  }
+  execute(MSG_TOV_RMT_SEND_VARIABLES);
+  ASSERT_EQ(writer_->read_word(), 3u);
+  for (const char* name : {"t", "a", "b"}) EXPECT_EQ(writer_->parse_Atome(MSG_TOV_UNKNOWN), std::string(name));
+  replace_list(memo_last_Groebner, list_of({P("x0*x1+x2")}));
+  execute(MSG_TOV_RMT_SAVE_TXT_GBASIS, "gb.txt");
+  EXPECT_EQ(slurp(dir_ / "gb.txt"), "[t*a+b]\n");
+}
+
 TEST_F(Loop_Commands, ChangeOfOrderingOfTheLastBasis) {
   // x - y, y^2 - 1, z: the lex basis has the same three polynomials.
   *writer_ << MSG_TOV_PRETEND_GBASIS;
