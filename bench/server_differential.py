@@ -18,7 +18,8 @@ beyond its range, and over Z/65521 for the prime-field build):
   result (a basis, not a reduced one) is reduced by the server's own basis
   computation before the comparison;
 - fglm: the lex basis of a system (serveur -fglm), which must be
-  zero-dimensional; a system of positive dimension must be refused.
+  zero-dimensional; a system of positive dimension must be refused, and
+  the unit ideal gives the empty list.
 
 usage: bench/server_differential.py [--count N] [--seed S] [--modes gb,intersect,quotient,fglm] [--keep DIR]
 """
@@ -196,7 +197,13 @@ def check_gb(rng, rep):
 def ideal_pair(rng, n, points):
     if points:
         return point_ideal(rng, n), point_ideal(rng, n)
-    return general_ideal(rng, n, rng.randint(1, 3), 2), general_ideal(rng, n, rng.randint(1, 2), 2)
+    I, J = general_ideal(rng, n, rng.randint(1, 3), 2), general_ideal(rng, n, rng.randint(1, 2), 2)
+    if I and J and rng.random() < 0.5:
+        # a common factor: quotients and intersections that are not trivial
+        f = d.rand_poly(rng, n, 1, 2, False)
+        I = [d.p_mul(q, f) if rng.random() < 0.7 else q for q in I]
+        J = [d.p_mul(J[0], f)] + J[1:] if rng.random() < 0.5 else J
+    return I, J
 
 
 def check_ideal_op(rng, rep, op):
@@ -246,6 +253,10 @@ def check_fglm(rng, rep):
     code, out = server_run(cmd, text)
     if code is None:
         return rep.count("fglm positive-dim timeout")
+    if res.get("dim", ["0"])[0] == "-1":  # the unit ideal: no solution, an empty walk
+        if code == 0 and last_list(out) == []:
+            return rep.count("fglm unit ideal empty")
+        return rep.fault("fglm unit ideal", f"status {code}: {out[-400:]}", {"in.txt": text})
     if code == 3 and "is not a Groebner basis of a zero-dimensional ideal" in out:
         return rep.count("fglm positive-dim refused")
     rep.fault("fglm positive-dim", f"status {code}: {out[-400:]}", {"in.txt": text})
