@@ -80,8 +80,7 @@ TEST(Serveur, IntersectionAndQuotientOfTextFiles) {
   const auto basis = [&](const std::vector<std::string>& args) {
     const auto run = run_serveur(args, dir.path());
     EXPECT_EQ(run.status, 0) << run.out;
-    return loop_test::monic_set(loop_test::list_elements(run.out.substr(run.out.rfind('['))),
-                                loop_test::kServerPrime);
+    return loop_test::monic_set(loop_test::list_elements(run.out.substr(run.out.rfind('['))), loop_test::kServerPrime);
   };
   const auto points = loop_test::monic_set({"x*y-x-2*y+2", "x^2-y^2", "y^3-y^2-4*y+4"}, loop_test::kServerPrime);
   EXPECT_EQ(basis({"-block", "1", "-intersect", "-read", "points.txt"}), points);
@@ -116,8 +115,7 @@ TEST(Serveur, ChangeOfOrderingOfASystem) {
   // Taken as a basis, a list that is not one is refused for what it is.
   const auto pretend = run_serveur({"-pretend", "-fglm", "-read", "small.txt"}, dir.path());
   EXPECT_EQ(pretend.status, 3);
-  EXPECT_NE(pretend.out.find("is not a Groebner basis of a zero-dimensional ideal"), std::string::npos)
-      << pretend.out;
+  EXPECT_NE(pretend.out.find("is not a Groebner basis of a zero-dimensional ideal"), std::string::npos) << pretend.out;
 }
 
 // The robot display keeps the positions 7 to 20 and 38 of the reversed
