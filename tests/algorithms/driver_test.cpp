@@ -27,6 +27,24 @@ TEST_F(Driver_Test, IntersectionOfTwoPrincipalIdeals) {
   EXPECT_EQ(monic_set(r), monic_set({"x1^2", "x1*x2", "x2^2"}));
 }
 
+// Ideals that are neither monomial nor principal: the basis of (t I, (1 - t) J)
+// must be taken in an order that eliminates t.  Expected bases from Singular
+// (std(intersect(I, J)), std(quotient(I, J)) in dp).
+TEST_F(Driver_Test, IntersectionAndQuotientOfGeneralIdeals) {
+  // The two points (+-1, 1) and the two points (2, +-2).
+  List r = intersect_SUCRE__DMP__BigDexp__VGF_dd(polys({"x1^2-1", "x2-1"}), polys({"x1-2", "x2^2-4"}));
+  EXPECT_EQ(monic_set(r), monic_set({"x1*x2-x1-2*x2+2", "x1^2-x2^2", "x2^3-x2^2-4*x2+4"}));
+  // A curve and a point of it: (x2 - 1)(x1 - 1) and the point (1, 1).
+  r = intersect_SUCRE__DMP__BigDexp__VGF_dd(polys({"x1*x2-x1-x2+1"}), polys({"x1-1", "x2-1"}));
+  EXPECT_EQ(monic_set(r), monic_set({"x1*x2-x1-x2+1"}));
+  use(1, 4);
+  r = quotient_SUCRE__DMP__BigDexp__VGF_dd(polys({"x1^2*x2-x3^3", "x1*x3^2-x2^2", "x2^3-x1*x3"}),
+                                           polys({"x1*x2-x3", "x2+x3^2"}));
+  EXPECT_EQ(monic_set(r), monic_set({"x1*x3^2-x2^2", "x2^3-x1*x3", "x1^2*x2-x3^3", "x1^3+x1*x2^2-x3^3-x1*x3",
+                                     "x3^4-x2*x3^2-x1*x2+x2^2", "x2*x3^3-x1^2*x3+x1*x2*x3-x2^2*x3",
+                                     "x2^2*x3^2+x1*x2^2-x3^3-x1*x3", "x1*x2^2*x3-x1*x2"}));
+}
+
 TEST_F(Driver_Test, IntersectionRefusesTheVariableItReserves) {
   EXPECT_EQ(fatal_of([&] { intersect_SUCRE__DMP__BigDexp__VGF_dd(polys({"x1"}), polys({"x0*x2+1"})); }),
             "intersect: the second ideal already uses variable 0, which the intersection reserves for its "

@@ -94,6 +94,17 @@ TEST_F(Nbody_Test, ExactDivisionByRunsOfPowersOfX1) {
   EXPECT_NE(r, nullptr);
   fast_exquo(mult_DMP__BigDexp__VGF(g, Pp), Dp, cVGF(3), TRUE);
   EXPECT_EQ(exquo_except, 0);
+  // A divisor that does not lead with a power of x1 (a constant is x1^0)
+  // would never end the division: refused, tolerant or not, also from the
+  // n-body equations.
+  const std::string refused = "fast_exquo: the divisor must lead with a power of the second variable\n";
+  for (const Boolean tolerant : {FALSE, TRUE})
+    EXPECT_EQ(fatal_of([&] { fast_exquo(P("x0^2+x1"), P("-x0-1"), cVGF(1), tolerant); }), refused);
+  EXPECT_EQ(fatal_of([&] { fast_exquo(P("x0^2+x1"), static_cast<Poly>(nullptr), cVGF(1), FALSE); }), refused);
+  use(1, 1);  // no second variable at all
+  EXPECT_EQ(fatal_of([&] { fast_exquo(P("x0^2"), P("x0"), cVGF(1), FALSE); }), refused);
+  use(1, 6);
+  EXPECT_EQ(fatal_of([&] { traitement_nbody(P("x0^5+x1*x0^2+x2"), P("x0+1"), polys({"1", "x1"})); }), refused);
 }
 
 // multZ(Q, f, L) is Q * (sum of L_k x0^(m-k)) modulo f: the difference

@@ -46,10 +46,12 @@ TEST_F(Sugar_Test, ProgressTextAndBasisOfASmallSystem) {
 }
 
 // Every case over the rationals in tests/data, modulo two of the server's
-// primes, against the reduced basis computed by another system.
+// primes, against the reduced basis computed by another system.  The
+// dense3 cases are small random dense systems, whose pairs reach the
+// criteria in ways the classic systems do not.
 TEST_F(Sugar_Test, ReferenceCasesModuloTheServerPrimes) {
-  for (const char* name :
-       {"katsura3", "cyclic4", "katsura4", "katsura5", "cyclic5", "eco5", "noon3", "rand3_big", "unit", "katsura6"}) {
+  for (const char* name : {"katsura3", "cyclic4", "katsura4", "katsura5", "cyclic5", "eco5", "noon3", "rand3_big",
+                           "unit", "katsura6", "dense3_a", "dense3_b", "dense3_c", "dense3_d"}) {
     const Reference_Case c = read_case(name);
     ASSERT_EQ(c.field, 0) << name;
     ASSERT_EQ(c.block2, 0) << name;

@@ -117,6 +117,23 @@ TEST_F(Ordering, VariablesThatAreLeadingMonomialsKeepTheirPolynomials) {
   EXPECT_EQ(texts(degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(H)), lex_texts({"x0-1", "x1-2"}));
 }
 
+// The classical walk shows each product it reduces, t followed by "/",
+// unless the output goes to another program.
+TEST_F(Ordering, ClassicalWalkShowsItsProducts) {
+  vars(2, 1);
+  want_pipe = FALSE;
+  log();
+  List G = polys({"x0-x1", "x1^2-1"});
+  degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(G);
+  const std::string shown = log();
+  EXPECT_NE(shown.find("x1/x1^2/x0/"), std::string::npos) << shown;
+  want_pipe = TRUE;
+  degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(G);
+  want_pipe = FALSE;
+  const std::string piped = log();
+  EXPECT_EQ(piped.find('/'), std::string::npos) << piped;
+}
+
 // x0 - c with c divisible by the first prime only: the term is kept, with
 // residue 0 for that prime.
 TEST_F(Ordering, ACoefficientVanishingModuloOnePrimeKeepsItsTerm) {
@@ -175,7 +192,7 @@ TEST_F(Ordering, MinimalPolynomialsOfDifferentDegreesAreRefused) {
 TEST_F(Ordering, BasesOfPositiveDimensionAreRefused) {
   vars(2);
   List G = polys({"x0^2", "x0*x1"});
-  const char* why = "not zero-dimensional";
+  const char* why = "is not a Groebner basis of a zero-dimensional ideal";
   EXPECT_NE(fatal_of([&] { compute_C_Mult_by_xi__BigDexp__VGF(G, -3, TRUE, TRUE); }).find(why), std::string::npos);
   EXPECT_NE(fatal_of([&] { degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(G); }).find(why),
             std::string::npos);

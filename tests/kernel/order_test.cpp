@@ -10,6 +10,7 @@
 
 #include "admin/files.h"
 #include "kernel_support.h"
+#include "src/kernel/BigDDexp.h"
 #include "src/kernel/BigDexp.h"
 #include "src/kernel/BigLexp.h"
 
@@ -443,6 +444,74 @@ TEST_F(Named_Order_Test, VariableLines) {
   want_elim = FALSE;
   want_block = -1;
   EXPECT_EQ(log(), "z#vars [z]\n\n#vars [x,z]\n\n");
+}
+
+// ---------------------------------------------------------------------------
+// The two-block degree order against the rule it stands for: the first
+// block's parts in degree reverse lexicographic order, then the second
+// block's, on random exponent vectors for every split.
+
+class Two_Block_Order_Test : public Kernel_Test {};
+
+TEST_F(Two_Block_Order_Test, ComparisonsDivisibilityAndLcmMatchTheBlockRule) {
+  using M = BigDDexp_Order;
+  M::init();
+  std::mt19937 rng(7);
+  const auto drl = [](const Exps& a, const Exps& b, int lo, int hi) {
+    unsigned da = 0, db = 0;
+    for (int j = lo; j < hi; ++j) da += a[j], db += b[j];
+    if (da != db) return da > db ? 1 : -1;
+    for (int j = hi - 1; j >= lo; --j)
+      if (a[j] != b[j]) return a[j] < b[j] ? 1 : -1;
+    return 0;
+  };
+  for (int n = 1; n <= 7; ++n) {
+    for (int b = 1; b <= n; ++b) {
+      M::set_nb_var(n, b, 0);
+      ASSERT_EQ(M::first_block(), b);
+      const auto pack = [&](const Exps& x) {
+        std::vector<Order_Word> e(TOV_MONOMIAL_WORDS, 0);
+        for (int j = 0; j < n; ++j) M::ranger(e.data(), x[j], j);
+        return e;
+      };
+      for (int round = 0; round < 2000; ++round) {
+        const unsigned top = round % 4 == 0 ? 9000u / static_cast<unsigned>(n) : 2u;
+        Exps x(n), y(n), z(n), xz(n), lcm(n);
+        for (int j = 0; j < n; ++j) {
+          x[j] = rng() % (top + 1), y[j] = rng() % (top + 1), z[j] = rng() % (top + 1);
+          xz[j] = x[j] + z[j], lcm[j] = std::max(x[j], y[j]);
+        }
+        const auto X = pack(x), Y = pack(y), Z = pack(z);
+        for (int j = 0; j < n; ++j) ASSERT_EQ(M::extraire(X.data(), j), x[j]);
+        const int expected = drl(x, y, 0, b) != 0 ? drl(x, y, 0, b) : drl(x, y, b, n);
+        ASSERT_EQ(M::greater(X.data(), Y.data()), expected) << n << " " << b;
+        const int product = drl(y, xz, 0, b) != 0 ? drl(y, xz, 0, b) : drl(y, xz, b, n);
+        ASSERT_EQ(M::greater(Y.data(), X.data(), Z.data()), product);
+        std::vector<Order_Word> R(TOV_MONOMIAL_WORDS, 0);
+        M::add(X.data(), Z.data(), R.data());
+        ASSERT_TRUE(M::eq(R.data(), pack(xz).data()));
+        ASSERT_TRUE(M::is_sub(R.data(), Z.data()));
+        bool divides = true;
+        for (int j = 0; j < n; ++j) divides = divides && y[j] <= x[j];
+        ASSERT_EQ(M::is_sub(X.data(), Y.data()), divides);
+        M::zsup(X.data(), Y.data(), R.data());
+        ASSERT_TRUE(M::eq(R.data(), pack(lcm).data()));
+        ASSERT_EQ(M::totalDegree(X.data()), degree(x));
+        bool free_of_first = true;
+        for (int j = 0; j < b; ++j) free_of_first = free_of_first && x[j] == 0;
+        ASSERT_EQ(M::is_eliminated(X.data()), free_of_first);
+      }
+    }
+  }
+  // A first block outside 1 .. n is refused; a product beyond the cells too.
+  EXPECT_EQ(fatal_of([] { M::set_nb_var(3, 0, 0); }),
+            "An elimination order needs a first block of 1 .. 3 variables, not 0\n");
+  EXPECT_NE(fatal_of([] { M::set_nb_var(3, 4, 0); }), "");
+  M::set_nb_var(3, 1, 0);
+  std::vector<Order_Word> a(TOV_MONOMIAL_WORDS, 0), r(TOV_MONOMIAL_WORDS, 0);
+  M::ranger(a.data(), 20000, 1);
+  EXPECT_EQ(fatal_of([&] { M::add(a.data(), a.data(), r.data()); }),
+            "Degree 40000 of block 2 is too large (at most 32767)\n");
 }
 
 }  // namespace

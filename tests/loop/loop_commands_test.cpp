@@ -207,6 +207,24 @@ TEST_F(Loop_Commands, FileNamesStayUnderTheFileDirectory) {
   EXPECT_EQ(dim_of_basis, 2);
 }
 
+// A list taken as a basis without a check comes back as the polynomials
+// given, monic and sorted, even when it is not a basis: x^2 - y, x y - 1
+// lack y^2 - x.
+TEST_F(Loop_Commands, LastListTakenAsABasisIsKeptAsGiven) {
+  source("[x*y-1, x^2-y]");
+  execute(MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE);
+  execute(MSG_TOV_RMT_PRETEND_GBASIS_LAST);
+  const auto texts = [](List l) {
+    std::vector<std::string> v;
+    for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
+    return v;
+  };
+  List given = list_of({P("x0^2-x1"), P("x0*x1-1")});
+  EXPECT_EQ(texts(memo_last_Groebner), texts(given));
+  EXPECT_EQ(texts(last_lpol), texts(given));
+  kill_all_List_DMP__BigDexp__VGF(given);
+}
+
 TEST_F(Loop_Commands, LoadNestingIsLimited) {
   // A command file that loads itself, then quits.
   {
@@ -221,6 +239,28 @@ TEST_F(Loop_Commands, LoadNestingIsLimited) {
   execute(MSG_TOV_RMT_LOAD, "self.bin");
   const std::string text = log.text();
   EXPECT_NE(text.find("command files nest 16 deep at most"), std::string::npos) << text;
+}
+
+// A leading extra variable (-var t) keeps its place before the names a
+// peer lists, and a saved basis is written with all of them.
+TEST_F(Loop_Commands, ListedVariablesFollowTheLeadingExtras) {
+  global_List_variables = nullptr;  // no header read: the order's own names
+  add_bvariable("t");
+  *writer_ << MSG_TOV_set_nb_var;
+  word(2);
+  execute();
+  for (int round = 0; round < 2; ++round) {  // listing again replaces the names
+    *writer_ << MSG_TOV_RMT_LIST_VARIABLES;
+    writer_->out_Atome("a");
+    writer_->out_Atome("b");
+    execute();
+  }
+  execute(MSG_TOV_RMT_SEND_VARIABLES);
+  ASSERT_EQ(writer_->read_word(), 3u);
+  for (const char* name : {"t", "a", "b"}) EXPECT_EQ(writer_->parse_Atome(MSG_TOV_UNKNOWN), std::string(name));
+  replace_list(memo_last_Groebner, list_of({P("x0*x1+x2")}));
+  execute(MSG_TOV_RMT_SAVE_TXT_GBASIS, "gb.txt");
+  EXPECT_EQ(slurp(dir_ / "gb.txt"), "[t*a+b]\n");
 }
 
 TEST_F(Loop_Commands, ChangeOfOrderingOfTheLastBasis) {

@@ -111,6 +111,55 @@ TEST(Serveur, ABasisIsPrintedWhenItsHilbertSeriesDoesNotFit) {
   EXPECT_NE(run.out.find(",v34+", out), std::string::npos) << run.out;
 }
 
+// Intersection and quotient from a text file whose first variable is the
+// elimination variable: the four points of two point ideals (with or
+// without the block option), and a quotient that holds x*z^2-y^2.  Bases
+// from Singular.
+TEST(Serveur, IntersectionAndQuotientOfTextFiles) {
+  Temp_Dir dir;
+  write_file(dir / "points.txt", "#vars [t,x,y]\n#list\n[x^2-1, y-1]\n[x-2, y^2-4]\n");
+  write_file(dir / "quotient.txt", "#vars [t,x,y,z]\n#list\n[x^2*y-z^3, x*z^2-y^2, y^3-x*z]\n[x*y-z, y+z^2]\n");
+  const auto basis = [&](const std::vector<std::string>& args) {
+    const auto run = run_serveur(args, dir.path());
+    EXPECT_EQ(run.status, 0) << run.out;
+    return loop_test::monic_set(loop_test::list_elements(run.out.substr(run.out.rfind('['))), loop_test::kServerPrime);
+  };
+  const auto points = loop_test::monic_set({"x*y-x-2*y+2", "x^2-y^2", "y^3-y^2-4*y+4"}, loop_test::kServerPrime);
+  EXPECT_EQ(basis({"-block", "1", "-intersect", "-read", "points.txt"}), points);
+  EXPECT_EQ(basis({"-intersect", "-read", "points.txt"}), points);
+  EXPECT_EQ(basis({"-block", "1", "-quotient", "-read", "quotient.txt"}),
+            loop_test::monic_set({"x*z^2-y^2", "y^3-x*z", "x^2*y-z^3", "x^3+x*y^2-z^3-x*z", "z^4-y*z^2-x*y+y^2",
+                                  "y*z^3-x^2*z+x*y*z-y^2*z", "y^2*z^2+x*y^2-z^3-x*z", "x*y^2*z-x*y"},
+                                 loop_test::kServerPrime));
+}
+
+// The change of ordering of a list that is not a basis yet: the degree
+// basis is computed first.  Lex bases from Singular (the small system) and
+// from tests/data (Katsura-5).
+TEST(Serveur, ChangeOfOrderingOfASystem) {
+  Temp_Dir dir;
+  write_file(dir / "small.txt", "#vars [x,y]\n#list\n[3*x^2-y, 2*x*y-5]\n");
+  const auto lex_of = [&](const std::vector<std::string>& args) {
+    const auto run = run_serveur(args, dir.path());
+    EXPECT_EQ(run.status, 0) << run.out;
+    const size_t open = run.out.rfind('[');
+    return loop_test::monic_set(loop_test::list_elements(run.out.substr(open == std::string::npos ? 0 : open)),
+                                loop_test::kServerPrime);
+  };
+  EXPECT_EQ(lex_of({"-quiet", "-fglm", "-read", "small.txt"}),
+            loop_test::monic_set({"4*y^3-75", "15*x-2*y^2"}, loop_test::kServerPrime));
+  write_file(dir / "k5.txt", loop_test::reference("katsura5").text_input);
+  std::vector<std::string> lex;
+  std::ifstream in(std::string(QUARN_TEST_DATA) + "/katsura5.lex");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lex.push_back(line);
+  EXPECT_EQ(lex_of({"-quiet", "-fglm", "-read", "k5.txt"}), loop_test::monic_set(lex, loop_test::kServerPrime));
+  // Taken as a basis, a list that is not one is refused for what it is.
+  const auto pretend = run_serveur({"-pretend", "-fglm", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(pretend.status, 3);
+  EXPECT_NE(pretend.out.find("is not a Groebner basis of a zero-dimensional ideal"), std::string::npos) << pretend.out;
+}
+
 // The robot display keeps the positions 7 to 20 and 38 of the reversed
 // list that exist: none of a list of three.
 TEST(Serveur, RobotDisplayOfAShortList) {

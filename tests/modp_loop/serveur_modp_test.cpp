@@ -39,6 +39,17 @@ TEST(Serveur_Modp, GroebnerOfTwoBlockHeaderAndPrime) {
   EXPECT_NE(r.out.find("for computing a GB for a DRLDRL ordering(Buchberger)"), std::string::npos) << r.out;
 }
 
+// The intersection variable comes first, alone in the first block: the
+// four points of two point ideals modulo 7 (basis from Singular).
+TEST(Serveur_Modp, IntersectionOfPointIdeals) {
+  Temp_Dir dir;
+  write_file(dir / "points.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^2-1, y-1]\n[x-2, y^2-4]\n");
+  const auto r = run_serveur({"-intersect", "-read", "points.txt"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(loop_test::monic_set(loop_test::list_elements(r.out.substr(r.out.rfind('['))), 7),
+            loop_test::monic_set({"x*y-x-2*y+2", "x^2-y^2", "y^3-y^2-4*y+4"}, 7));
+}
+
 // Coefficients in the header are read and dropped; this program has no
 // integer prime vector to convert them with (they once crashed it).
 TEST(Serveur_Modp, CoefficientsInTheHeaderAreDropped) {

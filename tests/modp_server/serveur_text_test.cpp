@@ -255,6 +255,10 @@ TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("version 4.0.1599\n Computing with DRLDRL and GFC coefficients\n"), std::string::npos)
       << help.out;
+  // This build has no change of ordering: its help does not offer one.
+  EXPECT_EQ(help.out.find("-fglm"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("to a lexicographic basis (FGLM)"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("-lextri"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "admin/options.h"
+#include "admin/printers.h"
 #include "admin/report.h"
 #include "src/algorithms/normal_forms.h"
 #include "src/algorithms/ordering.h"
@@ -137,6 +138,11 @@ int walk_block(Walk& W, List_Bloc cell, int i, bool first) {
     W.fin_base->_first->_proj = nullptr;
   }
   append_block(W, nb);
+  if (!want_pipe) {
+    fortran_BigDexp(Fortran, Degree_DMP__BigDexp__VGF(t));
+    Fortran << "/";
+    Fortran.flush();
+  }
   if (want_pipe2) Stderr("[%u]", totalDegree_BigDexp(Degree_DMP__BigDexp__VGF(t)));
   if (count < len) add_dependency(W, Degree_DMP__BigDexp__VGF(t), count);
   return count;

@@ -160,8 +160,15 @@ auto Nbody<A>::fast_exquo1(Poly p, Poly f, Poly& q, int& ok) -> Poly {
   return X::add_dd(others, X::mul_dd(run, X::copy_poly(f->_rest)));
 }
 
+// Each step lowers the highest exponent of x_1 in p only when f leads with
+// a power of x_1 (a constant is x_1^0): the terms of f's tail then have a
+// smaller exponent of x_1.  Any other divisor would never end the division.
 template <class A>
 auto Nbody<A>::fast_exquo(Poly p, Poly f, const C& c, Boolean tolerant) -> Poly {
+  if (f == nullptr || Ord::n() < 2 || Ord::totalDegree(X::deg(f)) != exponent(f, 1)) {
+    X::kill_all(p);
+    Fatal("fast_exquo: the divisor must lead with a power of the second variable\n");
+  }
   if (tolerant) exquo_except = 0;
   Poly q = nullptr;
   while (p != nullptr) {

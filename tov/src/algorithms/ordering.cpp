@@ -88,7 +88,10 @@ int dimension0_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(List_DMP__BigDexp_
 DMP__BigDexp__VGF staircase_sorted(List_DMP__BigDexp__VGF G, int (*order)(DMP__BigDexp__VGF, DMP__BigDexp__VGF),
                                    const char* who) {
   if (!dimension0_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(G))
-    Fatal("%s: the basis is not zero-dimensional (its staircase is infinite)\n", who);
+    Fatal(
+        "%s: the list is not a Groebner basis of a zero-dimensional ideal (the staircase of its leading monomials "
+        "is infinite)\n",
+        who);
   ordering::old_base = G;
   return DMP__BigDexp__VGF_Ops::Pool::sort(enumerate_staircase(G), order);
 }

@@ -5,8 +5,9 @@
 // module run once per prime, the classical FGLM over the block walk of the
 // staircase, and the text exports of the multiplication matrix.
 //
-// Every function here refuses a basis that is not zero-dimensional (its
-// staircase would be infinite) with a fatal error before walking it.
+// Every function here refuses a list whose leading monomials leave an
+// infinite staircase (not a Groebner basis of a zero-dimensional ideal)
+// with a fatal error before walking it.
 #pragma once
 
 #include <cstdint>

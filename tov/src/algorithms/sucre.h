@@ -14,6 +14,15 @@
 
 class BUS;
 
+// The instance in whose order the ideal operations of instance A eliminate
+// their leading variables: A itself, whose order must then have those
+// variables as its first block, unless an instance names another one whose
+// order does (the one-block degree order names the two-block one).
+template <class A>
+struct Elimination_Of {
+  using type = A;
+};
+
 template <class A>
 class Sucre {
  public:
@@ -53,4 +62,7 @@ class Sucre {
   static List drop_zeros(List l);
   static List with_derivatives(List r);
   static void check_free_of_t(List l, const char* which);
+  // The reduced basis of L in an order that eliminates its first b
+  // variables, restricted to the polynomials free of them (L consumed).
+  static List eliminating_basis(List L, int b, BUS* bus);
 };

@@ -1,7 +1,8 @@
 // Intersection and quotient of ideals through an elimination variable:
 // I and J meet in the part free of t of (t * I, (1 - t) * J), variable 0
-// serving as t; the caller sets the elimination filter of the sugar
-// algorithm (want_elim, want_block) so that the basis keeps that part.
+// serving as t.  The basis is taken in an order that eliminates the first
+// want_block variables (at least t), and keeps its polynomials free of them
+// (src/algorithms/sucre_eliminate_impl.h).
 #pragma once
 
 #include "admin/options.h"
@@ -30,7 +31,7 @@ auto Sucre<A>::intersect_dd(List I, List J, BUS* bus) -> List {
   }
   List L = Lists::Pool::append(I, J);
   if (want_quotient_display) return L;
-  return Groebner_d(L, 0, 0, bus);
+  return eliminating_basis(L, want_block > 0 ? want_block : 1, bus);
 }
 
 template <class A>

@@ -2,4 +2,5 @@
 #pragma once
 
 #include "src/algorithms/sucre_driver_impl.h"
+#include "src/algorithms/sucre_eliminate_impl.h"
 #include "src/algorithms/sucre_ideals_impl.h"

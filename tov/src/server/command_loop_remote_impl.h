@@ -163,13 +163,13 @@ void cmd_rmt_hilbert(BUS& bus) {
 }
 
 // The names of block 0 from the peer, after the leading extras and before
-// the trailing ones, which keep their names.  The names start again at the
-// first place of the block.
+// the trailing ones, which keep their names.  The leading extras keep their
+// places; the listed names start again right after them.
 template <class T>
 void cmd_rmt_list_variables(BUS& bus) {
   const int first = T::lead_extras();
   const int end = T::Ops::Ord::n() - T::end_extras();
-  current_id_vars[0] = 0;
+  current_id_vars[0] = static_cast<unsigned>(first);
   for (int j = first; j < end; ++j) add_variable(read_symbol(bus).c_str(), 0);
   for (int j = 0; j < T::end_extras(); ++j)
     if (memo_lvar[j] != nullptr) add_variable(memo_lvar[j], 0);

@@ -22,7 +22,7 @@
 namespace {
 
 Server_Build current_build{1600u, " Computing with BigDexp and VGF coefficients",
-                           [](UI32 p) { DEFAULT_MODULE_VGF = p; }, [](unsigned n) { set_VGF(n); }};
+                           [](UI32 p) { DEFAULT_MODULE_VGF = p; }, [](unsigned n) { set_VGF(n); }, general_help_text};
 
 }  // namespace
 
@@ -61,14 +61,20 @@ void set_log(FILE* f) {
   follow_log_stream();
 }
 
-void help_in_pager(const char* title_note, const char* text) {
+// The title (when a note is given) and the sections of a help text, the
+// list of sections ending with null.
+void help_in_pager(const char* title_note, const char* const* sections) {
   FILE* pager = more_pipe();
   if (title_note != nullptr) {
     Warning("Help file not correctly installed\n");
     std::fprintf(pager, "%s version 4.0.%u\n%s\n", name_of_appli, current_build.number, title_note);
   }
-  std::fputs(text, pager);
+  for (; *sections != nullptr; ++sections) std::fputs(*sections, pager);
   close_pipe();
+}
+void help_in_pager(const char* title_note, const char* text) {
+  const char* const sections[] = {text, nullptr};
+  help_in_pager(title_note, sections);
 }
 
 void vect(char** a) {
@@ -119,7 +125,7 @@ struct Option {
 
 const Option OPTIONS[] = {
     // Help and information.
-    {"-help", 0, [](char**) { help_in_pager(current_build.coefficients, general_help_text); }},
+    {"-help", 0, [](char**) { help_in_pager(current_build.coefficients, current_build.help); }},
     {"-help-protocol", 0, [](char**) { help_in_pager(nullptr, protocol_help_text); }},
     {"-help-output", 0, [](char**) { help_in_pager(nullptr, output_help_text); }},
     {"-version", 0, [](char**) {

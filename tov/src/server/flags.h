@@ -11,6 +11,7 @@ struct Server_Build {
   const char* coefficients;
   void (*set_prime)(UI32 p);
   void (*set_vect)(unsigned n);
+  const char* const* help;  // the sections of the general help, ending with null
 };
 // The integer build's description until a program installs its own,
 // before it reads its options.

@@ -1,6 +1,9 @@
 #include "src/server/help_texts.h"
 
-const char* const general_help_text = R"(
+namespace {
+
+// The sections of the general help, each build's own and those both share.
+constexpr const char* int_algorithms = R"(
 Algorithms
   By default the server computes a Groebner basis with Buchberger's
   algorithm and the sugar strategy, for the degree reverse lexicographic
@@ -11,7 +14,24 @@ Usage
   serveur [options] -read FILE      reads FILE in the text input format
                                      ("-" reads standard input)
   serveur -help-protocol             describes the text input format
+)";
 
+constexpr const char* modp_algorithms = R"(
+Algorithms
+  By default the server computes a Groebner basis with Buchberger's
+  algorithm and the sugar strategy, modulo one prime below 65535, for the
+  two-block degree order: degree reverse lexicographic on the first block
+  of variables, then on the second (a second "#vars" line of the header
+  names the second block).  It decomposes a zero-dimensional system into
+  triangular sets; it has no change of ordering to a lexicographic basis.
+
+Usage
+  serveur_modp [options] -read FILE  reads FILE in the text input format
+                                     ("-" reads standard input)
+  serveur_modp -help-protocol        describes the text input format
+)";
+
+constexpr const char* shared_output = R"(
 Help
   -help  -help-protocol  -help-output  -version
 
@@ -25,7 +45,9 @@ Output control
   -fortran     linear output (the default)
   -last        only the last polynomial of the result
   -tovpath DIR the home directory of the server
+)";
 
+constexpr const char* int_selection = R"(
 Algorithm selection
   -fglm, -change   change of ordering to lex after the basis
   -lextri          lextriangular decomposition
@@ -35,20 +57,51 @@ Algorithm selection
   -no-hilbert      no Hilbert series
   -sol, -nosol     count the solutions, or not
   -prime P         the prime of the example systems
+)";
 
+constexpr const char* modp_selection = R"(
+Algorithm selection
+  -lextri          lextriangular decomposition
+  -split           two-step decomposition, each component to its own file
+  -noreduc         no complete reduction of the basis
+  -nocheck         no check of the basis
+  -pretend         take the input as a basis
+  -no-hilbert      no Hilbert series
+  -sol, -nosol     count the solutions, or not
+  -prime P         the prime, unless the file names one (default 65521)
+)";
+
+constexpr const char* shared_expert = R"(
 Expert options
   -fake  -dGrob D  -dGrob_min N  -header WORD  -trace  -notrace
 
 Format conversion
   -vardo       the input in the Vardo form
   -kronecker   the input as a Kronecker script
+)";
 
+constexpr const char* int_examples = R"(
 Examples
   serveur -read cyclic5.txt
   serveur -pipe -read cyclic5.txt > cyclic5.gb
   serveur -quiet -fglm -read katsura4.txt
   cat system.txt | serveur -read -
 )";
+
+constexpr const char* modp_examples = R"(
+Examples
+  serveur_modp -read lextri_split.txt
+  serveur_modp -pipe -read system.txt > system.gb
+  TOVBLOCK=3 serveur_modp 3
+  cat system.txt | serveur_modp -read -
+)";
+
+}  // namespace
+
+const char* const general_help_text[] = {int_algorithms, shared_output, int_selection,
+                                         shared_expert,  int_examples,  nullptr};
+const char* const modp_general_help_text[] = {modp_algorithms, shared_output, modp_selection,
+                                              shared_expert,   modp_examples, nullptr};
 
 const char* const protocol_help_text = R"(
 The text input format

@@ -1,6 +1,8 @@
 // The texts the help options write through the pager.
 #pragma once
 
-extern const char* const general_help_text;
+// The general help of each build, in sections (the list ends with null).
+extern const char* const general_help_text[];       // the integer build
+extern const char* const modp_general_help_text[];  // the prime-field build
 extern const char* const protocol_help_text;
 extern const char* const output_help_text;

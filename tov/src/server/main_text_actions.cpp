@@ -32,7 +32,10 @@ void print_lex(List_DMP__BigLexp__VGF lex) {
 
 namespace {
 
+// The change of ordering starts from the degree basis: a list read from a
+// file is only taken as one with -pretend.
 void action_change(List l, String_or_File& sof) {
+  if (!want_pretend_gbasis) l = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0);
   if (want_pipe) result_header(RESULT_LEX);
   if (want_fglm_matrix) {
     generate_Mult_by_xn__BigDexp__VGF(l);

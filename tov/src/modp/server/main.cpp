@@ -18,6 +18,7 @@
 #include "src/modp/server/writers.h"
 #include "src/server/example_system.h"
 #include "src/server/flags.h"
+#include "src/server/help_texts.h"
 #include "src/server/loop_io.h"
 #include "src/server/loop_paths.h"
 #include "src/server/main_text_impl.h"
@@ -31,8 +32,8 @@ using List = List_DMP__DRLDRL__GFC;
 
 const char* program_name = "serveur_modp";
 
-const Server_Build build{1599u, " Computing with DRLDRL and GFC coefficients",
-                         [](UI32 p) { DEFAULT_MODULE_GFC = p; }, [](unsigned n) { set_GFC(n); }};
+const Server_Build build{1599u, " Computing with DRLDRL and GFC coefficients", [](UI32 p) { DEFAULT_MODULE_GFC = p; },
+                         [](unsigned n) { set_GFC(n); }, modp_general_help_text};
 
 // "#read" in the data: the command loop on its channel up to the end
 // command, then the last basis, which the reader's caller consumes.
