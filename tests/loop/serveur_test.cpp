@@ -172,8 +172,8 @@ TEST(Serveur, RobotDisplayOfAShortList) {
 
 // The keyword "save" writes the list to the file "output", which must
 // not exist yet: a file or a link already there is left as it was, and the
-// run fails.  The file replays with "-read @output": the channel names no
-// variables, which print as a, b.
+// run fails.  The file replays with "-read @output", under the names it
+// was read with.
 TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
   Temp_Dir dir;
   write_file(dir / "save.txt", "#vars [x,y]\n#save\n[x^2-1, x*y-y]\n");
@@ -184,7 +184,7 @@ TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
   const auto replay = run_serveur({"-quiet", "-read", "@output"}, dir.path());
   ASSERT_EQ(replay.status, 0) << replay.out;
   // Two primes come back: every coefficient but 1 is a pair.
-  EXPECT_NE(replay.out.find("[a^2+<4294967278 4294967290>,a*b+<4294967278 4294967290>*b]"), std::string::npos)
+  EXPECT_NE(replay.out.find("[x^2+<4294967278 4294967290>,x*y+<4294967278 4294967290>*y]"), std::string::npos)
       << replay.out;
   const auto second = run_serveur({"-read", "save.txt"}, dir.path());
   EXPECT_EQ(second.status, 3) << second.out;

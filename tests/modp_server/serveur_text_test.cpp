@@ -182,10 +182,10 @@ TEST_F(Serveur_Text, TwoBlockRingReadsBackWithItsBlocks) {
   ASSERT_EQ(saved.status, 0) << saved.out;
   struct Case {
     const char* input;
-    std::vector<std::string> expected;  // the channel names no variables: a, b, c
+    std::vector<std::string> expected;
   } cases[] = {
       {"r.txt", {"z^3-1", "y-z^2", "x^2-z"}},
-      {"@output", {"c^3-1", "b-c^2", "a^2-c"}},
+      {"@output", {"z^3-1", "y-z^2", "x^2-z"}},
   };
   for (const Case& c : cases) {
     const auto r = run_serveur({"-pipe", "-read", c.input}, dir.path());

@@ -101,6 +101,14 @@ struct Result_Writers {
     const int n = Ord::n() - lead - *names.trailing_extras;
     const int first = Ord::first_block() - lead;
     W::ring_words(bus, static_cast<UI32>(n > 0 ? n : 0), static_cast<UI32>(first > 0 ? first : 0));
+    // The names of the declared variables, so that a replay prints the
+    // list under the names it was read with.
+    bus << MSG_TOV_RMT_LIST_VARIABLES;
+    char buf[16];
+    for (int j = lead; j < lead + n; ++j) {
+      const char* name = Ord::variable_name(j, buf);
+      bus.out_Atome(name != nullptr ? name : "?");
+    }
   }
 
   static void header_text_and_primes() {
