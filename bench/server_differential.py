@@ -19,7 +19,7 @@ beyond its range, and over Z/65521 for the prime-field build):
   computation before the comparison;
 - fglm: the lex basis of a system (serveur -fglm), which must be
   zero-dimensional; a system of positive dimension must be refused, and
-  the unit ideal gives the empty list.
+  the unit ideal gives the list [1].
 
 usage: bench/server_differential.py [--count N] [--seed S] [--modes gb,intersect,quotient,fglm] [--keep DIR]
 """
@@ -253,9 +253,9 @@ def check_fglm(rng, rep):
     code, out = server_run(cmd, text)
     if code is None:
         return rep.count("fglm positive-dim timeout")
-    if res.get("dim", ["0"])[0] == "-1":  # the unit ideal: no solution, an empty walk
-        if code == 0 and last_list(out) == []:
-            return rep.count("fglm unit ideal empty")
+    if res.get("dim", ["0"])[0] == "-1":  # the unit ideal
+        if code == 0 and last_list(out) == ["1"]:
+            return rep.count("fglm unit ideal")
         return rep.fault("fglm unit ideal", f"status {code}: {out[-400:]}", {"in.txt": text})
     if code == 3 and "is not a Groebner basis of a zero-dimensional ideal" in out:
         return rep.count("fglm positive-dim refused")

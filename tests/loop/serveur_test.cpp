@@ -154,6 +154,10 @@ TEST(Serveur, ChangeOfOrderingOfASystem) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lex.push_back(line);
   EXPECT_EQ(lex_of({"-quiet", "-fglm", "-read", "k5.txt"}), loop_test::monic_set(lex, loop_test::kServerPrime));
+  // The unit ideal (x*y = -1 and x^3 = 0 have no common solution): its lex
+  // basis is [1], never the empty list of the zero ideal.
+  write_file(dir / "unit.txt", "#vars [x,y]\n#list\n[x^2+y^2-1, x*y+1, x^3]\n");
+  EXPECT_EQ(lex_of({"-quiet", "-fglm", "-read", "unit.txt"}), loop_test::monic_set({"1"}, loop_test::kServerPrime));
   // Taken as a basis, a list that is not one is refused for what it is.
   const auto pretend = run_serveur({"-pretend", "-fglm", "-read", "small.txt"}, dir.path());
   EXPECT_EQ(pretend.status, 3);

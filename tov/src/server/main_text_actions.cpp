@@ -28,6 +28,17 @@ void print_lex(List_DMP__BigLexp__VGF lex) {
   kill_all_List_DMP__BigLexp__VGF(lex);
 }
 
+// A reduced basis holding a constant is the unit ideal: its lex basis is
+// the list [1], which the change of ordering, walking an empty staircase,
+// does not build.
+bool is_unit_ideal(List l) {
+  for (List c = l; c != nullptr; c = c->_rest)
+    if (c->_first != nullptr && constante_DMP__BigDexp__VGF(c->_first)) return true;
+  return false;
+}
+
+List_DMP__BigLexp__VGF unit_lex() { return cons_List_DMP__BigLexp__VGF(one_DMP__BigLexp__VGF(), nullptr); }
+
 }  // namespace
 
 namespace {
@@ -64,7 +75,7 @@ void action_change(List l, String_or_File& sof) {
     kill_all_DMP__BigDexp__VGF(s);
   } else {
     set_up_lex_side();
-    print_lex(degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l));
+    print_lex(is_unit_ideal(l) ? unit_lex() : degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(l));
     Affiche << end_of_math;
   }
   replace_list(memo_last_Groebner, l);
