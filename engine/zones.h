@@ -39,11 +39,11 @@ extern void (*zone_system_free)(void*);
 constexpr std::size_t kDefaultChunkSize = 15000000;
 constexpr UI32 kLimitGarbages = 1000;
 
-void* QUARN(alloc)(std::size_t n);
-void* QUARN(alloc64)(std::size_t n);
-void QUARN(realloca)(void* p, std::size_t new_size, std::size_t old_size);
-void QUARN(save_GC_state)(GC_State* s);
-void QUARN(restore_GC_state)(const GC_State* s);
+void* QUARN(alloc)(std::size_t n);                                          // Quarn_int_alloc
+void* QUARN(alloc64)(std::size_t n);                                        // Quarn_int_alloc64
+void QUARN(realloca)(void* p, std::size_t new_size, std::size_t old_size);  // Quarn_int_realloca
+void QUARN(save_GC_state)(GC_State* s);           // Quarn_int_save_GC_state, Quarn_save_GC_state
+void QUARN(restore_GC_state)(const GC_State* s);  // Quarn_int_restore_GC_state
 void save_tov_state_z3(GC_State* s);
 void restore_tov_state_z3(const GC_State* s);
 void save_tov_state_z2(GC_State* s);
@@ -51,10 +51,10 @@ void restore_tov_state_z2(const GC_State* s);
 void save_tov_state2(GC_State* s1, GC_State* s2);
 void restore_tov_state2(const GC_State* s1, const GC_State* s2);
 void restore_destroy_tov_state(const GC_State* s);
-void QUARN(swap_zone)();
+void QUARN(swap_zone)();  // Quarn_int_swap_zone, Quarn_swap_zone
 void swap_zone3();
-void* QUARN(xmalloc_spec)(std::size_t n, int kind);
-void* QUARN(xmalloc)(std::size_t n);
+void* QUARN(xmalloc_spec)(std::size_t n, int kind);  // Quarn_int_xmalloc_spec
+void* QUARN(xmalloc)(std::size_t n);                 // Quarn_int_xmalloc
 // Plain malloc.  The global operator new and delete are not defined here on
 // purpose: a plug-in lives in its host's process, and replacing them would
 // replace the host's own allocator for every object of the host.  What the
