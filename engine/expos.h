@@ -28,7 +28,7 @@ extern UI32 sz_Expos;                    // bytes of one object
 extern UI32 var_second_block;            // first slot of the second block
 extern UI32 hash_preprocess[];           // hash weight per slot
 extern int want_lex_mode;
-extern int QUARN(want_quiet);
+extern int QUARN(want_quiet);  // Quarn_int_want_quiet
 
 void set_Expos(UI32 n);
 
