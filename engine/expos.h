@@ -44,7 +44,7 @@ struct Pool {
   char* fresh;
   char* fresh_end;
 };
-extern Pool pool_Expos, pool_List_Expos;
+extern Pool pool_Expos, pool_List_Expos;  // their roots: root_of_Expos, root_of_List_Expos
 extern UI64 ct_obj_alloc;
 
 // A block for count objects of the given size, from zone 3.

@@ -8,6 +8,8 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
+// The only row kind: the expanded kind 6 that the setting no_expand would
+// give is not built (nothing sets it).
 constexpr UI32 CODE_LZW = 3;
 
 struct Matrix_Row {

@@ -21,7 +21,7 @@ using Wide = unsigned __int128;
 
 struct PrimeContext {
   UI32 p;     // the current prime
-  UI32 inv;   // floor((2^32 - p) * 2^32 / p)
+  UI32 inv;   // Prime_inv: floor((2^32 - p) * 2^32 / p)
   UI32 k;     // its index in the batch
   UI64 wrap;  // 2^64 mod p
 };
