@@ -10,7 +10,7 @@ inline namespace QUARN_NS {
 
 constexpr UI32 kMaxiBase = 100000;    // polynomials in an input or result table
 constexpr UI32 kMaxVariables = 10000; // entries of Liste_variables
-constexpr I32 kQuarnVersion = 5868;
+constexpr I32 kQuarnVersion = 5868;   // also known as quarn_version
 
 extern int libmode_record;
 extern int want_pipe;

@@ -7,7 +7,9 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-// One zone slot.  Slot 1 (zone_slots[0]) is the current zone.
+// One zone slot.  Slot 1 (zone_slots[0]) is the current zone.  The fields of
+// slots 2 and 3 stand for the names with the suffix 2 and 3 (cur_garbages2,
+// max_garbages2, bignum_tas2, all_garbages3, ...).
 struct ZoneSlot {
   char** all_garbages;   // the chunks this zone owns, in the order obtained
   I32 cur_garbages;      // chunks in use; the next one to open is at this index
@@ -63,7 +65,7 @@ void* QUARN(xmalloc)(std::size_t n);                 // Quarn_int_xmalloc
 void* zmalloc(std::size_t n);
 // Whether accounted requests come from big blocks (which are never freed).
 bool zone_big_mode();
-void see_state();
+void see_state();  // the empty see_short_state and remap_vector are not provided
 void Quarn_rechercher_pointer(const void* p);
 
 bool zone_tables_exist();
