@@ -10,15 +10,15 @@ inline namespace QUARN_NS {
 
 constexpr UI32 kMaxiBase = 100000;    // polynomials in an input or result table
 constexpr UI32 kMaxVariables = 10000; // entries of Liste_variables
-constexpr I32 kQuarnVersion = 5868;
+constexpr I32 kQuarnVersion = 5868;   // also known as quarn_version
 
 extern int libmode_record;
 extern int want_pipe;
 extern int want_secure;
-extern int QUARN(want_small);
-extern int QUARN(want_lift);
-extern int QUARN(want_chinese_only);
-extern int QUARN(want_very_quiet);
+extern int QUARN(want_small);         // Quarn_int_want_small
+extern int QUARN(want_lift);          // Quarn_int_want_lift
+extern int QUARN(want_chinese_only);  // Quarn_int_want_chinese_only
+extern int QUARN(want_very_quiet);    // Quarn_int_want_very_quiet
 extern const char* Liste_variables[kMaxVariables];
 extern const char* const* internal_id_vars;
 extern UI32 current_id_vars;
@@ -46,32 +46,36 @@ void swap_residues(void* ctx, UI32 a, UI32 b);
 
 using quarn::Dpol;
 
+// Quarn_int_init_urgent
 QUARN_EXPORT void QUARN(init_urgent)(unsigned cb, unsigned eb, const char* order, unsigned maxi, int rec);
-QUARN_EXPORT void QUARN(init)(int quiet, int pipe, int chinese, FILE* stream);
-QUARN_EXPORT void QUARN(reset_memory)(void);
-QUARN_EXPORT void QUARN(reset_expos)(unsigned n1, unsigned n2, const char* const* names);
-QUARN_EXPORT unsigned QUARN(numberOfPrimes)(void);
-QUARN_EXPORT quarn::UI32* QUARN(listOfPrimes)(void);
-QUARN_EXPORT unsigned QUARN(size_memory_coeff)(void);
-QUARN_EXPORT quarn::I32 QUARN(internal_version)(void);
-QUARN_EXPORT quarn::I32 QUARN(scheduler)(void);
-QUARN_EXPORT void QUARN(log)(FILE* stream);
-QUARN_EXPORT double QUARN(cpu)(void);
-QUARN_EXPORT int QUARN(recompute)(char* buffer, int size);
-QUARN_EXPORT void QUARN(memory_state)(void);
+QUARN_EXPORT void QUARN(init)(int quiet, int pipe, int chinese, FILE* stream);             // Quarn_int_init
+QUARN_EXPORT void QUARN(reset_memory)(void);                                               // Quarn_int_reset_memory
+QUARN_EXPORT void QUARN(reset_expos)(unsigned n1, unsigned n2, const char* const* names);  // Quarn_int_reset_expos
+QUARN_EXPORT unsigned QUARN(numberOfPrimes)(void);                                         // Quarn_int_numberOfPrimes
+QUARN_EXPORT quarn::UI32* QUARN(listOfPrimes)(void);                                       // Quarn_int_listOfPrimes
+QUARN_EXPORT unsigned QUARN(size_memory_coeff)(void);       // Quarn_int_size_memory_coeff
+QUARN_EXPORT quarn::I32 QUARN(internal_version)(void);      // Quarn_int_internal_version
+QUARN_EXPORT quarn::I32 QUARN(scheduler)(void);             // Quarn_int_scheduler
+QUARN_EXPORT void QUARN(log)(FILE* stream);                 // Quarn_int_log
+QUARN_EXPORT double QUARN(cpu)(void);                       // Quarn_int_cpu, Quarn_cpu
+QUARN_EXPORT int QUARN(recompute)(char* buffer, int size);  // Quarn_int_recompute
+QUARN_EXPORT void QUARN(memory_state)(void);                // Quarn_int_memory_state
 
+// Quarn_int_set_expos2, Quarn_set_expos2
 QUARN_EXPORT void QUARN(set_expos2)(quarn::DpolHead* p, unsigned i, const quarn::I32* e, unsigned k);
-QUARN_EXPORT void QUARN(set_expos)(quarn::DpolHead* p, unsigned i, const quarn::UI16* e);
-QUARN_EXPORT quarn::UI32* QUARN(assign_expos)(const quarn::I32* e, unsigned k);
-QUARN_EXPORT unsigned QUARN(set_expos_d)(quarn::DpolHead* p, unsigned i, quarn::Expos m);
+QUARN_EXPORT void QUARN(set_expos)(quarn::DpolHead* p, unsigned i, const quarn::UI16* e);  // Quarn_int_set_expos
+QUARN_EXPORT quarn::UI32* QUARN(assign_expos)(const quarn::I32* e, unsigned k);            // Quarn_int_assign_expos
+QUARN_EXPORT unsigned QUARN(set_expos_d)(quarn::DpolHead* p, unsigned i, quarn::Expos m);  // Quarn_int_set_expos_d
+// Quarn_int_set_coeff_I32, Quarn_set_coeff_I32
 QUARN_EXPORT void QUARN(set_coeff_I32)(Dpol p, unsigned i, quarn::I32 v);
-QUARN_EXPORT void QUARN(set_coeff)(Dpol p, unsigned i, const quarn::UI32* v);
-QUARN_EXPORT void QUARN(full_sort_poly)(Dpol p);
+QUARN_EXPORT void QUARN(set_coeff)(Dpol p, unsigned i, const quarn::UI32* v);  // Quarn_int_set_coeff
+QUARN_EXPORT void QUARN(full_sort_poly)(Dpol p);                               // Quarn_int_full_sort_poly
 
-QUARN_EXPORT unsigned QUARN(nb_terms)(const quarn::DpolHead* p);
-QUARN_EXPORT unsigned QUARN(size_poly)(const quarn::DpolHead* p);
-QUARN_EXPORT quarn::UI32* QUARN(get_coeff)(Dpol p, unsigned i, quarn::UI32* out);
-QUARN_EXPORT void QUARN(get_expos)(const quarn::DpolHead* p, unsigned i, quarn::UI16* out);
+QUARN_EXPORT unsigned QUARN(nb_terms)(const quarn::DpolHead* p);                             // Quarn_int_nb_terms
+QUARN_EXPORT unsigned QUARN(size_poly)(const quarn::DpolHead* p);                            // Quarn_int_size_poly
+QUARN_EXPORT quarn::UI32* QUARN(get_coeff)(Dpol p, unsigned i, quarn::UI32* out);            // Quarn_int_get_coeff
+QUARN_EXPORT void QUARN(get_expos)(const quarn::DpolHead* p, unsigned i, quarn::UI16* out);  // Quarn_int_get_expos
+// Quarn_int_export_poly, Quarn_export_poly
 QUARN_EXPORT int QUARN(export_poly)(unsigned n, unsigned nt, quarn::I32* E, quarn::I32* R, Dpol p);
 
 namespace quarn {

@@ -18,7 +18,7 @@ struct Crit {
   Crit* next;
 };
 
-extern Pool pool_Crit;
+extern Pool pool_Crit;  // its root: root_of_Crit
 extern Crit* z_Crit;
 
 inline UI32 number(const DpolHead* p) { return p->w[kNumber]; }

@@ -33,9 +33,9 @@ inline Dom** coefs(Dpol p) { return reinterpret_cast<Dom**>(static_cast<DpolHead
 inline Dom* coef_array(Dpol p, UI32 k) { return coefs(p)[k]; }
 
 // The batch of primes the residues of a Dpol refer to.
-extern UI32 QUARN(vectorize);
-extern UI32 QUARN(maxi_vectorize);
-extern UI32* QUARN(Primes);
+extern UI32 QUARN(vectorize);       // Quarn_int_vectorize, Quarn_vectorize
+extern UI32 QUARN(maxi_vectorize);  // Quarn_int_maxi_vectorize
+extern UI32* QUARN(Primes);         // Quarn_int_Primes, Quarn_Primes
 
 inline UI32 nb_terms(const DpolHead* p) { return p->nb_terms; }
 inline Expos lm(const DpolHead* p) { return p->monos[0] + 1; }  // exponents of the leading monomial
@@ -56,7 +56,7 @@ void glisser_expos_Dpols(DpolHead* const* P, UI32 k);
 UI32 length_proba(const UI32* v, UI32 n);
 UI64 GetTick();
 void VIDENT(UI32* out, Dom* const* A, UI32 j);
-void QUARN(compactify)(UI8* out, UI32 cap, const UI32* c, UI32 n, UI32* count, UI32* len);
+void QUARN(compactify)(UI8* out, UI32 cap, const UI32* c, UI32 n, UI32* count, UI32* len);  // Quarn_int_compactify
 
 }  // namespace QUARN_NS
 }  // namespace quarn

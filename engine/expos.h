@@ -28,7 +28,7 @@ extern UI32 sz_Expos;                    // bytes of one object
 extern UI32 var_second_block;            // first slot of the second block
 extern UI32 hash_preprocess[];           // hash weight per slot
 extern int want_lex_mode;
-extern int QUARN(want_quiet);
+extern int QUARN(want_quiet);  // Quarn_int_want_quiet
 
 void set_Expos(UI32 n);
 
@@ -44,7 +44,7 @@ struct Pool {
   char* fresh;
   char* fresh_end;
 };
-extern Pool pool_Expos, pool_List_Expos;
+extern Pool pool_Expos, pool_List_Expos;  // their roots: root_of_Expos, root_of_List_Expos
 extern UI64 ct_obj_alloc;
 
 // A block for count objects of the given size, from zone 3.

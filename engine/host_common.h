@@ -24,7 +24,7 @@ void catch_sigint(int);
 void internal_quarn_tst();
 const char* my_time();
 double my_cpu();
-UI32 QUARN(nb_terms_maxi)(DpolHead* const* polys, UI32 k, UI32* max);
+UI32 QUARN(nb_terms_maxi)(DpolHead* const* polys, UI32 k, UI32* max);  // Quarn_int_nb_terms_maxi
 
 // Argument checks of the entries; the errors unwind to the host.
 [[noreturn]] void host_error(const char* msg);

@@ -8,6 +8,8 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
+// The only row kind: the expanded kind 6 that the setting no_expand would
+// give is not built (nothing sets it).
 constexpr UI32 CODE_LZW = 3;
 
 struct Matrix_Row {
@@ -45,8 +47,10 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
 }  // namespace QUARN_NS
 }  // namespace quarn
 
+// Quarn_int_clone_ALGO_Dpol
 QUARN_EXPORT quarn::Dpol QUARN(clone_ALGO_Dpol)(quarn::Matrix_Row* row, const quarn::HashTable* T, quarn::UI32 s);
 
+// Quarn_int_LINEAR_solve, Quarn_LINEAR_solve
 QUARN_EXPORT quarn::UI32 QUARN(LINEAR_solve)(quarn::Matrix_Row** M, quarn::UI32 r, quarn::UI32 N, quarn::UI32 t,
                                              quarn::Dpol* out, const quarn::HashTable* T);
 

@@ -9,19 +9,22 @@
 // object with a destructor (std::vector, std::string, a smart pointer, a
 // guard...).  Scratch memory comes from the zones, which are rewound
 // wholesale, or from a static buffer that the next call reuses.
+//
+// Quarn_int_Fatal
 QUARN_EXPORT void QUARN(Fatal)(const char* fmt, ...) __attribute__((noreturn, format(printf, 1, 2)));
+// Quarn_int_Stderr, Quarn_Stderr
 QUARN_EXPORT void QUARN(Stderr)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-QUARN_EXPORT void QUARN(Output)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-QUARN_EXPORT void QUARN(Infos)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-QUARN_EXPORT void QUARN(Flush)(void);
-QUARN_EXPORT FILE* QUARN(ouvrir)(const char* name, const char* mode);
-QUARN_EXPORT void QUARN(debug)(int k);
+QUARN_EXPORT void QUARN(Output)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));  // Quarn_int_Output
+QUARN_EXPORT void QUARN(Infos)(const char* fmt, ...) __attribute__((format(printf, 1, 2)));   // Quarn_int_Infos
+QUARN_EXPORT void QUARN(Flush)(void);                                                         // Quarn_int_Flush
+QUARN_EXPORT FILE* QUARN(ouvrir)(const char* name, const char* mode);                         // Quarn_int_ouvrir
+QUARN_EXPORT void QUARN(debug)(int k);                                                        // Quarn_int_debug
 
 namespace quarn {
 inline namespace QUARN_NS {
 
-extern FILE* QUARN(stderr);
-extern FILE* QUARN(output);
+extern FILE* QUARN(stderr);  // Quarn_int_stderr
+extern FILE* QUARN(output);  // Quarn_int_output
 extern const char* NL;
 extern int want_pipe2;
 

@@ -7,7 +7,7 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-extern int QUARN(want_raw_output);
+extern int QUARN(want_raw_output);  // Quarn_want_raw_output
 extern int TeX;
 extern int want_tesk_syntax;
 extern int want_see_if_output_is_bad;

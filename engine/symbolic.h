@@ -36,7 +36,7 @@ struct HashTable {
 extern HashTable Base_Exposants;
 constexpr UI32 kMaxRows = 500000;
 
-extern volatile std::sig_atomic_t QUARN(stop_immediately);
+extern volatile std::sig_atomic_t QUARN(stop_immediately);  // Quarn_int_stop_immediately, Quarn_stop_immediately
 extern int use_strong_order;
 extern int want_automatique;
 extern UI32 nb_of_renormed;
@@ -58,6 +58,6 @@ void renorm_poly(Dpol p);
 }  // namespace quarn
 
 QUARN_EXPORT quarn::UI32 QUARN(find_code)(quarn::UI32 hc, const quarn::UI32* c, quarn::Expos m,
-                                          const quarn::HashTable* T);
+                                          const quarn::HashTable* T);  // Quarn_int_find_code
 
 #endif

@@ -7,7 +7,9 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-// One zone slot.  Slot 1 (zone_slots[0]) is the current zone.
+// One zone slot.  Slot 1 (zone_slots[0]) is the current zone.  The fields of
+// slots 2 and 3 stand for the names with the suffix 2 and 3 (cur_garbages2,
+// max_garbages2, bignum_tas2, all_garbages3, ...).
 struct ZoneSlot {
   char** all_garbages;   // the chunks this zone owns, in the order obtained
   I32 cur_garbages;      // chunks in use; the next one to open is at this index
@@ -39,11 +41,11 @@ extern void (*zone_system_free)(void*);
 constexpr std::size_t kDefaultChunkSize = 15000000;
 constexpr UI32 kLimitGarbages = 1000;
 
-void* QUARN(alloc)(std::size_t n);
-void* QUARN(alloc64)(std::size_t n);
-void QUARN(realloca)(void* p, std::size_t new_size, std::size_t old_size);
-void QUARN(save_GC_state)(GC_State* s);
-void QUARN(restore_GC_state)(const GC_State* s);
+void* QUARN(alloc)(std::size_t n);                                          // Quarn_int_alloc
+void* QUARN(alloc64)(std::size_t n);                                        // Quarn_int_alloc64
+void QUARN(realloca)(void* p, std::size_t new_size, std::size_t old_size);  // Quarn_int_realloca
+void QUARN(save_GC_state)(GC_State* s);           // Quarn_int_save_GC_state, Quarn_save_GC_state
+void QUARN(restore_GC_state)(const GC_State* s);  // Quarn_int_restore_GC_state
 void save_tov_state_z3(GC_State* s);
 void restore_tov_state_z3(const GC_State* s);
 void save_tov_state_z2(GC_State* s);
@@ -51,10 +53,10 @@ void restore_tov_state_z2(const GC_State* s);
 void save_tov_state2(GC_State* s1, GC_State* s2);
 void restore_tov_state2(const GC_State* s1, const GC_State* s2);
 void restore_destroy_tov_state(const GC_State* s);
-void QUARN(swap_zone)();
+void QUARN(swap_zone)();  // Quarn_int_swap_zone, Quarn_swap_zone
 void swap_zone3();
-void* QUARN(xmalloc_spec)(std::size_t n, int kind);
-void* QUARN(xmalloc)(std::size_t n);
+void* QUARN(xmalloc_spec)(std::size_t n, int kind);  // Quarn_int_xmalloc_spec
+void* QUARN(xmalloc)(std::size_t n);                 // Quarn_int_xmalloc
 // Plain malloc.  The global operator new and delete are not defined here on
 // purpose: a plug-in lives in its host's process, and replacing them would
 // replace the host's own allocator for every object of the host.  What the
@@ -63,7 +65,7 @@ void* QUARN(xmalloc)(std::size_t n);
 void* zmalloc(std::size_t n);
 // Whether accounted requests come from big blocks (which are never freed).
 bool zone_big_mode();
-void see_state();
+void see_state();  // the empty see_short_state and remap_vector are not provided
 void Quarn_rechercher_pointer(const void* p);
 
 bool zone_tables_exist();

@@ -8,6 +8,6 @@
 #include <cstdint>
 
 constexpr int kQuarnPrimes32Count = 40000;
-extern const std::uint32_t quarn_primes32_table[kQuarnPrimes32Count];
+extern const std::uint32_t quarn_primes32_table[kQuarnPrimes32Count];  // also known as Quarn_Default_Primes32
 
 #endif

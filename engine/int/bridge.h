@@ -33,6 +33,6 @@ UI32 lib_hilbert_compute(Dpol_INT* inputs, UI32 k, Dpol_INT* R);
 }  // namespace quarn
 
 QUARN_EXPORT unsigned QUARN(hilbert)(quarn::Dpol_INT* inputs, unsigned k, quarn::Dpol_INT* R, int a4, int a5,
-                                     double* time, int bk, int pas, int a9);
+                                     double* time, int bk, int pas, int a9);  // Quarn_int_hilbert
 
 #endif

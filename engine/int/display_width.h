@@ -9,10 +9,10 @@
 
 // Largest size estimate of the coefficients shown (and of the steps a
 // parametrisation needed).
-QUARN_EXPORT double QUARN(taille_maxi);
+QUARN_EXPORT double QUARN(taille_maxi);  // Quarn_int_taille_maxi
 // Prints the coefficient that m residues stand for: as residues in raw
 // mode, otherwise the number they lift to.
-QUARN_EXPORT void QUARN(display_tab_Dom)(const quarn::UI32* v, unsigned m);
+QUARN_EXPORT void QUARN(display_tab_Dom)(const quarn::UI32* v, unsigned m);  // Quarn_int_display_tab_Dom
 
 namespace quarn {
 inline namespace QUARN_NS {

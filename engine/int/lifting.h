@@ -23,22 +23,24 @@ struct UpgradeBound {
 };
 UpgradeBound upgrade_bound(const INT& M);
 
-double QUARN(estime_log_INT)(const INT& a);
-int QUARN(lift_INT)(const INT& a, INT* num, INT* den);
-int QUARN(try_lift_one_INT)(const UI32* residues, LiftRecord* rec);
-int QUARN(try_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec);
-int QUARN(primpart)(INT* den_out, INT* dest, Dom* const* arrays, UI32 n);
+double QUARN(estime_log_INT)(const INT& a);                                // Quarn_int_estime_log_INT
+int QUARN(lift_INT)(const INT& a, INT* num, INT* den);                     // Quarn_int_lift_INT
+int QUARN(try_lift_one_INT)(const UI32* residues, LiftRecord* rec);        // Quarn_int_try_lift_one_INT
+int QUARN(try_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec);  // Quarn_int_try_lift_row_INT
+int QUARN(primpart)(INT* den_out, INT* dest, Dom* const* arrays, UI32 n);  // Quarn_int_primpart
+// Quarn_int_try_upgrade_lift_one_INT
 int QUARN(try_upgrade_lift_one_INT)(const UI32* residues, LiftRecord* rec, const INT& X_old, const INT& M,
                                     const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only);
+// Quarn_int_try_upgrade_lift_row_INT
 int QUARN(try_upgrade_lift_row_INT)(Dom* const* arrays, UI32 j, LiftRecord* rec, const INT& X_old, const INT& M,
                                     const UpgradeBound& bound, const INT& c1, const INT& c2, int combine_only);
 int QUARN(primpart_upgrade)(INT* den_out, INT* coefs, Dom* const* arrays, UI32 n, const INT& M,
-                            const UpgradeBound& bound, const INT& c1, const INT& c2);
-int QUARN(lift_one_INT)(const UI32* residues, INT out[2]);
-int QUARN(lift_row_INT)(Dom* const* arrays, UI32 j, INT out[2], int mode);
-int QUARN(lift_array)(UI32* const* vectors, INT* out, UI32 n);
-void QUARN(lift_output)(FILE* stream, const UI32* residues);
-int QUARN(lift_output_sgn)(FILE* stream, const UI32* residues, int first, int constant);
+                            const UpgradeBound& bound, const INT& c1, const INT& c2);     // Quarn_int_primpart_upgrade
+int QUARN(lift_one_INT)(const UI32* residues, INT out[2]);                                // Quarn_int_lift_one_INT
+int QUARN(lift_row_INT)(Dom* const* arrays, UI32 j, INT out[2], int mode);                // Quarn_int_lift_row_INT
+int QUARN(lift_array)(UI32* const* vectors, INT* out, UI32 n);                            // Quarn_int_lift_array
+void QUARN(lift_output)(FILE* stream, const UI32* residues);                              // Quarn_int_lift_output
+int QUARN(lift_output_sgn)(FILE* stream, const UI32* residues, int first, int constant);  // Quarn_int_lift_output_sgn
 
 // The driver's forms: as above, and the combined values are also left in
 // X_out (when given), so that a lifted result can be taken back should a

@@ -21,7 +21,7 @@ using Wide = unsigned __int128;
 
 struct PrimeContext {
   UI32 p;     // the current prime
-  UI32 inv;   // floor((2^32 - p) * 2^32 / p)
+  UI32 inv;   // Prime_inv: floor((2^32 - p) * 2^32 / p)
   UI32 k;     // its index in the batch
   UI64 wrap;  // 2^64 mod p
 };
@@ -143,6 +143,7 @@ inline UI32 distrib_basic_step_d_1(Acc* acc, UI32 w) {
 }
 
 // Adds m times a row in stream form, without its leading term.
+// Quarn_int_lzw_basic_step_lin_d_2
 void QUARN(lzw_basic_step_lin_d_2)(Acc* acc, UI32 m, const UI8* stream, const Dom* coef, UI32 count);
 
 // A pivot row's term offsets, decoded once.

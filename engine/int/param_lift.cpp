@@ -72,7 +72,8 @@ int internal_param_lift(const UI32* x, const UI32* f, UI32 g, UI32 p, UI32* N, U
     R[i] = f[i] % p;
     Q[i] = N1[i] = D1[i] = 0;
   }
-  // Equal abscissas would give a wrong interpolant: every call checks.
+  // Equal abscissas would give a wrong interpolant: every call checks (so
+  // there is no once-only coherence flag).
   verifier_coherence(X, g);
   N1[0] = 1;
   N[0] = R[0];

@@ -8,13 +8,13 @@
 #include "types.h"
 
 // Name of the variable in the printed result ("z").
-QUARN_EXPORT const char* QUARN(param_variable);
+QUARN_EXPORT const char* QUARN(param_variable);  // Quarn_int_param_variable
 
 // x and f hold one abscissa and one value per slot of the batch; the slots
 // of one prime form a group of samples.  Prints the interpolated rational
 // function and returns 1, or prints "NYA" and returns 0 when some prime
 // gives no interpolant.
-QUARN_EXPORT int QUARN(param_lift)(const quarn::UI32* x, const quarn::UI32* f);
+QUARN_EXPORT int QUARN(param_lift)(const quarn::UI32* x, const quarn::UI32* f);  // Quarn_int_param_lift
 
 // 1 when every component of the n residue vectors is 1 for every prime in
 // use and none of those primes is 2 (1 for n <= 0).

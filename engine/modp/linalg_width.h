@@ -20,6 +20,7 @@ extern UI32 global_dim_M;
 // The kernels.
 void context(UI32 i);
 void decompress_lzw(UI64* acc, Matrix_Row* row);
+// Quarn_lzw_basic_step_lin_d_2
 void QUARN(lzw_basic_step_lin_d_2)(UI64* acc, UI32 m, const UI8* stream, const Dom* residues, UI32 ncodes);
 void basic_lin(UI64* acc, UI32 m, const Dom* residues, UI32 k);
 UI32 distrib_basic_step_d_1(UI64* acc, UI32 width, UI32 p);

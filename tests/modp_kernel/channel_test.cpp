@@ -50,4 +50,17 @@ TEST_F(Modp_Channel_Test, PolynomialsRoundTrip) {
   EXPECT_EQ(terms(X::read(*reader_, m)), (std::vector<Term>{{2, {0, 1, 0}}}));
 }
 
+// A coefficient word is a signed integer, reduced into [0, p).
+TEST_F(Modp_Channel_Test, CoefficientWordIsReduced) {
+  set_module_GFC(7);
+  const UI32 w[2] = {9, static_cast<UI32>(-3)};
+  writer_->ecrirei(w, 8);
+  writer_->flush();
+  GFC a, b;
+  read_QFGFC(*reader_, a);
+  read_QFGFC(*reader_, b);
+  EXPECT_EQ(coerce_unsigned(a), 2u);
+  EXPECT_EQ(coerce_unsigned(b), 4u);
+}
+
 }  // namespace

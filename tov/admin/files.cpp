@@ -90,6 +90,9 @@ FILE* ouvrir(const char* name, const char* mode) {
 }
 
 void switch_buffer(FILE*, Boolean, Boolean) {}
+int how_much_BigNum_I() { return 0; }
+void how_much_GC() {}
+void close_all_bus() {}
 
 int read_job(const char* name) {
   FILE* f = nullptr;

@@ -31,6 +31,11 @@ FILE* try_path(const char* name, const char* dir1, const char* dir2, const char*
 
 // The text reader's hook that receives a new input stream; does nothing.
 void switch_buffer(FILE* stream, Boolean a, Boolean b);
+// Hooks of the statistics and of closing, empty: the big-number count (0),
+// the collector's report and the closing of every channel.
+int how_much_BigNum_I();
+void how_much_GC();
+void close_all_bus();
 
 // The program's home directory.
 void set_TOVHOME(const char* path);

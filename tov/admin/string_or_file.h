@@ -64,8 +64,8 @@ class String_or_File {
   static std::string with_count(const char* format) { return std::string(format) + "%n"; }
 
   FILE* _file = nullptr;
-  std::string _text;
-  size_t _current = 0;
+  std::string _text;       // a string source's text: its start is what _ori pointed to
+  size_t _current = 0;     // the next character, as an index into _text
   bool _past_end = false;  // the last read of a string source found its end
   Tag_String_or_File _tag = TAG_VOID;
   UI32 _line = 1;

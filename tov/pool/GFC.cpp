@@ -187,3 +187,5 @@ void LIRE_GFC(BUS& bus, GFC& a, int m) {
   bus.lirei(&w, 4);
   a = pretend_GFC(w);
 }
+
+void read_QFGFC(BUS& bus, GFC& a) { a = cGFC(static_cast<long>(static_cast<I32>(bus.read_word()))); }

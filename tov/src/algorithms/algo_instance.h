@@ -13,7 +13,8 @@
 
 // A critical pair: its sugar, the two sugar polynomials (older first), a
 // slot the algorithm does not use, the link, and inline after the cell the
-// lcm of the two leading monomials in the order's packed layout.
+// lcm of the two leading monomials in the order's packed layout (_lcmfij,
+// reached through lcm_of).
 template <class Poly>
 struct SCrit_Cell {
   UI32 totdeg;

@@ -18,7 +18,7 @@ namespace {
 
 // The state of one walk.
 struct Walk {
-  int D = 0;        // staircase size - 1
+  int D = 0;        // matrix_dimension: staircase size - 1
   int cur_dim = 0;  // index of the last basis vector found
   std::vector<DMP__BigDexp__VGF> stair;  // the staircase, decreasing degree order
   std::vector<DMP__BigDexp__VGF> x_proj;  // normal form of each variable
@@ -30,7 +30,7 @@ struct Walk {
 };
 
 DMP__BigDexp__VGF nf_of(DMP__BigDexp__VGF p) {
-  VGF a;
+  VGF a;  // the multiplier of the normal form (dummy), not used
   return normalForm__BigDexp__VGF_d(p, ordering::old_base, a);
 }
 

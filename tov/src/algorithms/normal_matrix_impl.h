@@ -34,6 +34,7 @@ template <class A>
 auto Normal<A>::matrix_coordinates(Poly m, int x, List G) -> Poly {
   Poly p = next_monom(x, m);
   if (want_nf_lazy) {
+    // The element of G whose leading monomial is x * m (find_in_list).
     for (List c = G; c != nullptr; c = c->_rest) {
       Poly f = c->_first;
       if (f == nullptr || !Ord::eq(X::deg(f), X::deg(p))) continue;

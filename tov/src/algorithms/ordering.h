@@ -69,6 +69,7 @@ List_DMP__BigLexp__VGF degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp
 // The same; G's list and polynomials go back to their pools and G is null.
 List_DMP__BigLexp__VGF degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF_d(List_DMP__BigDexp__VGF& G);
 DMP__BigLexp__VGF first_pol_degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(List_DMP__BigDexp__VGF G);
+// The walk of both (internal_degre_to_lexico); with first_only it ends after the pass of the last variable.
 List_DMP__BigLexp__VGF internal_degre_to_lexico_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(
     List_DMP__BigDexp__VGF G, Boolean first_only);
 

@@ -44,7 +44,7 @@ auto Sucre<A>::pass1(List l) -> List {
   std::vector<List> cells;
   for (List c = l; c != nullptr; c = c->_rest) cells.push_back(c);
   List kept = nullptr;
-  for (size_t i = cells.size(); i-- > 0;) {
+  for (size_t i = cells.size(); i-- > 0;) {  // from the end towards the head (pass1_1)
     List c = cells[i];
     bool divisible = false;
     for (List k = kept; k != nullptr && !divisible; k = k->_rest)

@@ -3,11 +3,11 @@
 // completely and made monic, and history files that record every
 // reduction and can replay it instead.
 //
-// Every polynomial of a run is a sugar polynomial: a header term cell whose
-// coefficient slot holds the address of a statistics record (the sugar is
-// its `sucre`), followed by the polynomial proper.  The reduction routines
-// also serve plain polynomials (the normal forms): a view type tells them
-// where a list element's polynomial starts.
+// Every polynomial of a run is a sugar polynomial (sugarPol): a header term
+// cell whose coefficient slot holds the address of a statistics record (the
+// sugar is its `sucre`), followed by the polynomial proper.  The reduction
+// routines also serve plain polynomials (the normal forms): a view type
+// tells them where a list element's polynomial starts.
 //
 // The state is process-wide: one run at a time.  The out-of-line members
 // are in the sugar_*_impl.h headers, compiled by the instance's unit under
@@ -110,13 +110,13 @@ class Sugar {
   static unsigned totdeg(Pair c) { return c->totdeg; }
   static Pair make_SCrit(Poly g, Poly f, unsigned s);
   static Pair make_pairs(List G, Poly f, unsigned s);
-  static int comp_SCrit(Pair a, Pair b);
+  static int comp_SCrit(Pair a, Pair b);  // comp_SCrit__BigDexp__VGF of that instance
   static Pair sort_pairs(Pair c) { return Pair_Pool::sort(c, &comp_SCrit); }
   static Pair updatD(Pair fresh, Pair old);
   static bool critT(Pair c);
   static bool critM(const Word* m, const Word* u) { return Ord::is_sub(u, m); }
   static Pair critMonD1(const Word* m, Pair list);
-  static Pair critBonD(const Word* m, Pair D);
+  static Pair critBonD(const Word* m, Pair D);  // criterion B (critB) on every pair of D
   static Pair critMTonD1(Pair N);
   static List updatF(Poly f, unsigned s, List G);
   static void free_pairs(Pair c) { Pair_Pool::give_back_all(c, false); }
@@ -170,7 +170,7 @@ class Sugar {
   static void finish(Run& r);
   static List eliminate(List G);
   static void end_message(Run& r);
-  static void basis_size(int info, List G);
+  static void basis_size(int info, List G);  // prinpolINFO
   static Poly replay(Pair c, List F, bool& done);
   static void check_replayed(Pair c, List F, Poly p);
   static void record(Poly h);

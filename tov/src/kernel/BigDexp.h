@@ -7,6 +7,8 @@
 
 #include "src/kernel/monomial_order.h"
 
+// internal_nb_var_BigDexp, internal_nb_block_BigDexp, internal_nb_dbl_block_BigDexp, nb_variables_BigDexp,
+// export_nb_var_BigDexp, extra_nb_vars_BigDexp, extra_nb_end_vars_BigDexp, Liste_variables_BigDexp.
 TOV_ORDER_GLOBALS(BigDexp);
 
 struct BigDexp_Layout : One_Block_Layout<BigDexp_Layout> {
@@ -20,6 +22,10 @@ struct BigDexp_Layout : One_Block_Layout<BigDexp_Layout> {
 
 extern template class Monomial_Order<BigDexp_Layout>;
 
+// The types Base_Type_BigDexp, Compact_BigDexp (= BigDexp), Normalized_BigDexp and Objet_BigDexp, and the named
+// operations: init_BigDexp, nb_first_block_BigDexp, copy_BigDexp, sub_BigDexp, optim_BigDexp,
+// is_block1_sub_BigDexp, permut_BigDexp, greater2_BigDexp, is_sub_intel_BigDexp, is_homog_sub_BigDexp,
+// zsup_BigDexp, zinf_BigDexp, Hash_BigDexp, parse_memory_BigDexp, ...
 TOV_ORDER_FUNCTIONS(BigDexp, BigDexp_Layout)
 
 // The fast permutation of a monomial into h is not provided, as for

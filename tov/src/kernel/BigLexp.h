@@ -24,6 +24,7 @@ struct BigLexp_Layout : One_Block_Layout<BigLexp_Layout> {
 
 extern template class Monomial_Order<BigLexp_Layout>;
 
+// The types and named operations of the lex order (zsup_BigLexp, greater_BigLexp, ...).
 TOV_ORDER_FUNCTIONS(BigLexp, BigLexp_Layout)
 
 // The fast permutation of a monomial into h is not provided, as for

@@ -25,6 +25,7 @@ struct Bloc_Pool_Traits : Pool_Traits_Base {
   static void copy_contents(Cell* b);
 };
 extern template class Object_Pool<Bloc_Pool_Traits>;
+// The pool of blocks: Bloc_Pool::root, z and stat_tov are root_Bloc, z_Bloc and stat_tov_Bloc.
 TOV_POOL_CORE(Bloc, Bloc_Pool_Traits)
 
 // Returns the next block of b's chain (null for a null b).
@@ -49,6 +50,8 @@ struct List_Bloc_Traits {
   static void out_protocol(BUS&, Elem, Boolean) {}
 };
 extern template class Object_Pool<List_Pool_Traits<List_Bloc_Traits>>;
+// The list cell sList_Bloc and the list operations new_List_Bloc, init_List_Bloc, size_List_Bloc,
+// cons_List_Bloc, ...; List_Bloc_Pool::root, z and stat_tov are root_List_Bloc, z_List_Bloc and stat_tov_List_Bloc.
 TOV_LIST_FUNCTIONS(List_Bloc, List_Bloc_Traits)
 
 // A single block prints nothing, so a list of blocks shows its framing only.

@@ -6,4 +6,7 @@
 #include "src/kernel/term_cell.h"
 #include "src/kernel/vgf.h"
 
+// sDMP__BigLexp__VGF, the pools DMP__BigLexp__VGF and Statistiques_DMP__BigLexp__VGF, the lists
+// List_DMP__BigLexp__VGF and List_List_DMP__BigLexp__VGF, and the printers pretty_List_DMP__BigLexp__VGF and
+// fortran_List_DMP__BigLexp__VGF.
 TOV_DMP_CELLS(BigLexp, VGF)

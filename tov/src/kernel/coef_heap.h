@@ -46,6 +46,11 @@ struct Coef_Heap {
   int cur_id = 1;                         // "Z1" in diagnostics
 };
 
+// The fields of the first heap stand for tov_bignum_tas, bot_bignum_tas,
+// lost_bignum, cur_garbages, max_garbages, limit_garbages, all_garbages and
+// tov_cur_id_garbage; those of the second for tov_bignum_tas2,
+// bot_bignum_tas2, cur_garbages2, max_garbages2, limit_garbages2,
+// all_garbages2 and tov_cur_id_garbage2.
 extern Coef_Heap tov_bignum_heap;   // the heap of every coefficient
 extern Coef_Heap tov_bignum_heap2;  // the second heap (id 2)
 extern unsigned count_glisser_VGF;

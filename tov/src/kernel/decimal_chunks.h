@@ -11,7 +11,7 @@ template <class C, class From_Long>
 C decimal_by_chunks(const char* s, size_t len, const C& modulo6, From_Long from_long) {
   size_t i = 0;
   bool negative = false;
-  while (i < len && (s[i] == ' ' || s[i] == '\t' || s[i] == '-')) {
+  while (i < len && (s[i] == ' ' || s[i] == '\t' || s[i] == '-')) {  // remove_blank
     if (s[i] == '-') negative = true;
     ++i;
   }

@@ -239,7 +239,7 @@ class Dmp {
   static void out_protocol(BUS& bus, Poly p, Boolean flag);
   static void out_domain_protocol(BUS& bus);
   static Poly read(BUS& bus, Messages m);
-  static Poly lire(BUS& bus);
+  static Poly lire(BUS& bus);  // one term (lire_DMP__BigDexp__VGF of that instance)
   static List read_List(BUS& bus);
   static LList read_List_List(BUS& bus);
   static Poly purge_zero(Poly p);
@@ -251,7 +251,7 @@ class Dmp {
     return old;
   }
   static Basic_Print print(Basic_Print pr, Poly p);
-  static Fortran_Print print(Fortran_Print pr, Poly p);
+  static Fortran_Print print(Fortran_Print pr, Poly p);  // internal_fortran
   static Fortran_Print pseudo_rational_fortran(Fortran_Print pr, Poly p, const C& d);
   static Vardo_Print print(Vardo_Print pr, Poly p);
   static Tex_Print print(Tex_Print pr, Poly p);

@@ -248,6 +248,7 @@ Lisp_Print Dmp<I>::print(Lisp_Print pr, Poly p) {
   pr << "(";
   for (Poly t = p; t != nullptr; t = t->_rest) {
     if (t != p) pr << " ";
+    // One term (lisp_monom_DMP__BigDexp__VGF of that instance).
     pr << "#(" << t->_lc << " ";
     for (int j = 0; j < Ord::n(); ++j) pr << Ord::extraire(deg(t), j) << " ";
     pr << ")";

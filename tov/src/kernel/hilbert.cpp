@@ -429,9 +429,9 @@ void trier_escalier(staircase& s) {
   std::vector<cogen*> tab(static_cast<size_t>(len));
   std::vector<cogen*> aux(static_cast<size_t>(len));
   int i = 0;
-  for (cogen* g = s; g != nullptr; g = g->_rest) tab[i++] = g;
+  for (cogen* g = s; g != nullptr; g = g->_rest) tab[i++] = g;  // liste_poly2tab_poly
   tri_fusion(tab.data(), aux, 0, len - 1);
-  for (i = 0; i + 1 < len; ++i) tab[i]->_rest = tab[i + 1];
+  for (i = 0; i + 1 < len; ++i) tab[i]->_rest = tab[i + 1];  // tab_poly2liste_poly
   tab[len - 1]->_rest = nullptr;
   s = tab[0];
 }

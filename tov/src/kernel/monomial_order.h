@@ -171,7 +171,7 @@ class Monomial_Order {
   static bool is_sym_orbit(const Word* e);
   static void permut(Word* e, const int* perm);
   static void mirror(Word* e);
-  static int is_power(const Word* e, unsigned& d);
+  static int is_power(const Word* e, unsigned& d);  // also named slow_is_power
 
   // --- comparisons: 1 when a is greater, -1 when smaller, 0 when equal ----
   // Block by block: the degrees (when the blocks have them), then the words

@@ -51,6 +51,8 @@ class Object_Pool {
  public:
   using Cell = typename T::Cell;
 
+  // For the pool N_Pool of a type N, these are also known as root_N, z_N,
+  // stat_tov_N and last_Objet_N.
   static inline Cell* root = nullptr;           // head of the free list
   static inline Cell* z = nullptr;              // sentinel of the sorts, linked to itself
   static inline unsigned stat_tov = 0;          // blocks taken so far

@@ -14,7 +14,8 @@
 TOV_DMP_INSTANCE_TYPE(DRLDRL, GFC)
 
 // The word-coefficient operations of this instance, in place of the generic
-// ones.
+// ones.  A copy (copy_DMP__DRLDRL__GFC) takes each cell whole, the
+// coefficient word and the exponent words with it (internal_copy).
 template <>
 auto Dmp<DMP__DRLDRL__GFC_Instance>::copy_dec(const GFC& c, const Word* m, Poly p) -> Poly;
 template <>

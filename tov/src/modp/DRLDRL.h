@@ -19,6 +19,8 @@
 
 #include "src/kernel/monomial_order.h"
 
+// internal_nb_var_DRLDRL, internal_nb_block_DRLDRL, internal_nb_dbl_block_DRLDRL, nb_variables_DRLDRL,
+// export_nb_var_DRLDRL, extra_nb_vars_DRLDRL, extra_nb_end_vars_DRLDRL, Liste_variables_DRLDRL.
 TOV_ORDER_GLOBALS(DRLDRL);
 extern int internal_nb_var_block1_DRLDRL;    // b
 extern int internal_nb_block_block1_DRLDRL;  // w1
@@ -61,6 +63,9 @@ struct DRLDRL_Layout {
 
 extern template class Monomial_Order<DRLDRL_Layout>;
 
+// The types Normalized_DRLDRL and Objet_DRLDRL, and the named operations: init_DRLDRL, set_nb_var_DRLDRL,
+// extraire_DRLDRL, ranger_DRLDRL, info_DRLDRL, Hash_DRLDRL, out_DRLDRL, out_protocol_DRLDRL, out_liste_DRLDRL,
+// slow_is_power_DRLDRL, ...
 TOV_ORDER_FUNCTIONS(DRLDRL, DRLDRL_Layout)
 
 [[noreturn]] void permut_fast_DRLDRL(DRLDRL e, const int* perm);

@@ -180,3 +180,6 @@ void out_domain_protocol_GFC(BUS& bus, unsigned p);
 void out_domain_protocol_GFC(BUS& bus);
 // m is the count word the caller has read: one residue, reduced.
 void LIRE_GFC(BUS& bus, GFC& a, int m);
+// One signed 32-bit integer from the channel, reduced (cGFC): a coefficient
+// as the command loop reads it.
+void read_QFGFC(BUS& bus, GFC& a);

@@ -7,6 +7,7 @@
 #include "src/algorithms/sugar.h"
 #include "src/modp/DMP__DRLDRL__GFC.h"
 
+// The pair pool SCrit__DRLDRL__GFC and the algorithm instance ALGO__DMP__DRLDRL__GFC_Instance.
 TOV_ALGO_INSTANCE(DRLDRL, GFC)
 
 #define TOV_DMP_ORDER DRLDRL

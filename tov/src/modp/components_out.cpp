@@ -24,6 +24,7 @@ struct Written {
   UI32 hash;
   List_DG copy;
 };
+// Its size is the count of components written (current_display).
 std::vector<Written>& memo_display_component() {
   static std::vector<Written> w;
   return w;

@@ -194,7 +194,7 @@ List_List_DG decomp_step1(List_DG L) {
 
 List_List_DG split_components(List_List_DG comps) {
   if (!want_factor_decomp_step1 || comps == nullptr) return comps;
-  want_ntl_factor_split = TRUE;
+  want_ntl_factor_split = TRUE;  // the factoriser (Ntl_factor), which this build does not have
   Fatal("NTL not compiled\n");
 }
 

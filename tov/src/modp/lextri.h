@@ -136,7 +136,7 @@ Poly_DG Nf(Poly_DG p, List_DG T);
 // The inverse of p modulo T up to a constant; g := the last remainder of
 // the Euclidean algorithm (a constant when p is invertible, else a proper
 // factor of the polynomial of T with p's main variable).
-Poly_DG inverse_decomp_step1_DMP__DRLDRL__GFC(Poly_DG p, List_DG T, Poly_DG& g);
+Poly_DG inverse_decomp_step1_DMP__DRLDRL__GFC(Poly_DG p, List_DG T, Poly_DG& g);  // inverse_decomp_step1
 Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B);
 List_List_DG split_polynomial(Poly_DG p);
 // The 1-based position in T of the polynomial with g's main variable.

@@ -76,7 +76,7 @@ auto Dmp<DMP__DRLDRL__GFC_Instance>::copy_dec(const GFC& c, const Word* m, Poly 
   for (; p != nullptr; p = p->_rest) {
     Poly t = new_term();
     t->_lc = unit ? p->_lc : ::mult(c, p->_lc);
-    Ord::add(m, deg(p), deg(t));
+    Ord::add(m, deg(p), deg(t));  // internal_copy_dec: degree bytes included
     *tail = t;
     tail = &t->_rest;
   }
