@@ -7,7 +7,8 @@
 # Never run by the tests or CI.
 #
 # usage: bench/compare.sh [CASE ...]
-#   a case is SYSTEM or SYSTEM/FIELD, e.g. katsura9 cyclic7/65521
+#   a case is SYSTEM or SYSTEM/FIELD, e.g. katsura9 cyclic7/65521 linear1000
+#   (the systems of bench/gen_systems.py: katsuraN, cyclicN, noonN, linearN)
 #   default: the cases of the speed issue (over Q and modulo 65521)
 # environment: QUARN_RUN=path of tesk-run (default: a Release build in
 #   build-bench), PEERS="giac singular" (the peers to run), REPEAT=n (best
