@@ -57,7 +57,7 @@ int comp_lcms(const Crit* a, const Crit* b) {
 // eq_Expos of the two lcms, most often told by what the pairs keep.
 bool same_lcm(const Crit* a, const Crit* b) {
   return a->degree == b->degree && a->mask == b->mask && a->head_degree == b->head_degree &&
-         a->head_top == b->head_top && eq_Expos(a->lcm, b->lcm);
+         a->head_top == b->head_top && eq_masked_Expos(a->lcm, b->lcm, a->mask);
 }
 }  // namespace
 
@@ -120,9 +120,9 @@ Crit* bare_pair(Dpol f, Dpol g) {
   c->g = g;
   c->degree = shape.degree;
   c->next = nullptr;
-  c->mask = mask_Expos(L);
+  c->mask = shape.mask;
   c->head_degree = shape.head_degree;
-  c->head_top = head_top_Expos(L);
+  c->head_top = head_top_Expos(L, c->mask);
   c->coprime = shape.coprime;
   c->f_is_lcm = shape.a_is_lcm;
   return c;

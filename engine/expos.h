@@ -143,11 +143,13 @@ inline const SlotAlias* slot_units(const UI32* a) { return reinterpret_cast<cons
 UI32 TotalDegree(const UI32* a);
 Expos lcm_Expos(const UI32* a, const UI32* b);
 // Writes lcm(a, b) into l and tells its total degree, its degree in the
-// first block, whether a and b have no variable in common apart from the
-// homogenising one, and whether a is the lcm itself.
+// first block, its support mask (mask_Expos), whether a and b have no
+// variable in common apart from the homogenising one, and whether a is the
+// lcm itself.
 struct LcmShape {
   UI32 degree;
   UI32 head_degree;
+  UI64 mask;
   bool coprime;
   bool a_is_lcm;
 };
@@ -156,8 +158,8 @@ LcmShape lcm_into_Expos(UI32* l, const UI32* a, const UI32* b);
 int lcm_equals_Expos(const UI32* m, const UI32* a, const UI32* L);
 // The number of words of a up to the last one that holds a nonzero slot of
 // the first block (0 when the first block of a is zero): the first block's
-// slots beyond them are zero.
-UI32 head_top_Expos(const UI32* a);
+// slots beyond them are zero.  m is the mask of a.
+UI32 head_top_Expos(const UI32* a, UI64 m);
 
 // ---- support masks ----
 // A 64-bit signature of the nonzero slots of packed exponents: with at most
@@ -173,6 +175,9 @@ inline bool mask_may_divide(ExposMask a, ExposMask b) { return (b & ~a) == 0; }
 // is_sub_Expos1(a, b) for a b of mask mb, reading only the words that mb
 // says may be nonzero in b (b is zero elsewhere).
 int is_sub_masked_Expos(const UI32* a, const UI32* b, ExposMask mb);
+// eq_Expos(a, b) for two vectors of the same mask m, reading only the words
+// that m says may be nonzero.
+int eq_masked_Expos(const UI32* a, const UI32* b, ExposMask m);
 Expos nil_or_sub_Expos(const UI32* a, const UI32* b);
 void in_place_copy_Expos(Expos* entry);
 void copy_block1_Expos(UI32* d, const UI32* m);

@@ -86,7 +86,11 @@ TEST(Expos, OrderAndDivisibilityAgainstUnpackedReference) {
       EXPECT_EQ(shape.head_degree, head);
       EXPECT_EQ(shape.coprime, !common);
       EXPECT_EQ(shape.a_is_lcm, lv == a);
-      EXPECT_EQ(head_top_Expos(l), last_head);
+      EXPECT_EQ(shape.mask, mask_Expos(l));
+      EXPECT_EQ(head_top_Expos(l, mask_Expos(l)), last_head);
+      if (ma == mb) {
+        EXPECT_EQ(eq_masked_Expos(pa.data(), pb.data(), ma), a == b ? 1 : 0);
+      }
       Expos d = nil_or_sub_Expos(l, pa.data());
       if (d) {
         EXPECT_TRUE(eq_Expos3(l, pa.data(), d));
