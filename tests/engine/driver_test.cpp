@@ -163,8 +163,9 @@ UI32 passes_of(UI32 rel) { return (UI32)std::count(passes_seen->begin(), passes_
 // pass leaves p y + q z and p x^2 - q z (p, q near 2^32) to be lifted with
 // them.
 TEST_F(Restart, AnUnluckyPrimeIsDroppedAndThePassRunsAgainWithoutIt) {
-  auto prime = [](int from_top) { return std::to_string(quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]); };
-  auto plus_1 = [](int from_top) { return std::to_string(quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top] + 1ull); };
+  auto top = [](int from_top) { return (unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]; };
+  auto prime = [&](int from_top) { return std::to_string(top(from_top)); };
+  auto plus_1 = [&](int from_top) { return std::to_string(top(from_top) + 1); };
   struct Case {
     std::vector<std::string> texts;
     int batch;

@@ -38,8 +38,9 @@ TEST(Expos, LayoutFollowsTheVariableCount) {
 TEST(Expos, OrderAndDivisibilityAgainstUnpackedReference) {
   std::mt19937 rng(3);
   const UI32 top = kMaxExponent < 200 ? 20 : 300;
-  for (auto [n1, n2] :
-       std::vector<std::pair<unsigned, unsigned>>{{4, 0}, {3, 2}, {0, 5}, {1, 6}, {7, 0}, {63, 0}, {70, 0}, {40, 160}}) {
+  const std::vector<std::pair<unsigned, unsigned>> layouts = {{4, 0}, {3, 2},  {0, 5},  {1, 6},
+                                                              {7, 0}, {63, 0}, {70, 0}, {40, 160}};
+  for (auto [n1, n2] : layouts) {
     setup_engine(n1, n2, {4294967291u});
     const UI32 sparse = nb_of_variables > 20 ? 12 : 1;
     for (int trial = 0; trial < 3000; trial++) {
