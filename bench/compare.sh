@@ -16,7 +16,7 @@
 #   running then is stopped and shown as ">LIMIT", default 900)
 set -e
 cd "$(dirname "$0")/.."
-cases=${*:-"katsura9 katsura10 cyclic7 noon6 katsura9/65521 katsura10/65521 katsura11/65521 cyclic7/65521 cyclic8/65521"}
+cases=${*:-"katsura9 katsura10 cyclic7 noon6 linear1000 katsura9/65521 katsura10/65521 katsura11/65521 cyclic7/65521 cyclic8/65521"}
 peers=${PEERS:-"giac singular"}
 repeat=${REPEAT:-1}
 limit=${LIMIT:-900}
