@@ -157,7 +157,7 @@ UI32 passes_of(UI32 rel) { return (UI32)std::count(passes_seen->begin(), passes_
 // A prime of a batch that makes a row of a step vanish, or lead further
 // right, or (the first prime of the batch) lead further left than the
 // others: the pass runs again without it and the computation gives the
-// basis (the bases from Singular).  Batches of 8 take the 8 largest primes
+// basis (the bases of an independent system).  Batches of 8 take the 8 largest primes
 // first, the first prime of the batch being the smallest; with batches of
 // 2, the second pass takes the third and fourth largest, and the first
 // pass leaves p y + q z and p x^2 - q z (p, q near 2^32) to be lifted with
@@ -202,7 +202,7 @@ TEST_F(Restart, AnUnluckyPrimeIsDroppedAndThePassRunsAgainWithoutIt) {
 // A computation that goes on to the change of ordering leaves it out in a
 // pass that met an unlucky prime: modulo that prime the basis is not the
 // others' (here the 6th prime of the first batch; the minimal polynomial
-// from Singular's eliminant).
+// from an independent system's eliminant).
 TEST_F(Restart, AnUnluckyPrimeIsDroppedBeforeTheChangeOfOrdering) {
   tesk::System sys;
   sys.vars = {"x0", "x1", "x2"};
