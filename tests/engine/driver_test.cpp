@@ -157,11 +157,11 @@ UI32 passes_of(UI32 rel) { return (UI32)std::count(passes_seen->begin(), passes_
 // A prime of a batch that makes a row of a step vanish, or lead further
 // right, or (the first prime of the batch) lead further left than the
 // others: the pass runs again without it and the computation gives the
-// basis (the bases of an independent system).  Batches of 8 take the 8 largest primes
-// first, the first prime of the batch being the smallest; with batches of
-// 2, the second pass takes the third and fourth largest, and the first
-// pass leaves p y + q z and p x^2 - q z (p, q near 2^32) to be lifted with
-// them.
+// basis (the bases of an independent system).  Batches of 8 take the 8
+// largest primes first, the first prime of the batch being the smallest;
+// with batches of 2, the second pass takes the third and fourth largest,
+// and the first pass leaves p y + q z and p x^2 - q z (p, q near 2^32) to
+// be lifted with them.
 TEST_F(Restart, AnUnluckyPrimeIsDroppedAndThePassRunsAgainWithoutIt) {
   auto top = [](int from_top) { return (unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]; };
   auto prime = [&](int from_top) { return std::to_string(top(from_top)); };
