@@ -1,7 +1,8 @@
 // Whole computations through the integer plug-in, as the host drives it:
-// inputs with large coefficients, whose lifting dominates, and the degree
+// inputs with large coefficients, whose lifting dominates, the degree
 // family x^a*y^766+1, x*y-2, whose many small steps meet a reducer table
-// that grows at every step.
+// that grows at every step, and the linear family x_i - (i + 1), i < n,
+// whose n^2 / 2 pairs the criteria remove in many variables.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -56,6 +57,24 @@ void BM_DegreeFamily(benchmark::State& state) {
   run(state, sys);
 }
 BENCHMARK(BM_DegreeFamily)->Arg(1000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_LinearFamily(benchmark::State& state) {
+  int n = (int)state.range(0);
+  tesk::System sys;
+  for (int i = 0; i < n; i++) {
+    std::string name(1, 'x');
+    name.append(std::to_string(i));
+    sys.vars.push_back(name);
+  }
+  sys.n1 = n;
+  for (int i = 0; i < n; i++) {
+    std::vector<int> x(n, 0);
+    x[i] = 1;
+    sys.polys.push_back({{1, x}, {-(i + 1), std::vector<int>(n, 0)}});
+  }
+  run(state, sys);
+}
+BENCHMARK(BM_LinearFamily)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 # Never run by the tests or CI.
 #
 # usage: bench/compare.sh [CASE ...]
-#   a case is SYSTEM or SYSTEM/FIELD, e.g. katsura9 cyclic7/65521
+#   a case is SYSTEM or SYSTEM/FIELD, e.g. katsura9 cyclic7/65521 linear1000
+#   (the systems of bench/gen_systems.py: katsuraN, cyclicN, noonN, linearN)
 #   default: the cases of the speed issue (over Q and modulo 65521)
 # environment: QUARN_RUN=path of tesk-run (default: a Release build in
 #   build-bench), PEERS="giac singular" (the peers to run), REPEAT=n (best
@@ -15,7 +16,7 @@
 #   running then is stopped and shown as ">LIMIT", default 900)
 set -e
 cd "$(dirname "$0")/.."
-cases=${*:-"katsura9 katsura10 cyclic7 noon6 katsura9/65521 katsura10/65521 katsura11/65521 cyclic7/65521 cyclic8/65521"}
+cases=${*:-"katsura9 katsura10 cyclic7 noon6 linear1000 katsura9/65521 katsura10/65521 katsura11/65521 cyclic7/65521 cyclic8/65521"}
 peers=${PEERS:-"giac singular"}
 repeat=${REPEAT:-1}
 limit=${LIMIT:-900}

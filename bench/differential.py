@@ -22,6 +22,12 @@ are neither, always):
   the basis of the other inputs, the basis with the normal forms added, and
   the inputs themselves (NOP).
 
+The shape "unlucky" (not in the default list) plants an unlucky prime: two
+inputs share their leading form and differ by p times some of their terms
+(plus one), for p one of the eight largest primes of the table (the first
+batches), so that a row of a step vanishes or leads elsewhere modulo p only;
+the basis is compared with batches of 2 and 8 primes.
+
 The lex kinds are only compared where the independent lex basis is in shape
 position (f(T), then x_i + t_i(T)), the square-free ones and the radical
 strategies where the radical's lex basis is; elsewhere a run must either
@@ -235,6 +241,55 @@ def p_add(a, b):
 forced_field = None  # --fields: every system over one of these fields
 
 
+def is_prime(n):
+    if n < 2:
+        return False
+    for q in (2, 3, 5, 7, 11, 13, 17):
+        if n % q == 0:
+            return n == q
+    d, r = n - 1, 0
+    while d % 2 == 0:
+        d, r = d // 2, r + 1
+    for a in (2, 3, 5, 7, 11):  # deterministic below 2^64
+        x = pow(a, d, n)
+        if x in (1, n - 1):
+            continue
+        for _ in range(r - 1):
+            x = x * x % n
+            if x == n - 1:
+                break
+        else:
+            return False
+    return True
+
+
+TOP_PRIMES = []  # the largest primes below 2^32, largest first: the engine's first batches
+while len(TOP_PRIMES) < 8:
+    c = (TOP_PRIMES[-1] if TOP_PRIMES else 2**32) - 1
+    while not is_prime(c):
+        c -= 1
+    TOP_PRIMES.append(c)
+
+
+def plant_unlucky(rng, polys):
+    """Adds an input with the leading form of polys[0] whose difference with it
+    is p times some of its terms, and maybe one of them plus itself."""
+    a = polys[0]
+    p = rng.choice(TOP_PRIMES)
+    mons = sorted(a, key=lambda m: (-sum(m), tuple(reversed(m))))  # the degree order, largest first
+    if len(mons) < 2:
+        return polys
+    rest = mons[1:]
+    times_p = rng.sample(rest, rng.randint(1, len(rest)))
+    b = dict(a)
+    for m in times_p:
+        b[m] += p
+    if rng.random() < 0.6:
+        m = rng.choice(rest)
+        b[m] += a[m]  # that term does not vanish modulo p
+    return polys + [{m: c for m, c in b.items() if c}]
+
+
 def gen_system(rng, shape):
     """(names, n1, n2, field, polys, description)."""
     n = rng.choice([2, 2, 3, 3, 4]) if shape != "nonshape" else rng.choice([2, 3])
@@ -252,6 +307,8 @@ def gen_system(rng, shape):
         polys = [rand_poly(rng, n, d, rng.randint(5, 12), big) for d in degs]
     elif shape in ("zerodim", "modp", "elim"):
         polys = [rand_poly(rng, n, d, rng.randint(2, 5), big) for d in degs]
+    elif shape == "unlucky":
+        polys = plant_unlucky(rng, [rand_poly(rng, n, d, rng.randint(2, 5), big) for d in degs])
     elif shape == "nonradical":
         # p1^2 with a linear or quadratic p1: a double point (curvilinear), usually still in shape position
         p1 = rand_poly(rng, n, rng.choice([1, 1, 2]), 3, False)
@@ -628,7 +685,8 @@ def one_system(rng, rep, tesk, shape):
     names, n1, n2, field, polys = gen_system(rng, shape)
     n = len(names)
     text = system_text(names, n1, n2, field, polys)
-    lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points", "dense", "radshape")
+    lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points", "dense", "radshape",
+                                        "unlucky")
     targets = [rand_poly(rng, n, rng.choice([2, 3]), 3, rng.random() < 0.3)
                for _ in range(rng.choice([1, 2]))] if lexkinds else []
     if targets and rng.random() < 0.3:
@@ -645,6 +703,10 @@ def one_system(rng, rep, tesk, shape):
     batch = ["--batch", str(rng.choice([1, 2, 8, 40]))] if not field else []
     expect_set(rep, f"GBASIS mod {field}" if field else "GBASIS", text, batch, tesk.run(text, *batch), gb, names,
                field)
+    if shape == "unlucky":
+        for b in ("2", "8"):
+            expect_set(rep, f"GBASIS unlucky batch {b}", text, ["--batch", b], tesk.run(text, "--batch", b), gb,
+                       names, 0)
     check_hilbert(rep, tesk, text, names, sing, field, "hilbert (zero ideal)" if shape == "zero" else "hilbert")
     if n2:
         free = [q for q in gb if all(not any(k[:n1]) for k in q)]

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes classic benchmark systems in the system-file form read by tesk-run.
 
-usage: gen_systems.py katsura|cyclic|noon N [FIELD] > FILE
+usage: gen_systems.py katsura|cyclic|noon|linear N [FIELD] > FILE
 """
 import sys
 
@@ -79,12 +79,19 @@ def noon(n):
     return names, polys
 
 
+def linear(n):
+    """The trivial linear system x_i - (i + 1), i < n: no pair survives the
+    criteria, so it measures what the pair handling costs per variable."""
+    names = [f"x{i}" for i in range(n)]
+    return names, [[(1, tuple(unit(n, i))), (-(i + 1), (0,) * n)] for i in range(n)]
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     kind, n = sys.argv[1], int(sys.argv[2])
     field = int(sys.argv[3]) if len(sys.argv) > 3 else 0
-    names, polys = {"katsura": katsura, "cyclic": cyclic, "noon": noon}[kind](n)
+    names, polys = {"katsura": katsura, "cyclic": cyclic, "noon": noon, "linear": linear}[kind](n)
     print("vars " + ",".join(names))
     print(f"blocks {len(names)} 0")
     print(f"field {field}")

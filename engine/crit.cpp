@@ -36,13 +36,40 @@ Crit* init_Crit() {
   return z_Crit;
 }
 
+namespace {
+// comp_Expos of the two lcms, from what the pairs keep beside them: the
+// first block's degree, then its slots from the last word where either lcm
+// has one that is nonzero (above it both are zero), then the second block.
+int comp_lcms(const Crit* a, const Crit* b) {
+  UI32 k = var_second_block, h = nb_of_variables - 1;
+  if (k > 0) {
+    if (a->head_degree != b->head_degree) return a->head_degree > b->head_degree ? 1 : -1;
+    UI32 top = a->head_top > b->head_top ? a->head_top : b->head_top;
+    if (top) {
+      UI32 hi = top * kSlotsPerWord - 1;
+      int c = revlex_Expos(a->lcm, b->lcm, hi < k - 1 ? hi : k - 1, 0);
+      if (c) return c;
+    }
+  }
+  return h >= k ? revlex_Expos(a->lcm, b->lcm, h, k) : 0;
+}
+
+// eq_Expos of the two lcms, most often told by what the pairs keep.
+bool same_lcm(const Crit* a, const Crit* b) {
+  return a->degree == b->degree && a->mask == b->mask && a->head_degree == b->head_degree &&
+         a->head_top == b->head_top && eq_masked_Expos(a->lcm, b->lcm, a->mask);
+}
+}  // namespace
+
 int comp_Crit(const Crit* a, const Crit* b) {
   if (a->degree != b->degree) return a->degree < b->degree ? -1 : 1;
-  int c = comp_Expos(a->lcm, b->lcm);
+  int c = comp_lcms(a, b);
   if (c) return -c;
-  if (a->cofactor_f && b->cofactor_f) return -comp_Expos(a->cofactor_f, b->cofactor_f);
-  if (a->cofactor_f) return -1;
-  if (b->cofactor_f) {
+  // Equal lcms L: the order of the cofactors L / lm(f) is the reverse of
+  // that of the lm(f) (the order compares differences of exponents).
+  if (!a->f_is_lcm && !b->f_is_lcm) return comp_Expos(lm(a->f), lm(b->f));
+  if (!a->f_is_lcm) return -1;
+  if (!b->f_is_lcm) {
     if (!QUARN(want_quiet)) QUARN(Output)("#");
     return 1;
   }
@@ -77,29 +104,40 @@ Crit* updatD(Crit* a, Crit* b) {
   return head;
 }
 
-Crit* make_Crit1(Dpol f, Dpol g) {
-  Expos L = lcm_Expos(lm(f), lm(g));
-  UI32 d = TotalDegree(L);
-  if (d == 0) {
+namespace {
+// The pair (f, g) without its cofactors (null), or null for degree 0.
+Crit* bare_pair(Dpol f, Dpol g) {
+  Expos L = Quarn_new_Expos();
+  LcmShape shape = lcm_into_Expos(L, lm(f), lm(g));
+  if (shape.degree == 0) {
     kill_Expos(L);
     return nullptr;
   }
   Crit* c = new_Crit();
   c->lcm = L;
-  c->cofactor_f = nil_or_sub_Expos(L, lm(f));
-  c->cofactor_g = nil_or_sub_Expos(L, lm(g));
+  c->cofactor_f = c->cofactor_g = nullptr;
   c->f = f;
   c->g = g;
-  c->degree = d;
+  c->degree = shape.degree;
   c->next = nullptr;
+  c->mask = shape.mask;
+  c->head_degree = shape.head_degree;
+  c->head_top = head_top_Expos(L, c->mask);
+  c->coprime = shape.coprime;
+  c->f_is_lcm = shape.a_is_lcm;
   return c;
 }
 
-Crit* generate_Crit(Dpol h, Dpol* G, UI32 n) {
+void add_cofactors(Crit* c) {
+  c->cofactor_f = c->f_is_lcm ? nullptr : nil_or_sub_Expos(c->lcm, lm(c->f));
+  c->cofactor_g = nil_or_sub_Expos(c->lcm, lm(c->g));
+}
+
+Crit* bare_pairs(Dpol h, Dpol* G, UI32 n) {
   Crit* l = nullptr;
   for (UI32 i = 0; i < n; i++) {
     Dpol e = G[i];
-    Crit* c = number(e) < number(h) ? make_Crit1(e, h) : make_Crit1(h, e);
+    Crit* c = number(e) < number(h) ? bare_pair(e, h) : bare_pair(h, e);
     if (c) {
       c->next = l;
       l = c;
@@ -107,24 +145,31 @@ Crit* generate_Crit(Dpol h, Dpol* G, UI32 n) {
   }
   return l;
 }
+}  // namespace
+
+Crit* make_Crit1(Dpol f, Dpol g) {
+  Crit* c = bare_pair(f, g);
+  if (c) add_cofactors(c);
+  return c;
+}
+
+Crit* generate_Crit(Dpol h, Dpol* G, UI32 n) {
+  Crit* l = bare_pairs(h, G, n);
+  for (Crit* c = l; c; c = c->next) add_cofactors(c);
+  return l;
+}
 
 int crit2(const UI32* m, const UI32* L, const UI32* a, const UI32* b) {
-  if (!is_sub_Expos1(L, m)) return 0;
-  Expos la = lcm_Expos(m, a);
-  int r = !eq_Expos(la, L);
-  kill_Expos(la);
-  if (!r) return 0;
-  Expos lb = lcm_Expos(m, b);
-  r = !eq_Expos(lb, L);
-  kill_Expos(lb);
-  return r;
+  return is_sub_Expos1(L, m) && !lcm_equals_Expos(m, a, L) && !lcm_equals_Expos(m, b, L);
 }
 
 Crit* crit2onLPC(const UI32* m, Crit* l) {
+  ExposMask mm = mask_Expos(m);
   Crit* head = nullptr;
   Crit** tail = &head;
   while (l) {
-    if (crit2(m, l->lcm, lm(l->f), lm(l->g))) {
+    if (mask_may_divide(l->mask, mm) && is_sub_masked_Expos(l->lcm, m, mm) && !lcm_equals_Expos(m, lm(l->f), l->lcm) &&
+        !lcm_equals_Expos(m, lm(l->g), l->lcm)) {
       l = kill_deep_Crit(l);
     } else {
       *tail = l;
@@ -136,23 +181,14 @@ Crit* crit2onLPC(const UI32* m, Crit* l) {
   return head;
 }
 
-int Disjoint(Crit* c) {
-  UI32 tmp[(10000 + kSlotsPerWord) / kSlotsPerWord + 1];
-  add_Expos(tmp, lm(c->f), lm(c->g));
-  UI32 h = nb_of_affine_variables;
-  UI32 saved = extraire_Expos(c->lcm, h);
-  ranger_Expos(tmp, 0, h);
-  ranger_Expos(c->lcm, 0, h);
-  int r = is_sub_Expos1(c->lcm, tmp);
-  ranger_Expos(c->lcm, saved, h);
-  return r;
-}
+int Disjoint(Crit* c) { return (int)c->coprime; }
 
 Crit* critBackonD1(UI32 d, const UI32* L, Crit* l) {
+  ExposMask mL = mask_Expos(L);
   Crit* head = nullptr;
   Crit** tail = &head;
   while (l) {
-    if (l->degree >= d && is_sub_Expos1(l->lcm, L)) {
+    if (l->degree >= d && mask_may_divide(l->mask, mL) && is_sub_masked_Expos(l->lcm, L, mL)) {
       l = kill_deep_Crit(l);
     } else {
       *tail = l;
@@ -164,41 +200,92 @@ Crit* critBackonD1(UI32 d, const UI32* L, Crit* l) {
   return head;
 }
 
+namespace {
+// The new pairs of one polynomial while they are filtered, in their order,
+// with their lcm masks side by side (a removed pair: null, mask 0), so that
+// the backward chain test of each pair against those after it scans a
+// short array.  Kept for the next polynomial: a fatal error leaves through
+// longjmp, so no frame owns it.
+struct FilterScratch {
+  Crit** pair = nullptr;
+  ExposMask* mask = nullptr;
+  UI32 room = 0;
+};
+FilterScratch& filter_scratch(UI32 n) {
+  static FilterScratch s;
+  if (n > s.room) {
+    void* p = std::realloc(s.pair, (std::size_t)n * sizeof(Crit*));
+    if (p) s.pair = static_cast<Crit**>(p);
+    void* m = std::realloc(s.mask, (std::size_t)n * sizeof(ExposMask));
+    if (m) s.mask = static_cast<ExposMask*>(m);
+    if (!p || !m) QUARN(Fatal)("Pas assez de memoire pour %u paires\n", n);
+    s.room = n;
+  }
+  return s;
+}
+}  // namespace
+
+// The walk over the pairs in their order, as a walk over the array: pairs
+// removed on the way are skipped, and the backward chain test of a pair
+// removes, in order, the pairs after it whose lcm its lcm divides.  The
+// pairs are removed in the order of the walk over the list.
 Crit* critBackEtrangeronLPC(Crit* l) {
+  UI32 n = 0;
+  for (Crit* c = l; c; c = c->next) n++;
+  if (!n) return nullptr;
+  FilterScratch& s = filter_scratch(n);
+  UI32 i = 0;
+  for (Crit* c = l; c; c = c->next, i++) {
+    s.pair[i] = c;
+    s.mask[i] = c->mask;
+  }
+  auto next_alive = [&](UI32 j) {
+    while (j < n && !s.pair[j]) j++;
+    return j;
+  };
+  auto remove = [&](UI32 j) {
+    kill_deep_Crit(s.pair[j]);
+    s.pair[j] = nullptr;
+    s.mask[j] = 0;
+  };
   Crit* head = nullptr;
   Crit** tail = &head;
   auto keep = [&](Crit* c) {
     *tail = c;
     tail = &c->next;
   };
-  Crit* c = l;
-  while (c) {
-    int D = Disjoint(c);
-    Crit* n = c->next;
-    if (!n) {
+  for (i = 0; i < n;) {
+    Crit* c = s.pair[i];
+    bool D = c->coprime != 0;
+    UI32 j = next_alive(i + 1);
+    if (j == n) {
       if (D)
         kill_deep_Crit(c);
       else
         keep(c);
       break;
     }
-    if (eq_Expos(n->lcm, c->lcm)) {
+    if (same_lcm(s.pair[j], c)) {
       if (!D) {
         kill_deep_Crit(c);
-        c = n;
+        i = j;
       } else {
-        Crit* after = kill_deep_Crit(n);
+        remove(j);
         keep(c);
-        c = after;
+        i = next_alive(j + 1);
       }
       continue;
     }
-    Crit* rest = critBackonD1(c->degree, c->lcm, n);
+    ExposMask cm = c->mask;
+    for (UI32 t = j; t < n; t++)
+      if ((cm & ~s.mask[t]) == 0 && s.pair[t] && s.pair[t]->degree >= c->degree &&
+          is_sub_masked_Expos(s.pair[t]->lcm, c->lcm, cm))
+        remove(t);
     if (D)
       kill_deep_Crit(c);
     else
       keep(c);
-    c = rest;
+    i = next_alive(j);
   }
   *tail = nullptr;
   return head;
@@ -206,8 +293,9 @@ Crit* critBackEtrangeronLPC(Crit* l) {
 
 UI32 updatF(const UI32* m, Dpol h, Dpol* G, UI32 n, UI32 cap) {
   UI32 kept = 0;
+  ExposMask mm = n ? mask_Expos(m) : 0;
   for (UI32 i = 0; i < n; i++)
-    if (!is_sub_Expos1(lm(G[i]), m)) G[kept++] = G[i];
+    if (!is_sub_masked_Expos(lm(G[i]), m, mm)) G[kept++] = G[i];
   if (kept >= cap) QUARN(Fatal)("Pas assez de place dans base !%s", "\n");
   G[kept] = h;
   return kept + 1;
@@ -273,6 +361,30 @@ int is_reducible(Dpol p, Dpol* Q, UI32 k) {
   return 0;
 }
 
+ExposMask lead_mask_dehomogenised(Dpol q) {
+  UI32 h = nb_of_affine_variables;
+  UI32* e = lm(q);
+  UI32 saved = extraire_Expos(e, h);
+  ranger_Expos(e, 0, h);
+  ExposMask m = mask_Expos(e);
+  ranger_Expos(e, saved, h);
+  return m;
+}
+
+int is_reducible_masked(Dpol p, ExposMask mp, Dpol* Q, const ExposMask* mq, UI32 k) {
+  UI32 h = nb_of_affine_variables;
+  for (UI32 i = 0; i < k; i++) {
+    if (!mask_may_divide(mp, mq[i])) continue;
+    UI32* q = lm(Q[i]);
+    UI32 saved = extraire_Expos(q, h);
+    ranger_Expos(q, 0, h);
+    int r = is_sub_masked_Expos(lm(p), q, mq[i]);
+    ranger_Expos(q, saved, h);
+    if (r) return 1;
+  }
+  return 0;
+}
+
 int is_eliminated_Expos(const UI32* t, int skip, UI32 k) {
   if (!t || k == 0) return 1;
   const UI32* e = skip ? t + 1 : t;
@@ -294,9 +406,11 @@ UI32 restriction(Dpol* G, UI32 n) {
 
 void update_pairs_and_basis(Dpol h, Crit** P, Dpol* G, UI32* n) {
   const UI32* m = lm(h);
-  Crit* N = trier_Crit(generate_Crit(h, G, *n), comp_Crit);
+  Crit* N = trier_Crit(bare_pairs(h, G, *n), comp_Crit);
   Crit* P1 = crit2onLPC(m, *P);
-  *P = updatD(critBackEtrangeronLPC(N), P1);
+  Crit* kept = critBackEtrangeronLPC(N);
+  for (Crit* c = kept; c; c = c->next) add_cofactors(c);
+  *P = updatD(kept, P1);
   *n = updatF(*n ? m : nullptr, h, G, *n, 100000);
 }
 

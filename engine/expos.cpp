@@ -19,6 +19,7 @@ UI32 var_second_block = 0;
 UI32 hash_preprocess[10001 + kSlotsPerWord];
 int want_lex_mode = 0;
 int QUARN(want_quiet) = 1;
+UI32 mask_group_words = 0;
 
 Pool pool_Expos = {nullptr, 8, "Expos", nullptr, nullptr};
 Pool pool_List_Expos = {nullptr, sizeof(List_Expos), "List_Expos", nullptr, nullptr};
@@ -38,6 +39,7 @@ void set_Expos(UI32 n) {
     QUARN(Output)("Blocks %u %u\n", var_second_block, n - var_second_block);
   for (UI32 i = 0; i <= max_nb_of_variables; i++)
     hash_preprocess[i] = hash_weight(i, max_nb_of_variables + 1, kHashSize);
+  mask_group_words = nb_of_variables <= 64 ? 0 : (nb_of_blocks_of_variables + 63) / 64;
 }
 
 void* generate(std::size_t count, std::size_t size, const char* name) {
@@ -70,19 +72,135 @@ void restore_memory_obj() {
 
 UI32 TotalDegree(const UI32* a) {
   if (!a) return 0;
+  const SlotAlias* s = slot_units(a);
   UI32 d = 0;
-  for (UI32 i = 0; i <= max_nb_of_variables; i++) d += extraire_Expos(a, i);
+  for (UI32 i = 0; i <= max_nb_of_variables; i++) d += s[i];
   return d;
+}
+
+namespace {
+// The slot-wise maximum of a and b over slots lo..hi-1 into l; adds up its
+// slots, those of a and the slot-wise minima, and ORs its slots into any.
+inline void lcm_slots(SlotAlias* l, const SlotAlias* a, const SlotAlias* b, UI32 lo, UI32 hi, UI32& sum,
+                      UI32& sum_a, UI32& mins, UI32& any) {
+  for (UI32 i = lo; i < hi; i++) {
+    UI32 x = a[i], y = b[i];
+    UI32 m = x > y ? x : y;
+    l[i] = (SlotUnit)m;
+    sum += m;
+    sum_a += x;
+    mins += x + y - m;
+    any |= m;
+  }
+}
+}  // namespace
+
+// The slots a bit of the mask stands for at a time, split where the first
+// block ends.
+LcmShape lcm_into_Expos(UI32* l, const UI32* a, const UI32* b) {
+  const SlotAlias *x = slot_units(a), *y = slot_units(b);
+  SlotAlias* z = slot_units(l);
+  UI32 k = var_second_block, ns = max_nb_of_variables + 1, h = nb_of_affine_variables;
+  UI32 span = mask_group_words ? mask_group_words * kSlotsPerWord : 1;
+  UI32 head = 0, rest = 0, sum_a = 0, mins = 0;
+  ExposMask mask = 0;
+  for (UI32 lo = 0, bit = 0; lo < ns; lo += span, bit++) {
+    UI32 hi = lo + span < ns ? lo + span : ns;
+    UI32 any = 0;
+    if (lo < k && k < hi) {
+      lcm_slots(z, x, y, lo, k, head, sum_a, mins, any);
+      lcm_slots(z, x, y, k, hi, rest, sum_a, mins, any);
+    } else {
+      lcm_slots(z, x, y, lo, hi, lo < k ? head : rest, sum_a, mins, any);
+    }
+    // (Padding slots past the variables are zero.)
+    mask |= (ExposMask)(any != 0) << bit;
+  }
+  UI32 xh = x[h], yh = y[h];
+  mins -= xh < yh ? xh : yh;  // the homogenising variable does not count
+  // a divides the lcm: it is the lcm when their degrees are equal.
+  return LcmShape{head + rest, head, mask, mins == 0, sum_a == head + rest};
 }
 
 Expos lcm_Expos(const UI32* a, const UI32* b) {
   Expos l = Quarn_new_Expos();
-  set_null_Expos(l);
-  for (UI32 i = 0; i <= max_nb_of_variables; i++) {
-    UI32 x = extraire_Expos(a, i), y = extraire_Expos(b, i);
-    ranger_Expos(l, x > y ? x : y, i);
-  }
+  lcm_into_Expos(l, a, b);
   return l;
+}
+
+int lcm_equals_Expos(const UI32* m, const UI32* a, const UI32* L) {
+  const SlotAlias *x = slot_units(m), *y = slot_units(a), *z = slot_units(L);
+  for (UI32 i = 0; i <= max_nb_of_variables; i++)
+    if ((x[i] > y[i] ? x[i] : y[i]) != z[i]) return 0;
+  return 1;
+}
+
+UI32 head_top_Expos(const UI32* a, ExposMask m) {
+  UI32 k = var_second_block;
+  if (k == 0) return 0;
+  UI32 w = (k - 1) / kSlotsPerWord;
+  UI32 last = (k - 1) % kSlotsPerWord;
+  UI32 keep = last + 1 == kSlotsPerWord ? ~0u : (1u << ((last + 1) * kSlotBits)) - 1;
+  if (a[w] & keep) return w + 1;
+  if (!mask_group_words) {
+    while (w-- > 0)
+      if (a[w]) return w + 1;
+    return 0;
+  }
+  // The words below w, from the last down, in the groups the mask names.
+  const UI32 G = mask_group_words;
+  while (w > 0) {
+    UI32 g = (w - 1) / G;
+    ExposMask below = m & (g >= 63 ? ~ExposMask(0) : (ExposMask(2) << g) - 1);
+    if (!below) return 0;
+    UI32 top = 63 - (UI32)__builtin_clzll(below);
+    UI32 from = top == g ? w : (top + 1) * G;
+    for (UI32 x = from; x-- > top * G;)
+      if (a[x]) return x + 1;
+    w = top * G;
+  }
+  return 0;
+}
+
+ExposMask mask_Expos(const UI32* a) {
+  ExposMask m = 0;
+  if (!mask_group_words) {
+    const SlotAlias* s = slot_units(a);
+    for (UI32 i = 0; i < nb_of_variables; i++) m |= (ExposMask)(s[i] != 0) << i;
+    return m;
+  }
+  UI32 nw = nb_of_blocks_of_variables;
+  for (UI32 g = 0, w = 0; w < nw; g++) {
+    UI32 end = w + mask_group_words < nw ? w + mask_group_words : nw;
+    UI32 any = 0;
+    for (; w < end; w++) any |= a[w];
+    m |= (ExposMask)(any != 0) << g;
+  }
+  return m;
+}
+
+int eq_masked_Expos(const UI32* a, const UI32* b, ExposMask m) {
+  if (!mask_group_words) return eq_Expos(a, b);
+  UI32 nw = nb_of_blocks_of_variables;
+  for (; m; m &= m - 1) {
+    UI32 w = (UI32)__builtin_ctzll(m) * mask_group_words;
+    UI32 end = w + mask_group_words < nw ? w + mask_group_words : nw;
+    for (; w < end; w++)
+      if (a[w] != b[w]) return 0;
+  }
+  return 1;
+}
+
+int is_sub_masked_Expos(const UI32* a, const UI32* b, ExposMask mb) {
+  if (!mask_group_words) return is_sub_Expos1(a, b);
+  UI32 nw = nb_of_blocks_of_variables;
+  for (; mb; mb &= mb - 1) {
+    UI32 w = (UI32)__builtin_ctzll(mb) * mask_group_words;
+    UI32 end = w + mask_group_words < nw ? w + mask_group_words : nw;
+    for (; w < end; w++)
+      if ((a[w] - b[w]) & kBorrowMask) return 0;
+  }
+  return 1;
 }
 
 Expos nil_or_sub_Expos(const UI32* a, const UI32* b) {
@@ -194,6 +312,8 @@ int comp5_Expos(const UI32* a, const UI32* b) {
   }
   return 0;
 }
+
+int revlex_Expos(const UI32* a, const UI32* b, UI32 hi, UI32 lo) { return revlex(a, b, hi, lo); }
 
 ExposKey expos_key(const UI32* a) {
   ExposKey key{0, 0};

@@ -9,6 +9,7 @@
 #define QUARN_EXPOS_H
 
 #include <cstring>
+#include <type_traits>
 
 #include "types.h"
 
@@ -129,8 +130,54 @@ inline int is_sub_in_place_Expos(const UI32* a, const UI32* b, UI32* d) {
   return 1;
 }
 
+// ---- slots as an array ----
+// On this little-endian target slot i of packed exponents is the i-th unit
+// of kExposBytes bytes from their start: loops over every slot can run on a
+// plain array, which the compiler vectorises.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "slot i is the i-th unit of the packed words");
+using SlotUnit = std::conditional_t<kSlotBits == 16, UI16, UI8>;
+typedef SlotUnit __attribute__((may_alias)) SlotAlias;
+inline SlotAlias* slot_units(UI32* a) { return reinterpret_cast<SlotAlias*>(a); }
+inline const SlotAlias* slot_units(const UI32* a) { return reinterpret_cast<const SlotAlias*>(a); }
+
 UI32 TotalDegree(const UI32* a);
 Expos lcm_Expos(const UI32* a, const UI32* b);
+// Writes lcm(a, b) into l and tells its total degree, its degree in the
+// first block, its support mask (mask_Expos), whether a and b have no
+// variable in common apart from the homogenising one, and whether a is the
+// lcm itself.
+struct LcmShape {
+  UI32 degree;
+  UI32 head_degree;
+  UI64 mask;
+  bool coprime;
+  bool a_is_lcm;
+};
+LcmShape lcm_into_Expos(UI32* l, const UI32* a, const UI32* b);
+// 1 when lcm(m, a) equals L.
+int lcm_equals_Expos(const UI32* m, const UI32* a, const UI32* L);
+// The number of words of a up to the last one that holds a nonzero slot of
+// the first block (0 when the first block of a is zero): the first block's
+// slots beyond them are zero.  m is the mask of a.
+UI32 head_top_Expos(const UI32* a, UI64 m);
+
+// ---- support masks ----
+// A 64-bit signature of the nonzero slots of packed exponents: with at most
+// 64 slots bit i stands for slot i; with more, bit g stands for the words
+// g * mask_group_words to (g + 1) * mask_group_words - 1.  When b divides a,
+// the mask of b has no bit outside the mask of a, so that one test on the
+// masks answers most divisibility questions.
+using ExposMask = UI64;
+extern UI32 mask_group_words;  // 0: one bit per slot
+ExposMask mask_Expos(const UI32* a);
+// False when b cannot divide a.
+inline bool mask_may_divide(ExposMask a, ExposMask b) { return (b & ~a) == 0; }
+// is_sub_Expos1(a, b) for a b of mask mb, reading only the words that mb
+// says may be nonzero in b (b is zero elsewhere).
+int is_sub_masked_Expos(const UI32* a, const UI32* b, ExposMask mb);
+// eq_Expos(a, b) for two vectors of the same mask m, reading only the words
+// that m says may be nonzero.
+int eq_masked_Expos(const UI32* a, const UI32* b, ExposMask m);
 Expos nil_or_sub_Expos(const UI32* a, const UI32* b);
 void in_place_copy_Expos(Expos* entry);
 void copy_block1_Expos(UI32* d, const UI32* m);
@@ -144,6 +191,10 @@ inline I32 delta_index_poly(const void* p, const void* q) {
 }
 int comp_Expos(const UI32* a, const UI32* b);
 int comp5_Expos(const UI32* a, const UI32* b);
+// The reverse lexicographic part of those orders over slots hi down to lo:
+// at the first difference, the vector with the smaller exponent is the
+// greater (1: a is greater).
+int revlex_Expos(const UI32* a, const UI32* b, UI32 hi, UI32 lo);
 // A prefix of the order of comp_Expos and comp5_Expos that is cheap to
 // compare: the degree of the first block and its last exponents (the
 // exponents of a monomial's objects, as those functions take them).  When

@@ -137,16 +137,33 @@ int verbose_degree() {
 // Minimisation: drop the elements whose leading monomial another element's
 // divides (homogenising exponent ignored).
 UI32 minimise(Dpol* G, UI32 n) {
-  Dpol* kept = zalloc<Dpol>(n ? n : 1);
-  UI8* keep = zalloc<UI8>(n ? n : 1);
+  UI32 room = n ? n : 1;
+  Dpol* kept = zalloc<Dpol>(room);
+  UI8* keep = zalloc<UI8>(room);
+  // The masks of the leading monomials: mp as they are, mq without the
+  // homogenising exponent; those of the kept ones follow them.
+  ExposMask* mp = zalloc<ExposMask>(room);
+  ExposMask* mq = zalloc<ExposMask>(room);
+  ExposMask* kept_mq = zalloc<ExposMask>(room);
+  for (UI32 i = 0; i < n; i++) {
+    mp[i] = mask_Expos(lm(G[i]));
+    mq[i] = lead_mask_dehomogenised(G[i]);
+  }
   UI32 nk = 0;
   for (UI32 i = n; i-- > 0;) {
-    keep[i] = !is_reducible(G[i], kept, nk);
-    if (keep[i]) kept[nk++] = G[i];
+    keep[i] = !is_reducible_masked(G[i], mp[i], kept, kept_mq, nk);
+    if (keep[i]) {
+      kept_mq[nk] = mq[i];
+      kept[nk++] = G[i];
+    }
   }
   UI32 m = 0;
   for (UI32 i = 0; i < n; i++)
-    if (keep[i] && !is_reducible(G[i], G, m)) G[m++] = G[i];
+    if (keep[i] && !is_reducible_masked(G[i], mp[i], G, mq, m)) {
+      mp[m] = mp[i];
+      mq[m] = mq[i];
+      G[m++] = G[i];
+    }
   return m;
 }
 

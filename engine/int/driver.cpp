@@ -10,6 +10,7 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -206,6 +207,8 @@ struct Computation {
   UI32 restarts, first_count, confirmed;
   UI32 pending;          // results lifted this pass, waiting for the next to confirm them
   bool done, have_results;
+  bool dropped;          // the last pass met an unlucky prime: it runs again without it
+  char unlucky[160];     // what that prime met, the error when no prime is left
 };
 
 // Marks zones 1 and 2 for the passes and takes the result array.
@@ -224,7 +227,16 @@ void start_computation(Computation& c) {
   c.b = c.b0;
   c.pass = c.rel = c.restarts = c.confirmed = c.pending = 0;
   c.first_count = c.n;
-  c.done = c.have_results = false;
+  c.done = c.have_results = c.dropped = false;
+}
+
+// Whether the table still holds k primes past the entries used by the
+// earlier passes, the primes known to be bad left out.
+bool batch_available(UI32 k) {
+  UI32 left = 0;
+  for (I32 idx = (I32)kQuarnPrimes32Count - 1 - (I32)offset_primes; idx >= 0 && left < k; idx--)
+    left += !is_bad_prime(quarn_primes32_table[idx]);
+  return left >= k;
 }
 
 // Chooses the batch of the pass and reduces the inputs modulo its primes
@@ -238,6 +250,7 @@ Dpol* choose_batch(Computation& c) {
   init_Crit();
   save_tov_state_z3(&c.mark3);
   for (;;) {
+    if (c.dropped && !batch_available(c.b)) QUARN(Fatal)("%s", c.unlucky);
     internal_reset_coeffs(c.b);
     QUARN(swap_zone)();
     Dpol* conv = zalloc<Dpol>(c.n ? c.n : 1);
@@ -246,6 +259,7 @@ Dpol* choose_batch(Computation& c) {
     QUARN(swap_zone)();
     if (ok) {
       QUARN(Stderr)("/S:%d -> %u/", (int)c.pass, c.b + offset_primes);
+      c.dropped = false;
       return conv;
     }
     restore_tov_state_z2(&c.mark2);
@@ -266,6 +280,7 @@ void set_pass_mode(const Computation& c) {
   want_state_percent = c.rel == 0;
   reset_simulation();
   trace_mismatch = 0;
+  clear_unlucky_prime();
 }
 
 // Runs the computation for every prime of the batch, then releases zone 1.
@@ -332,6 +347,22 @@ void restart(Computation& c, const Pass& ps) {
   QUARN(Stderr)("\n#C pass %u disagrees with the first pass: starting again with new primes\n", c.pass);
   c.rel = 0;
   c.have_results = false;
+}
+
+// A prime of the batch was unlucky for a row of the pass: it is dropped
+// and the pass runs again with the same primes but that one (the next
+// prime of the table takes its place).  Its results and inputs go, from
+// zone 2 and zone 3, as when a batch is chosen again; what the earlier
+// passes left in zone 2 for the next one stays, and the zones are not
+// exchanged.
+void drop_unlucky_prime(Computation& c) {
+  bad_primes->push_back(unlucky_prime);
+  std::snprintf(c.unlucky, sizeof c.unlucky, "%s", unlucky_prime_message());
+  c.dropped = true;
+  QUARN(Stderr)("\n#C prime %u is unlucky: pass %u runs again without it\n", unlucky_prime, c.pass);
+  restore_tov_state_z2(&c.mark2);
+  restore_tov_state_z3(&c.mark3);
+  restore_memory_obj();
 }
 
 // First pass: the results become integer polynomials in zone 3, lifted
@@ -521,19 +552,23 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
   while (!c.done) {
     Dpol* conv = choose_batch(c);
     Pass ps = run_pass(c, conv);
-    if (QUARN(stop_immediately)) {
-      c.done = true;
+    if (!QUARN(stop_immediately) && unlucky_prime) {
+      drop_unlucky_prime(c);
     } else {
-      if (c.rel > 0) check_agreement(c, ps);
-      if (ps.bad)
-        restart(c, ps);
-      else if (c.rel == 0)
-        first_lift(c, ps);
-      else
-        later_lifts(c, ps);
+      if (QUARN(stop_immediately)) {
+        c.done = true;
+      } else {
+        if (c.rel > 0) check_agreement(c, ps);
+        if (ps.bad)
+          restart(c, ps);
+        else if (c.rel == 0)
+          first_lift(c, ps);
+        else
+          later_lifts(c, ps);
+      }
+      end_pass(c, ps);
+      next_batch_size(c);
     }
-    end_pass(c, ps);
-    next_batch_size(c);
     c.pass++;
     if (!c.done && c.pass >= kMaxPasses) break;
   }

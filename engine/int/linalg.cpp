@@ -282,6 +282,13 @@ void make_monic(Dom* c, UI32 n) {
 
 // Row i, put back as it was before its reduction, reduced alone for prime
 // k: it must give the first prime's shape (leading column first, width w).
+// When it does not, one of the two primes is unlucky for the row: over the
+// rationals the row reduces to something nonzero whose leading column is
+// never further right than modulo a prime.  Prime k is unlucky when the row
+// vanishes or leads further right modulo it, the first prime otherwise.
+// That prime is noted for the driver, which runs the pass again without
+// it, and null is returned: the row keeps the first prime's shape, and
+// the pass goes on (its results are dropped).
 Acc* reduce_for_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, const Matrix_Row& kept, UI32 k, UI32 first,
                       UI32 w) {
   Matrix_Row* row = M[i];
@@ -291,10 +298,33 @@ Acc* reduce_for_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, const Matrix_Row
   row->ncodes = kept.ncodes;
   context(k);
   Acc* a = reduction(P, row, M, i, line);
-  if (!a) QUARN(Fatal)("Mauvais nombre premier p=%u\n", ctx.p);
-  if (row->width != w || row->first_col != first)
-    QUARN(Fatal)("Cas complique line %d for p[%d]=%u\n", (int)i, (int)k, ctx.p);
-  return a;
+  if (a && row->width == w && row->first_col == first) return a;
+  // (An interrupted reduction is no sign of an unlucky prime.)
+  if (!a && !QUARN(stop_immediately)) note_unlucky_prime(ctx.p, "Mauvais nombre premier p=%u\n", ctx.p);
+  if (a) {
+    note_unlucky_prime(row->first_col > first ? ctx.p : QUARN(Primes)[0], "Cas complique line %d for p[%d]=%u\n",
+                       (int)i, (int)k, ctx.p);
+    // The line is zero again, and so is the pivot entry this prime took: a
+    // row stops only at a column that no earlier row pivots, and no later
+    // row starts right of where this one started.
+    std::memset(a, 0, sizeof(Acc) * row->width);
+    if (row->first_col != first) P[row->first_col] = -1;
+  }
+  row->first_col = first;
+  row->width = w;
+  return nullptr;
+}
+
+// Prime 0's residues of a row whose reduction modulo prime k was unlucky,
+// taken as prime k's (n entries, the leading one nonzero), so that the
+// pass goes on with one shape for every prime.
+void borrow_residues(Matrix_Row* row, UI32 k, UI32 n) {
+  const Dom* from = row_coefs(row)[0];
+  Dom* c = zalloc<Dom>((n + 1) & ~UI32(1));
+  UI32 p = QUARN(Primes)[k];
+  for (UI32 x = 0; x < n; x++) c[x] = (Dom)(from[x] % p);
+  if (c[0] == 0) c[0] = 1;
+  row_coefs(row)[k] = c;
 }
 
 // Prime k's residues of the reduced row (value(x) at offset x from its
@@ -339,8 +369,12 @@ void repeat_for_every_prime(I32* P, Matrix_Row** M, I32 i, Acc* line, Acc* a, co
       continue;
     }
     Acc* b = reduce_for_prime(P, M, i, line, kept, k, first, w);
-    keep_residues(row, k, cols, n, w, [b](UI32 x) { return (Dom)b[x]; });
-    std::memset(b, 0, sizeof(Acc) * w);
+    if (b) {
+      keep_residues(row, k, cols, n, w, [b](UI32 x) { return (Dom)b[x]; });
+      std::memset(b, 0, sizeof(Acc) * w);
+    } else {
+      borrow_residues(row, k, n);
+    }
     k++;
   }
   row->dense = cols == nullptr;

@@ -1,5 +1,7 @@
 #include "trace.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,12 +16,14 @@ int simul_write = kTraceRecord;
 int want_ignore_simulin = 0;
 int trace_mismatch = 0;
 int trace_exhausted = 0;
+UI32 unlucky_prime = 0;
 
 namespace {
 std::size_t simul_capacity = 0;
 std::size_t simul_length = 0;
 UI32 last_first_prime_answer = 1;
 bool bad_prime_reported = false;
+char unlucky_message[160];
 
 // The trace grows with the computation; it starts at 100,000 characters.
 void ensure_room(std::size_t extra) {
@@ -75,6 +79,22 @@ void reset_simulation() {
     if (simul_string) std::memset(simul_string, 0, simul_capacity);
     simul_length = 0;
   }
+}
+
+void note_unlucky_prime(UI32 p, const char* fmt, ...) {
+  if (unlucky_prime) return;
+  unlucky_prime = p;
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(unlucky_message, sizeof unlucky_message, fmt, ap);
+  va_end(ap);
+}
+
+const char* unlucky_prime_message() { return unlucky_message; }
+
+void clear_unlucky_prime() {
+  unlucky_prime = 0;
+  unlucky_message[0] = 0;
 }
 
 void report_trace_mismatch(UI32 p) {

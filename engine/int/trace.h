@@ -27,6 +27,16 @@ void reset_simulation();
 // Notes that row behaviour contradicts the trace (message once per process).
 void report_trace_mismatch(UI32 p);
 
+// A prime of the batch that is unlucky for a row of the pass (it gave the
+// row another shape than the first prime did, and is the one of the two
+// the reduction over the rationals cannot agree with), and the message that
+// stands for it when no prime is left to replace it; 0 and "" when none.
+// The first one of a pass is kept; the driver clears it for every pass.
+extern UI32 unlucky_prime;
+void note_unlucky_prime(UI32 p, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+const char* unlucky_prime_message();
+void clear_unlucky_prime();
+
 }  // namespace QUARN_NS
 }  // namespace quarn
 

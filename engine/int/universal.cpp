@@ -106,6 +106,7 @@ UI32 radical_step(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   for (UI32 i = 0; i < m; i++) homogenous_Dpol(W[i]);
   QUARN(Stderr)("Recompute DRL avec %d pols ...\n", (int)m);
   UI32 k2 = drl_basis(W, m, W + m, t);
+  if (unlucky_prime) return 0;  // (the pass runs again: see universal)
   QUARN(Stderr)("Recompute RR avec %d pols ...\n", (int)k2);
   double t1 = 0;
   return fast_chg_order(W + m, k2, out, &t1, 1, 0);
@@ -174,7 +175,10 @@ UI32 universal(Dpol* F, UI32 n, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr
   want_automatique = 0;
   if (want_pipe2) QUARN(Stderr)("\n#C First step time %.2f sec\n", QUARN(cpu)() - t0);
   if (2 * nT + k + 2 > kWork) QUARN(Fatal)("gbasis_universal_cmd: %u polynomials exceed the work table\n", k + 2 * nT);
-  UI32 r = nf ? normal_form_path(W, k, out, T, nT, t) : lex_path(W, k, out, T, nT, t, sqfr, minpol, t0);
+  // A pass that met an unlucky prime runs again without it: the change of
+  // ordering or the normal forms would work on residues that disagree.
+  UI32 r = 0;
+  if (!unlucky_prime) r = nf ? normal_form_path(W, k, out, T, nT, t) : lex_path(W, k, out, T, nT, t, sqfr, minpol, t0);
   QUARN(restore_GC_state)(&mark);
   QUARN(want_raw_output) = raw;
   QUARN(want_lift) = 1;

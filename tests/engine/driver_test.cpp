@@ -1,10 +1,12 @@
 // The multi-modular driver's restart: a pass whose results disagree with
 // the first pass is dropped and the computation starts again from a new
 // first pass with new primes; after the last allowed restart the
-// disagreement is the computation's error.
+// disagreement is the computation's error.  A pass that meets an unlucky
+// prime runs again without that prime.
 #include "driver.h"
 #include "dpol_int.h"
 #include "harness.h"
+#include "platform/primes32.h"
 
 using namespace quarn_test;
 
@@ -43,7 +45,7 @@ class Restart : public ::testing::Test {
 
   // Sends the system as the host entries do and runs the driver on it with
   // a first batch of `batch` primes; returns the fatal error, or "".
-  std::string run(const tesk::System& sys, int batch) {
+  std::string run(const tesk::System& sys, int batch, I32 kind = QUARN_COMPUTE_GBASIS) {
     use_test_host();
     QUARN(reset_memory)();
     QUARN(enter)();
@@ -66,11 +68,13 @@ class Restart : public ::testing::Test {
     results_.assign(kMaxiBase, nullptr);
     static Restart* self;
     static int first_batch;
+    static I32 the_kind;
     self = this;
     first_batch = batch;
+    the_kind = kind;
     // (No owning objects in the frames a fatal error unwinds.)
     std::string err = fatal_of([] {
-      sQUARN_Comp_Desc desc{QUARN_COMPUTE_GBASIS, 0, 0};
+      sQUARN_Comp_Desc desc{the_kind, 0, 0};
       double t;
       self->count_ = QUARN(groebner)(self->inputs_.data(), (unsigned)self->inputs_.size(), self->results_.data(), 1,
                                      0, &t, 0, first_batch, 0, &desc);
@@ -145,6 +149,88 @@ TEST_F(Restart, DisagreeingAfterTheLastRestartIsTheError) {
     EXPECT_EQ(starts(), kMaxRestarts + 1);
     EXPECT_EQ(passes_seen->back(), 1u);
   }
+}
+
+// Passes of the given rel.
+UI32 passes_of(UI32 rel) { return (UI32)std::count(passes_seen->begin(), passes_seen->end(), rel); }
+
+// A prime of a batch that makes a row of a step vanish, or lead further
+// right, or (the first prime of the batch) lead further left than the
+// others: the pass runs again without it and the computation gives the
+// basis (the bases of an independent system).  Batches of 8 take the 8
+// largest primes first, the first prime of the batch being the smallest;
+// with batches of 2, the second pass takes the third and fourth largest,
+// and the first pass leaves p y + q z and p x^2 - q z (p, q near 2^32) to
+// be lifted with them.
+TEST_F(Restart, AnUnluckyPrimeIsDroppedAndThePassRunsAgainWithoutIt) {
+  auto top = [](int from_top) { return (unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]; };
+  auto prime = [&](int from_top) { return std::to_string(top(from_top)); };
+  auto plus_1 = [&](int from_top) { return std::to_string(top(from_top) + 1); };
+  struct Case {
+    std::vector<std::string> texts;
+    int batch;
+    UI32 dropped_rel;
+    std::vector<std::string> basis;
+  };
+  const std::vector<Case> cases = {
+      {{"x+y", "x+" + plus_1(0) + "*y"}, 8, 0, {"y", "x"}},
+      {{"x^2+y", "x^2+" + plus_1(0) + "*y+z"}, 8, 0, {prime(0) + "*y+z", prime(0) + "*x^2-z"}},
+      {{"x^2+y+z", "x^2+" + plus_1(7) + "*y+2*z"},
+       8,
+       0,
+       {prime(7) + "*y+z", prime(7) + "*x^2+" + std::to_string(std::stoull(prime(7)) - 1) + "*z"}},
+      {{"x^2+y", "x^2+" + plus_1(2) + "*y+" + prime(9) + "*z"},
+       2,
+       1,
+       {prime(2) + "*y+" + prime(9) + "*z", prime(2) + "*x^2-" + prime(9) + "*z"}},
+  };
+  for (const Case& c : cases) {
+    tesk::System sys;
+    sys.vars = {"x", "y", "z"};
+    sys.n1 = 3;
+    for (const std::string& text : c.texts) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    std::vector<tesk::Poly> want;
+    for (const std::string& text : c.basis) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    passes_seen->clear();
+    ASSERT_EQ(run(sys, c.batch), "") << c.texts[1];
+    EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0)) << c.texts[1];
+    EXPECT_EQ(passes_of(c.dropped_rel), 2u) << c.texts[1];
+    EXPECT_EQ(starts(), c.dropped_rel == 0 ? 2u : 1u) << c.texts[1];
+  }
+}
+
+// A computation that goes on to the change of ordering leaves it out in a
+// pass that met an unlucky prime: modulo that prime the basis is not the
+// others' (here the 6th prime of the first batch; the minimal polynomial
+// from an independent system's eliminant).
+TEST_F(Restart, AnUnluckyPrimeIsDroppedBeforeTheChangeOfOrdering) {
+  tesk::System sys;
+  sys.vars = {"x0", "x1", "x2"};
+  sys.n1 = 3;
+  std::string p = std::to_string(quarn_primes32_table[kQuarnPrimes32Count - 3]);
+  auto plus = [&](int c) { return std::to_string(std::stoull(p) + (unsigned long long)c); };
+  for (std::string text : {std::string("-9*x0^2*x1-20*x0*x1*x2+30*x0*x2^2+8*x2^3"),
+                           std::string("26*x0*x1+6*x1^2-2*x1*x2+3*x0+12*x2"),
+                           std::string("26*x0*x1*x2-29*x1*x2^2-3*x2^3-24*x0"),
+                           "-9*x0^2*x1-40*x0*x1*x2+" + plus(30) + "*x0*x2^2+" + plus(8) + "*x2^3"})
+    sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+  passes_seen->clear();
+  ASSERT_EQ(run(sys, 8, QUARN_COMPUTE_MINPOLY), "");
+  std::vector<tesk::Poly> want = {tesk::parse_poly("x2^3", sys.vars, 1, 1000)};
+  EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0));
+  EXPECT_EQ(passes_of(0), 2u);
+}
+
+// With every prime of the table in the batch, none is left to replace an
+// unlucky one: the computation ends with what that prime met.
+TEST_F(Restart, AnUnluckyPrimeThatNoPrimeCanReplaceIsTheError) {
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  std::string p = std::to_string(quarn_primes32_table[kQuarnPrimes32Count - 1]);
+  for (std::string text : {std::string("x+y"), "x+" + std::to_string(std::stoull(p) + 1) + "*y"})
+    sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+  EXPECT_EQ(run(sys, (int)kQuarnPrimes32Count), "Mauvais nombre premier p=" + p + "\n");
 }
 
 }  // namespace

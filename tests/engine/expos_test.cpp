@@ -22,33 +22,6 @@ std::vector<UI32> pack(const Vec& v) {
   return w;
 }
 
-// The block order: degree reverse lexicographic on the first block, then
-// on the second block (homogenising slot compared first); comp5 also
-// compares the second block's degree, comp does not.
-int reference_compare(const Vec& a, const Vec& b, UI32 k, bool with_second_degree) {
-  UI32 h = (UI32)a.size() - 1;
-  auto sum = [](const Vec& v, UI32 lo, UI32 hi) {
-    UI32 s = 0;
-    for (UI32 i = lo; i <= hi; i++) s += v[i];
-    return s;
-  };
-  if (k > 0) {
-    UI32 sa = sum(a, 0, k - 1), sb = sum(b, 0, k - 1);
-    if (sa != sb) return sa > sb ? 1 : -1;
-    for (UI32 i = k; i-- > 0;)
-      if (a[i] != b[i]) return a[i] < b[i] ? 1 : -1;
-  }
-  if (h >= k) {
-    if (with_second_degree) {
-      UI32 sa = sum(a, k, h), sb = sum(b, k, h);
-      if (sa != sb) return sa > sb ? 1 : -1;
-    }
-    for (UI32 i = h + 1; i-- > k;)
-      if (a[i] != b[i]) return a[i] < b[i] ? 1 : -1;
-  }
-  return 0;
-}
-
 TEST(Expos, LayoutFollowsTheVariableCount) {
   setup_engine(3, 0, {4294967291u});
   EXPECT_EQ(nb_of_variables, 4u);
@@ -60,15 +33,21 @@ TEST(Expos, LayoutFollowsTheVariableCount) {
   EXPECT_STREQ(Liste_variables[3], "?");
 }
 
+// (Layouts of more than 64 slots group the words of the support masks;
+// their vectors are sparse, as leading monomials in many variables are.)
 TEST(Expos, OrderAndDivisibilityAgainstUnpackedReference) {
   std::mt19937 rng(3);
   const UI32 top = kMaxExponent < 200 ? 20 : 300;
-  for (auto [n1, n2] : std::vector<std::pair<unsigned, unsigned>>{{4, 0}, {3, 2}, {0, 5}, {1, 6}, {7, 0}}) {
+  const std::vector<std::pair<unsigned, unsigned>> layouts = {{4, 0}, {3, 2},  {0, 5},  {1, 6},
+                                                              {7, 0}, {63, 0}, {70, 0}, {40, 160}};
+  for (auto [n1, n2] : layouts) {
     setup_engine(n1, n2, {4294967291u});
+    const UI32 sparse = nb_of_variables > 20 ? 12 : 1;
     for (int trial = 0; trial < 3000; trial++) {
       Vec a(nb_of_variables), b(nb_of_variables);
-      for (auto& x : a) x = rng() % 4 == 0 ? 0 : rng() % top;
-      for (UI32 i = 0; i < nb_of_variables; i++) b[i] = rng() % 3 == 0 ? a[i] : (rng() % 3 == 0 ? 0 : rng() % top);
+      for (auto& x : a) x = rng() % 4 == 0 || rng() % sparse ? 0 : rng() % top;
+      for (UI32 i = 0; i < nb_of_variables; i++)
+        b[i] = rng() % 3 == 0 ? a[i] : (rng() % 3 == 0 || rng() % (4 * sparse) ? 0 : rng() % top);
       auto pa = pack(a), pb = pack(b);
       EXPECT_EQ(comp_Expos(pa.data(), pb.data()), reference_compare(a, b, n1, false));
       EXPECT_EQ(comp5_Expos(pa.data(), pb.data()), reference_compare(a, b, n1, true));
@@ -81,9 +60,38 @@ TEST(Expos, OrderAndDivisibilityAgainstUnpackedReference) {
       bool divides = true;
       for (UI32 i = 0; i < a.size(); i++) divides &= b[i] <= a[i];
       EXPECT_EQ(is_sub_Expos1(pa.data(), pb.data()), divides ? 1 : 0);
+      ExposMask ma = mask_Expos(pa.data()), mb = mask_Expos(pb.data());
+      if (divides) {
+        EXPECT_TRUE(mask_may_divide(ma, mb));
+      }
+      EXPECT_EQ(is_sub_masked_Expos(pa.data(), pb.data(), mb), divides ? 1 : 0);
       Expos l = lcm_Expos(pa.data(), pb.data());
       Vec lv = unpack(l);
       for (UI32 i = 0; i < a.size(); i++) EXPECT_EQ(lv[i], std::max(a[i], b[i]));
+      EXPECT_EQ(lcm_equals_Expos(pa.data(), pb.data(), l), 1);
+      EXPECT_EQ(lcm_equals_Expos(pb.data(), pb.data(), l), lv == b ? 1 : 0);
+      // What the lcm's shape tells: degrees, a common variable other than
+      // the homogenising one, whether a is the lcm.
+      std::vector<UI32> w(nb_of_blocks_of_variables + 1);
+      LcmShape shape = lcm_into_Expos(w.data(), pa.data(), pb.data());
+      EXPECT_TRUE(eq_Expos(w.data(), l));
+      UI32 ldeg = 0, head = 0, last_head = 0;
+      bool common = false;
+      for (UI32 i = 0; i < a.size(); i++) {
+        ldeg += lv[i];
+        if (i < n1) head += lv[i];
+        if (i < n1 && lv[i]) last_head = i / kSlotsPerWord + 1;
+        if (i + 1 < a.size() && a[i] && b[i]) common = true;
+      }
+      EXPECT_EQ(shape.degree, ldeg);
+      EXPECT_EQ(shape.head_degree, head);
+      EXPECT_EQ(shape.coprime, !common);
+      EXPECT_EQ(shape.a_is_lcm, lv == a);
+      EXPECT_EQ(shape.mask, mask_Expos(l));
+      EXPECT_EQ(head_top_Expos(l, mask_Expos(l)), last_head);
+      if (ma == mb) {
+        EXPECT_EQ(eq_masked_Expos(pa.data(), pb.data(), ma), a == b ? 1 : 0);
+      }
       Expos d = nil_or_sub_Expos(l, pa.data());
       if (d) {
         EXPECT_TRUE(eq_Expos3(l, pa.data(), d));

@@ -65,6 +65,36 @@ inline std::string fatal_of(const std::function<void()>& f) {
   return failed ? std::string(TeskLastError(k)) : std::string();
 }
 
+// The block order on unpacked exponents (one per slot, homogenising slot
+// last): degree reverse lexicographic on the first k slots, then on the
+// second block (homogenising slot compared first); with_second_degree
+// compares the second block's degree too (comp5_Expos), without it the
+// order is that of comp_Expos.
+inline int reference_compare(const std::vector<UI32>& a, const std::vector<UI32>& b, UI32 k,
+                             bool with_second_degree) {
+  UI32 h = (UI32)a.size() - 1;
+  auto sum = [](const std::vector<UI32>& v, UI32 lo, UI32 hi) {
+    UI32 s = 0;
+    for (UI32 i = lo; i <= hi; i++) s += v[i];
+    return s;
+  };
+  if (k > 0) {
+    UI32 sa = sum(a, 0, k - 1), sb = sum(b, 0, k - 1);
+    if (sa != sb) return sa > sb ? 1 : -1;
+    for (UI32 i = k; i-- > 0;)
+      if (a[i] != b[i]) return a[i] < b[i] ? 1 : -1;
+  }
+  if (h >= k) {
+    if (with_second_degree) {
+      UI32 sa = sum(a, k, h), sb = sum(b, k, h);
+      if (sa != sb) return sa > sb ? 1 : -1;
+    }
+    for (UI32 i = h + 1; i-- > k;)
+      if (a[i] != b[i]) return a[i] < b[i] ? 1 : -1;
+  }
+  return 0;
+}
+
 // Sets the engine up for n1 + n2 variables and a batch of the given
 // primes (taken as they are).
 inline void setup_engine(unsigned n1, unsigned n2, const std::vector<UI32>& primes) {

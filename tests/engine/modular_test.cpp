@@ -215,37 +215,45 @@ TEST(ModularBases, PrimeSweepsGiveWhatOnePrimeAtATimeGives) {
 }
 
 // A prime of a sweep that gives a row another shape than the first prime
-// does is left to the one-prime reduction, which reports it as before: the
-// row's leading term vanishes modulo prime 5 only (its leading column comes
-// later there), or an earlier term vanishes modulo prime 0 only (the other
-// primes' leading column comes earlier, and prime 1 is the first reported).
-TEST(ModularBases, APrimeGivingAnotherShapeInASweepIsReportedAsAlone) {
+// does is left to the one-prime reduction, which finds which of the two is
+// unlucky and notes it for the driver, the computation going on: the row
+// vanishes modulo prime 5 only, or its leading term vanishes modulo prime
+// 5 only (its leading column comes later there), or an earlier term
+// vanishes modulo prime 0 only (the other primes' leading column comes
+// earlier: prime 0 is unlucky, prime 1 the first that shows it).  The
+// message is what stands for the prime when no other can replace it.
+TEST(ModularBases, AnUnluckyPrimeOfASweepIsFoundAsAlone) {
   std::vector<UI32> primes = top_primes(8);
   std::string p5_plus_1 = std::to_string((unsigned long long)primes[5] + 1), p0 = std::to_string(primes[0]);
   struct Case {
     std::vector<std::string> texts;
-    UI32 reported;
+    UI32 unlucky;
+    std::string message;
   };
-  const std::vector<Case> cases = {{{"x^2+y", "x^2+" + p5_plus_1 + "*y+z"}, 5}, {{"x^2+z", "x^2+" + p0 + "*y+2*z"}, 1}};
+  const std::vector<Case> cases = {
+      {{"x+y", "x+" + p5_plus_1 + "*y"}, 5, "Mauvais nombre premier p=" + std::to_string(primes[5]) + "\n"},
+      {{"x^2+y", "x^2+" + p5_plus_1 + "*y+z"}, 5, "p[5]=" + std::to_string(primes[5]) + "\n"},
+      {{"x^2+z", "x^2+" + p0 + "*y+2*z"}, 0, "p[1]=" + std::to_string(primes[1]) + "\n"}};
   const UI32 kept = prime_lanes;
   for (const Case& c : cases) {
-    const auto& texts = c.texts;
     tesk::System sys;
     sys.vars = {"x", "y", "z"};
     sys.n1 = 3;
-    for (const std::string& text : texts) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    for (const std::string& text : c.texts) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
     std::vector<std::string> messages;
     std::vector<Dpol> F, G;
     for (UI32 lanes : {0u, kPrimeLanes}) {
       prime_lanes = lanes;
-      messages.push_back(fatal_of([&] { modular_gbasis(sys, primes, kTraceRecord, F, G); }));
+      clear_unlucky_prime();
+      EXPECT_EQ(fatal_of([&] { modular_gbasis(sys, primes, kTraceRecord, F, G); }), "") << c.texts[1];
+      EXPECT_EQ(unlucky_prime, primes[c.unlucky]) << c.texts[1] << " lanes " << lanes;
+      messages.push_back(unlucky_prime_message());
     }
-    EXPECT_NE(messages[0].find("p[" + std::to_string(c.reported) + "]=" + std::to_string(primes[c.reported])),
-              std::string::npos)
-        << messages[0];
-    EXPECT_EQ(messages[1], messages[0]) << texts[1];
+    EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[1], messages[0]) << c.texts[1];
   }
   prime_lanes = kept;
+  clear_unlucky_prime();
 }
 
 TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
