@@ -11,6 +11,12 @@
 #include "src/server/command_loop_setup_impl.h"
 #include "src/server/server_state.h"
 
+std::vector<UI32> Int_Loop::coefficient_domain() {
+  return std::vector<UI32>(VGF::_prime, VGF::_prime + size_of_vectors);
+}
+
+void Int_Loop::release_own_values() { replace_lex_list(memo_lex_Groebner, nullptr); }
+
 void Int_Loop::set_module(BUS& bus) {
   const UI32 p = bus.read_word();
   if (set_module_VGF(p) == 0) {
