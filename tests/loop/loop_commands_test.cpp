@@ -133,14 +133,29 @@ TEST_F(Loop_Commands, SetVectInstallsThePrimesItReads) {
   EXPECT_EQ(VGF::_prime[0], p1);
   EXPECT_EQ(VGF::_prime[1], p2);
 
-  // A number that is not a prime is refused, and the domain stays.
-  Log_Capture log;
-  *writer_ << MSG_TOV_set_vect;
-  for (UI32 w : {2u, p1, 4294967295u}) word(w);
-  execute();
-  EXPECT_NE(log.text().find("is not a prime"), std::string::npos);
-  EXPECT_EQ(size_of_vectors, 2u);
-  EXPECT_EQ(VGF::_prime[1], p2);
+  // The coefficients take primes between 2^31 and 2^32: anything else is
+  // refused with an error line and the system-error reply, and the domain
+  // stays.  2^31 - 1 and 65521 are primes below the range.
+  const struct {
+    std::vector<UI32> words;
+    const char* error;
+  } refused[] = {
+      {{2u, p1, 4294967295u}, "4294967295 is not a prime"},
+      {{1u, 2147483647u}, "2147483647 is below 2^31"},
+      {{2u, 65521u, p1}, "65521 is below 2^31"},
+      {{1u, 0u}, "0 is below 2^31"},
+      {{0u}, "0 primes"},
+  };
+  for (const auto& c : refused) {
+    Log_Capture log;
+    *writer_ << MSG_TOV_set_vect;
+    for (UI32 w : c.words) word(w);
+    execute();
+    EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
+    EXPECT_EQ(reply_words(), std::vector<UI32>{MSG_TOV_SYSTEM_ERROR}) << c.error;
+    EXPECT_EQ(size_of_vectors, 2u);
+    EXPECT_EQ(VGF::_prime[1], p2);
+  }
 
   // A count beyond the prime table cannot be skipped on the channel.
   *writer_ << MSG_TOV_set_vect;
