@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "../kernel/channel_pair.h"
@@ -132,20 +133,177 @@ TEST_F(Loop_Commands, SetVectInstallsThePrimesItReads) {
   EXPECT_EQ(VGF::_prime[0], p1);
   EXPECT_EQ(VGF::_prime[1], p2);
 
-  // A number that is not a prime is refused, and the domain stays.
-  Log_Capture log;
-  *writer_ << MSG_TOV_set_vect;
-  for (UI32 w : {2u, p1, 4294967295u}) word(w);
-  execute();
-  EXPECT_NE(log.text().find("is not a prime"), std::string::npos);
-  EXPECT_EQ(size_of_vectors, 2u);
-  EXPECT_EQ(VGF::_prime[1], p2);
+  // The coefficients take primes between 2^31 and 2^32: anything else is
+  // refused with an error line and the system-error reply, and the domain
+  // stays.  2^31 - 1 and 65521 are primes below the range.
+  const struct {
+    std::vector<UI32> words;
+    const char* error;
+  } refused[] = {
+      {{2u, p1, 4294967295u}, "4294967295 is not a prime"},
+      {{1u, 2147483647u}, "2147483647 is below 2^31"},
+      {{2u, 65521u, p1}, "65521 is below 2^31"},
+      {{1u, 0u}, "0 is below 2^31"},
+      {{0u}, "0 primes"},
+  };
+  for (const auto& c : refused) {
+    Log_Capture log;
+    *writer_ << MSG_TOV_set_vect;
+    for (UI32 w : c.words) word(w);
+    execute();
+    EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
+    EXPECT_EQ(reply_words(), std::vector<UI32>{MSG_TOV_SYSTEM_ERROR}) << c.error;
+    EXPECT_EQ(size_of_vectors, 2u);
+    EXPECT_EQ(VGF::_prime[1], p2);
+  }
 
   // A count beyond the prime table cannot be skipped on the channel.
   *writer_ << MSG_TOV_set_vect;
   word(1u << 30);
   EXPECT_NE(fatal_of([&] { execute(); }).find("set_vect: 1073741824 primes"), std::string::npos);
   set_VGF(1);
+}
+
+// Coefficients are vectors of the prime vector's length: what the loop
+// holds was built modulo the old primes, so a new prime vector releases it,
+// and a command on the old basis then sees no basis.
+TEST_F(Loop_Commands, ANewPrimeVectorReleasesWhatTheLoopHolds) {
+  const UI32 p1 = 4294967279u, p2 = 4294967231u, p3 = 4294967197u;
+  const auto hold = [&] {
+    *writer_ << MSG_TOV_PRETEND_GBASIS;
+    List basis = list_of({P("x0-1"), P("x1-1"), P("x2")});
+    out_protocol_List_DMP__BigDexp__VGF(*writer_, basis, FALSE);
+    kill_all_List_DMP__BigDexp__VGF(basis);
+    execute();
+    replace_list(last_lpol, list_of({P("x0^2+x1")}));
+    replace_list(memo_last_reduc_Groebner, list_of({P("x0-1")}));
+    replace_list(memo_list_reduc, list_of({P("x1-1")}));
+    last_pol = P("x0*x1+3");
+    reply_words();
+  };
+  const auto set_vect = [&](std::initializer_list<UI32> words) {
+    *writer_ << MSG_TOV_set_vect;
+    for (UI32 w : words) word(w);
+    execute();
+  };
+  const auto held = [&] {
+    return memo_last_Groebner != nullptr || last_lpol != nullptr || memo_last_reduc_Groebner != nullptr ||
+           memo_list_reduc != nullptr || last_pol != nullptr;
+  };
+
+  // The same vector again keeps everything.
+  set_vect({1u, 4294967291u});
+  hold();
+  set_vect({1u, 4294967291u});
+  EXPECT_TRUE(held());
+  EXPECT_EQ(dim_of_basis, 1);
+
+  // A longer vector: nothing is held, and a normal form sees no basis.
+  set_vect({3u, p1, p2, p3});
+  ASSERT_EQ(size_of_vectors, 3u);
+  EXPECT_FALSE(held());
+  EXPECT_EQ(dim_of_basis, -1);
+  *writer_ << MSG_TOV_NORMAL_FORM;
+  Poly f = P("x0+x1");
+  out_protocol_DMP__BigDexp__VGF(*writer_, f, FALSE);
+  kill_all_DMP__BigDexp__VGF(f);
+  execute();
+  // x0 + x1 comes back whole: its first term, coefficient 1 modulo each prime.
+  const auto nf = reply_words();
+  ASSERT_GE(nf.size(), 5u);
+  EXPECT_EQ(std::vector<UI32>(nf.begin(), nf.begin() + 5), (std::vector<UI32>{MSG_TOV_GDMP, 3, 1, 1, 1}));
+  execute(MSG_TOV_RMT_SEND_GBASIS);
+  const auto words = reply_words();
+  ASSERT_GE(words.size(), 2u);
+  EXPECT_EQ(words[0], UI32(MSG_TOV_Begin));
+  EXPECT_EQ(words[1], UI32(MSG_TOV_End));
+
+  // Other primes of the same length, and a text header read through the
+  // loop that names a vector of its own, release it too.
+  hold();
+  set_vect({3u, p3, p2, p1});
+  EXPECT_FALSE(held());
+  hold();
+  execute(MSG_TOV_RMT_OPEN_FILE_STRING, "#vars [x,y,z]\n#modulo <4294967291>\n#list\n[x]");
+  ASSERT_EQ(size_of_vectors, 1u);
+  EXPECT_FALSE(held());
+
+  // A command file that installs a vector, then takes a basis: the basis
+  // built under the new vector stays after the file.
+  {
+    BUS* out = new WBUS((dir_ / "vect.bin").c_str());
+    *out << MSG_TOV_set_vect;
+    for (UI32 w : {2u, p1, p2}) out->ecrirei(&w, 4);
+    set_VGF(2, std::vector<Rep_VGF>{p1, p2}.data());
+    *out << MSG_TOV_PRETEND_GBASIS;
+    List basis = list_of({P("x0-1"), P("x1-1"), P("x2")});
+    out_protocol_List_DMP__BigDexp__VGF(*out, basis, FALSE);
+    kill_all_List_DMP__BigDexp__VGF(basis);
+    *out << MSG_TOV_QUIT;
+    out->kill();
+    delete out;
+    set_VGF(1);
+  }
+  hold();
+  execute(MSG_TOV_RMT_LOAD, "vect.bin");
+  ASSERT_EQ(size_of_vectors, 2u);
+  EXPECT_EQ(size_List_DMP__BigDexp__VGF(memo_last_Groebner), 3);
+  EXPECT_EQ(last_lpol, nullptr);
+  set_VGF(1);
+}
+
+// Terms are cells of the width of the ring's monomials: a new count of
+// variables releases what the loop holds, so that no command reads an old
+// term with the new width or gives its cell to the pool of the new width.
+TEST_F(Loop_Commands, ANewRingReleasesWhatTheLoopHolds) {
+  const auto pretend = [&](List basis) {
+    *writer_ << MSG_TOV_PRETEND_GBASIS;
+    out_protocol_List_DMP__BigDexp__VGF(*writer_, basis, FALSE);
+    kill_all_List_DMP__BigDexp__VGF(basis);
+    execute();
+    reply_words();
+  };
+  const auto declare = [&](Messages code, std::initializer_list<UI32> words) {
+    *writer_ << code;
+    for (UI32 w : words) word(w);
+    execute();
+  };
+  // The same ring again keeps the basis.
+  pretend(list_of({P("x0-1"), P("x1-1"), P("x2")}));
+  declare(MSG_TOV_set_nb_var, {3});
+  EXPECT_EQ(size_List_DMP__BigDexp__VGF(memo_last_Groebner), 3);
+
+  for (const auto& [code, words] : std::vector<std::pair<Messages, std::vector<UI32>>>{
+           {MSG_TOV_set_nb_var, {400}}, {MSG_TOV_set_nb_block, {400, 100}}, {MSG_TOV_set_nb_var, {2}}}) {
+    declare(MSG_TOV_set_nb_var, {3});
+    pretend(list_of({P("x0-1"), P("x1-1"), P("x2")}));
+    replace_list(last_lpol, list_of({P("x0^2+x1")}));
+    std::set<Poly> old_cells;
+    for (List l : {memo_last_Groebner, last_lpol})
+      for (; l != nullptr; l = l->_rest)
+        for (Poly t = l->_first; t != nullptr; t = t->_rest) old_cells.insert(t);
+    const int width = Dexp::L::nb_dbl_block();
+    *writer_ << code;
+    for (UI32 w : words) word(w);
+    execute();
+    EXPECT_EQ(memo_last_Groebner, nullptr) << words[0];
+    EXPECT_EQ(last_lpol, nullptr) << words[0];
+    // The released terms went back to the pool of their width: a term of a
+    // wider ring never takes one of their cells.
+    std::vector<Poly> fresh;
+    for (size_t i = 0; i < old_cells.size(); ++i) fresh.push_back(P("x0"));
+    if (Dexp::L::nb_dbl_block() != width) {
+      for (Poly t : fresh) EXPECT_EQ(old_cells.count(t), 0u) << words[0];
+    }
+    for (Poly t : fresh) kill_all_DMP__BigDexp__VGF(t);
+    // A list of the new ring replaces nothing old, and reads back.
+    execute(MSG_TOV_RMT_SEND_GBASIS);
+    const auto reply = reply_words();
+    ASSERT_GE(reply.size(), 2u);
+    EXPECT_EQ(reply[0], UI32(MSG_TOV_Begin));
+    EXPECT_EQ(reply[1], UI32(MSG_TOV_End));
+  }
+  declare(MSG_TOV_set_nb_var, {3});
 }
 
 TEST_F(Loop_Commands, CountsFromThePeerAreBounded) {

@@ -63,6 +63,14 @@ TEST(Serveur, CommandLineCases) {
   EXPECT_EQ(cyclic.status, 0);
   EXPECT_NE(cyclic.out.find("Input: "), std::string::npos) << cyclic.out;
   EXPECT_NE(cyclic.out.find("Nb sol: 6 "), std::string::npos) << cyclic.out;
+
+  // The help of the text format describes this build only.
+  const auto protocol = run_serveur({"-help-protocol"}, dir.path());
+  EXPECT_EQ(protocol.status, 0);
+  for (const char* present : {"#change", "#modulo <P1 P2 ...>", "between 2^31 and 2^32"})
+    EXPECT_NE(protocol.out.find(present), std::string::npos) << present << "\n" << protocol.out;
+  for (const char* absent : {"65535", "serveur_modp", "DRLDRL"})
+    EXPECT_EQ(protocol.out.find(absent), std::string::npos) << absent << "\n" << protocol.out;
 }
 
 TEST(Serveur, TextFileModeGivesTheReferenceBasesModuloItsPrime) {

@@ -316,4 +316,30 @@ TEST_F(Modp_Commands, SetNbBlockAndSetNbVarDeclareTheTwoBlocks) {
   EXPECT_EQ(nb_first_block_DRLDRL(), 2);
 }
 
+// Terms are cells of the width of the ring's monomials: declaring another
+// ring releases the basis and lists the loop holds; the same ring keeps them.
+TEST_F(Modp_Commands, ANewRingReleasesWhatTheLoopHolds) {
+  const auto declare = [&](UI32 n, UI32 k) {
+    word(MSG_TOV_set_nb_block);
+    word(n);
+    word(k);
+    run();
+  };
+  List basis = split_basis();
+  pretend_basis(basis);
+  kill_all_List_DMP__DRLDRL__GFC(basis);
+  modp_server::last_lpol = cons_List_DMP__DRLDRL__GFC(poly({{1, {2, 0}}, {1, {0, 1}}}), nullptr);
+  declare(2, 1);
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(modp_server::last_basis), 3);
+  declare(300, 100);
+  EXPECT_EQ(modp_server::last_basis, nullptr);
+  EXPECT_EQ(modp_server::last_lpol, nullptr);
+  EXPECT_EQ(modp_server::basis_dim, -1);
+  execute(MSG_TOV_RMT_SEND_GBASIS);
+  const auto reply = reply_words();
+  ASSERT_GE(reply.size(), 2u);
+  EXPECT_EQ(std::vector<UI32>(reply.begin(), reply.begin() + 2), (std::vector<UI32>{MSG_TOV_Begin, MSG_TOV_End}));
+  declare(2, 1);
+}
+
 }  // namespace

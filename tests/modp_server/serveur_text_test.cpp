@@ -259,6 +259,13 @@ TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {
   EXPECT_EQ(help.out.find("-fglm"), std::string::npos) << help.out;
   EXPECT_EQ(help.out.find("to a lexicographic basis (FGLM)"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("-lextri"), std::string::npos) << help.out;
+  // Nor does the help of its text format, which names only its own prime.
+  const auto protocol = run_serveur({"-help-protocol"}, dir.path());
+  EXPECT_EQ(protocol.status, 0);
+  for (const char* absent : {"#change", "2^31", "<P1 P2 ...>", "#coeffring integer"})
+    EXPECT_EQ(protocol.out.find(absent), std::string::npos) << absent << "\n" << protocol.out;
+  for (const char* present : {"#fglm", "below 65535", "DRLDRL(a,b)", "#read FILE"})
+    EXPECT_NE(protocol.out.find(present), std::string::npos) << present << "\n" << protocol.out;
 }
 
 }  // namespace

@@ -112,6 +112,28 @@ class Object_Pool {
     link(last) = root;
     root = c;
   }
+  // Returns the chain c, whose cells were cut for w words, to the pool of
+  // that width: the free list in use when it is w's, else the one put
+  // aside for w (a cell given to the pool of a wider width would be
+  // overrun).  Cells of a width with no pool left stay out of use.
+  static void give_back_all_to_width(Cell* c, bool contents, int w) {
+    if constexpr (T::regime == Pool_Regime::Fixed) {
+      give_back_all(c, contents);
+    } else {
+      if (w == last_objet) return give_back_all(c, contents);
+      auto kept =
+          std::find_if(other_widths.begin(), other_widths.end(), [&](const Width_Pool& p) { return p.words == w; });
+      if (c == nullptr || kept == other_widths.end()) return;
+      Cell* last = c;
+      for (;;) {
+        if (contents) T::release(last);
+        if (link(last) == nullptr) break;
+        last = link(last);
+      }
+      link(last) = kept->root;
+      kept->root = c;
+    }
+  }
   static Cell* copy_one(Cell* c) {
     Cell* r = take();
     std::memcpy(static_cast<void*>(r), c, cell_size);

@@ -11,6 +11,7 @@
 #include "src/algorithms/ordering.h"
 #include "src/kernel/hilbert.h"
 #include "src/server/command_loop_impl.h"
+#include "src/server/command_loop_setup_impl.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -33,7 +34,7 @@ int BUS::parse(Messages& m, Messages msg) {
   m = msg;
   check_status_request();
   if (Loop_Command run = table.find(msg); run != nullptr)
-    run(*this);
+    loop_family::run_in_ring<Int_Loop>(run, *this);
   else
     loop_unknown_message(msg);
   return 0;

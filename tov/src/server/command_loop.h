@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "admin/bus.h"
 #include "admin/printers.h"
@@ -69,6 +70,12 @@ struct Int_Loop {
   // The vector length and the primes it reads; the count is checked before
   // anything is read, the primes before the domain changes.
   static void set_vect(BUS& bus);
+  // The prime vector: a value built for one is unreadable with another.
+  static std::vector<UI32> coefficient_domain();
+  // Releases the lex basis, which only this build's loop holds; the lex
+  // side takes a new ring only when a change of ordering sets it up, so
+  // its terms are of the width in force.
+  static void release_own_values();
   static bool zero_dimensional(List l);
   static void replace_triang_sets(LList c);
   static int init_file_parse(String_or_File& sof) { return ::init_file_parse(sof); }

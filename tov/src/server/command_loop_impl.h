@@ -16,6 +16,9 @@
 //                              command_loop.h);
 //   lead_extras(), end_extras() the extra-variable counts of its order;
 //   set_module, set_vect       the commands on its coefficient domain;
+//   coefficient_domain()       words that change when a change of the
+//                              domain makes held values unreadable;
+//   release_own_values()       releases what only its build's loop holds;
 //   zero_dimensional(l)        whether the basis l has finitely many
 //                              solutions (the preparation data needs it);
 //   replace_triang_sets(c)     puts c into triang_sets;

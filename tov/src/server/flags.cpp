@@ -21,8 +21,12 @@
 
 namespace {
 
-Server_Build current_build{1600u, " Computing with BigDexp and VGF coefficients",
-                           [](UI32 p) { DEFAULT_MODULE_VGF = p; }, [](unsigned n) { set_VGF(n); }, general_help_text};
+Server_Build current_build{1600u,
+                           " Computing with BigDexp and VGF coefficients",
+                           [](UI32 p) { DEFAULT_MODULE_VGF = p; },
+                           [](unsigned n) { set_VGF(n); },
+                           general_help_text,
+                           protocol_help_text};
 
 }  // namespace
 
@@ -126,7 +130,7 @@ struct Option {
 const Option OPTIONS[] = {
     // Help and information.
     {"-help", 0, [](char**) { help_in_pager(current_build.coefficients, current_build.help); }},
-    {"-help-protocol", 0, [](char**) { help_in_pager(nullptr, protocol_help_text); }},
+    {"-help-protocol", 0, [](char**) { help_in_pager(nullptr, current_build.protocol_help); }},
     {"-help-output", 0, [](char**) { help_in_pager(nullptr, output_help_text); }},
     {"-version", 0, [](char**) {
        officiel_banner();

@@ -5,13 +5,15 @@
 
 // What the two builds' programs do differently with the shared options:
 // the build number of the banner and of the -help title, the second line
-// of -help, and the coefficient domain that -prime and -vect act on.
+// of -help, the coefficient domain that -prime and -vect act on, and the
+// help texts.
 struct Server_Build {
   unsigned number;
   const char* coefficients;
   void (*set_prime)(UI32 p);
   void (*set_vect)(unsigned n);
-  const char* const* help;  // the sections of the general help, ending with null
+  const char* const* help;           // the sections of the general help, ending with null
+  const char* const* protocol_help;  // the sections of -help-protocol, ending with null
 };
 // The integer build's description until a program installs its own,
 // before it reads its options.

@@ -103,42 +103,75 @@ const char* const general_help_text[] = {int_algorithms, shared_output, int_sele
 const char* const modp_general_help_text[] = {modp_algorithms, shared_output, modp_selection,
                                               shared_expert,   modp_examples, nullptr};
 
-const char* const protocol_help_text = R"(
+namespace {
+
+// The sections of the text-format help: the format, each build's header
+// commands and coefficient forms, and what both builds share.
+constexpr const char* protocol_intro = R"(
 The text input format
   A header of commands, one per line, a data keyword, then a list of
   polynomials between "[" and "]", separated by ",".
+)";
 
+constexpr const char* int_protocol_commands = R"(
 Commands
   #vars [x,y,z]         the variables, the first one the largest; each
                         name once
   #coeffring integer    integer or rational coefficients (the default)
-  #coeffring modulo P   coefficients modulo the prime P: for serveur a
-                        prime between 2^31 and 2^32, for serveur_modp a
-                        prime below 65535
+  #coeffring modulo P   coefficients modulo the prime P, between 2^31 and
+                        2^32
   #modulo P             the same
-  #modulo <P1 P2 ...>   serveur: the primes of the coefficient vectors, at
-                        most 20000, each between 2^31 and 2^32; without
-                        -vect their count is the length of the vectors,
-                        after -vect N the first N of them serve (fewer
-                        are refused); #modulo P is #modulo <P>.
-                        serveur_modp refuses a list
-  #properties [flags]   what the data is; serveur_modp reads the order
-                        DRLDRL(a,b) of a result file back as its two
-                        blocks (the last b variables form the second)
-  #points TEXT>         text copied into the header of the results
+  #modulo <P1 P2 ...>   the primes of the coefficient vectors, at most
+                        20000, each between 2^31 and 2^32; without -vect
+                        their count is the length of the vectors, after
+                        -vect N the first N of them serve (fewer are
+                        refused); #modulo P is #modulo <P>
+  #properties [flags]   what the data is
+)";
+
+constexpr const char* modp_protocol_commands = R"(
+Commands
+  #vars [x,y,z]         the variables, the first one the largest; each
+                        name once; a second #vars line names the second
+                        block of the order
+  #coeffring modulo P   coefficients modulo the prime P, below 65535;
+                        without it, the prime of -prime (65521 by default)
+  #modulo P             the same; a list of primes is refused
+  #properties [flags]   what the data is; the order DRLDRL(a,b) of a
+                        result file reads back as its two blocks (the last
+                        b variables form the second)
+)";
+
+constexpr const char* shared_protocol_commands = R"(  #points TEXT>         text copied into the header of the results
   #read FILE            a file of channel commands instead of a list
   #C text, #comment text   a comment line
   #error text           stops with an error
   #begin, #list         the data keyword: compute a Groebner basis
-  #change #pretend #homog #display #save #fglm #decomp_step1 #Map
-                        other data keywords
+)";
 
+constexpr const char* int_data_keywords = R"(  #change #pretend #homog #display #save #fglm #decomp_step1 #Map
+                        other data keywords
+)";
+
+constexpr const char* modp_data_keywords = R"(  #pretend #homog #display #save #fglm #decomp_step1 #Map
+                        other data keywords
+)";
+
+constexpr const char* syntax_names = R"(
 Syntax
   identifiers    a letter or "%", then letters, digits, "%" and "_"
   integers       runs of at most 60000 digits
-  3/4            3 times the inverse of 4 (rational coefficients)
+)";
+
+constexpr const char* int_coefficient_forms = R"(  3/4            3 times the inverse of 4 (rational coefficients)
   <r1 r2 ...>    a coefficient given residue by residue, one per prime
-  x^3, x**3      powers (the number right after the variable)
+)";
+
+constexpr const char* modp_coefficient_forms = R"(  3/4            3 times the inverse of 4 modulo the prime
+  <r>            a coefficient given as its residue
+)";
+
+constexpr const char* syntax_terms_flags_example = R"(  x^3, x**3      powers (the number right after the variable)
   2 x^2 y, 2*x^2*y   products: factors side by side, "*" optional
   + and -        start a new term, which must follow ("x+" alone is an
                  error; x - - y reads as x - 1 - y); "--" starts a comment
@@ -165,6 +198,15 @@ Example
   #list
   [x+y+z, x*y+y*z+z*x, x*y*z-1]
 )";
+
+}  // namespace
+
+const char* const protocol_help_text[] = {
+    protocol_intro, int_protocol_commands, shared_protocol_commands,   int_data_keywords,
+    syntax_names,   int_coefficient_forms, syntax_terms_flags_example, nullptr};
+const char* const modp_protocol_help_text[] = {
+    protocol_intro, modp_protocol_commands, shared_protocol_commands,   modp_data_keywords,
+    syntax_names,   modp_coefficient_forms, syntax_terms_flags_example, nullptr};
 
 const char* const output_help_text = R"(
 Progress symbols

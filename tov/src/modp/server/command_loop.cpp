@@ -13,6 +13,7 @@
 #include "src/modp/server/loop_instance.h"
 #include "src/server/command_loop_control.h"
 #include "src/server/command_loop_impl.h"
+#include "src/server/command_loop_setup_impl.h"
 #include "src/server/loop_io.h"
 #include "src/server/loop_paths.h"
 #include "src/server/signals.h"
@@ -131,7 +132,7 @@ int BUS::parse(Messages& m, Messages msg) {
   m = msg;
   check_status_request();
   if (Loop_Command run = table.find(msg); run != nullptr)
-    run(*this);
+    loop_family::run_in_ring<Loop_Instance>(run, *this);
   else
     loop_unknown_message(msg);
   return 0;

@@ -3,6 +3,8 @@
 // their instances here.
 #pragma once
 
+#include <vector>
+
 #include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/server/header.h"
 #include "src/modp/server/loop.h"
@@ -38,6 +40,10 @@ struct Loop_Instance {
   static void set_module(BUS& bus);
   // One prime only in this build: the words are read and dropped.
   static void set_vect(BUS& bus);
+  // Nothing: a residue lies inside its term, below 65535, and stays
+  // readable under any prime.
+  static std::vector<UI32> coefficient_domain() { return {}; }
+  static void release_own_values() {}
   static bool zero_dimensional(List l) { return Ops::dimension0(l); }
   static void replace_triang_sets(LList c) { adopt_triang_sets(c); }
   static int init_file_parse(String_or_File& sof) { return modp_server::init_file_parse(sof); }

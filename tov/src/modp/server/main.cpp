@@ -32,8 +32,12 @@ using List = List_DMP__DRLDRL__GFC;
 
 const char* program_name = "serveur_modp";
 
-const Server_Build build{1599u, " Computing with DRLDRL and GFC coefficients", [](UI32 p) { DEFAULT_MODULE_GFC = p; },
-                         [](unsigned n) { set_GFC(n); }, modp_general_help_text};
+const Server_Build build{1599u,
+                         " Computing with DRLDRL and GFC coefficients",
+                         [](UI32 p) { DEFAULT_MODULE_GFC = p; },
+                         [](unsigned n) { set_GFC(n); },
+                         modp_general_help_text,
+                         modp_protocol_help_text};
 
 // "#read" in the data: the command loop on its channel up to the end
 // command, then the last basis, which the reader's caller consumes.
