@@ -78,6 +78,8 @@ TEST_F(Serveur_Text, TextTypesModuloSeven) {
   write_file(dir / "d.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^7+x*y]\n");
   write_file(dir / "two.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^2-1, y^2-x]\n");
   write_file(dir / "np.txt", "#vars [x,y]\n#list\n[x^2-1, y^2-x]\n");
+  write_file(dir / "rr.txt",
+             "#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n[z^4+z+1, x+6*z^3+6*z^2+z+5, y+6*z^3+z^2]\n");
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> expected;  // texts the output holds, in order
@@ -97,6 +99,9 @@ TEST_F(Serveur_Text, TextTypesModuloSeven) {
       {{"-lextri", "-pipe", "-quiet", "-read", "two.txt"},
        {"#properties [GB, DRLDRL(2,0), TRIANG]", "[[x^2+6,y^2+6*x]]"},
        ""},
+      // Back from the rational univariate form: x - z^2 - 1, y - z^3 (the
+      // inverse of the derivative modulo z^4 + z + 1 computed apart).
+      {{"-quiet", "-unrr", "-read", "rr.txt"}, {"[x+6*z^2+6,y+6*z^3,z^4+z+1]"}, ""},
       // -vect leaves the one-prime domain as it is.
       {{"-vect", "3", "-quiet", "-read", "two.txt"}, {"[x^2+6,y^2+6*x]"}, ""},
       // Without "#modulo" the prime is the one -prime gave.

@@ -3,6 +3,7 @@
 // set and the replacement of one of its polynomials.
 #include "admin/printers.h"
 #include "admin/report.h"
+#include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 
 namespace {
@@ -267,6 +268,10 @@ Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B) {
   X::kill_all(A);
   X::kill_all(U);
   return V;
+}
+
+Poly_DG Triangular_Inverse<ALGO__DMP__DRLDRL__GFC_Instance>::inverse(Poly_DG p, List_DG T, Poly_DG& g) {
+  return inverse_decomp_step1_DMP__DRLDRL__GFC(p, T, g);
 }
 
 // ---------------------------------------------------------------------------
