@@ -338,6 +338,39 @@ TEST_F(Generic_Test, FurtherDecompositionsOfComponents) {
   check(B, comps, "more_decomp", reverted);
 }
 
+// The second step of the two-step driver, on a first-step component and
+// the rest of the system, when the component gives no polynomial in the
+// last variable to start from (no equation at all, or one already in shape
+// position in another variable), and when the rest is no triangular set,
+// so that its polynomials of degree 1 in their main variable do not name
+// that variable alone.
+TEST_F(Generic_Test, SecondStepWithoutAPolynomialInTheLastVariable) {
+  struct Case {
+    const char* what;
+    long p;
+    int m;
+    std::vector<const char*> comp, rest;
+  };
+  const std::vector<Case> cases = {
+      {"no equation in the last variables", 101, 3, {}, {"x^2-1", "y^2-x", "z-x*y"}},
+      {"a component in shape position", 7, 3, {"y-2", "z^2-2*z"}, {"x+z-2"}},
+      {"a rest that is no triangular set", 11, 4, {"w^2+3*w", "z*w+3*w", "z^2-4*z-4*w"},
+       {"x+2*y-2*w", "y*w+3*y", "y*z+3*y", "y^2-y+4*w"}},
+  };
+  for (const Case& c : cases) {
+    split_ring(c.p, c.m);
+    const std::string names = c.m == 3 ? "@xyz?" : "@xyzw?";
+    std::vector<Poly> comp, rest;
+    for (const char* f : c.comp) comp.push_back(poly(std::string(f), names));
+    for (const char* f : c.rest) rest.push_back(poly(std::string(f), names));
+    std::vector<Poly> all = rest;
+    all.insert(all.end(), comp.begin(), comp.end());
+    List C = comp.empty() ? nullptr : small_gb::basis(comp);
+    bool reverted = false;
+    check(list(all), decomp_univ_prime(C, list(rest)), c.what, reverted);
+  }
+}
+
 // The two-step driver on a system of the -split ring: the first step asks
 // for a given triangular set in "?", which a system never has; without the
 // first split each first-step component is decomposed in generic position

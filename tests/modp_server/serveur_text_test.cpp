@@ -179,6 +179,42 @@ TEST_F(Serveur_Text, GenericPositionFromTheCommandLine) {
   }
 }
 
+// The two-step decomposition of a system none of whose polynomials lies
+// in the last variables (here its 4 points x = +-1, y^2 = x, z = x y
+// modulo 101): the first step has nothing to split, the second puts the
+// whole system in generic position.  Without -cut the run says that no
+// component is written.
+TEST_F(Serveur_Text, TwoStepsOfASystemWithNothingInItsLastVariables) {
+  Temp_Dir dir;
+  write_file(dir / "s.txt", "#vars [x,y,z]\n#modulo 101\n#list\n[x^2-1, y^2-x, z-x*y]\n");
+  const auto nowhere = run_serveur({"-split", "-read", "s.txt"}, dir.path());
+  EXPECT_EQ(nowhere.status, 0) << nowhere.out;
+  EXPECT_NE(nowhere.out.find("#C Warning: the components of a two-step decomposition go only to the files that -cut "
+                             "names: without it none is written"),
+            std::string::npos)
+      << nowhere.out;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-split", "-avoid-first-split"}, std::vector<std::string>{"-split"}}) {
+    Temp_Dir cut;
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-cut", cut.path() + "/c%d", "-read", "s.txt"});
+    const auto r = run_serveur(args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    int degrees = 0, files = 0;
+    for (int i = 1; i < 10; ++i) {
+      const std::string text = file_text(cut.path() + "/c1." + std::to_string(i));
+      if (text.empty()) break;
+      ++files;
+      const size_t at = text.find("#C Dimension: 0, Degree: ");
+      ASSERT_NE(at, std::string::npos) << text;
+      degrees += std::stoi(text.substr(at + 25));
+      EXPECT_NE(text.find(", TRIANG, PRIME]"), std::string::npos) << text;
+    }
+    EXPECT_GE(files, 2) << options.size() << "\n" << r.out;
+    EXPECT_EQ(degrees, 4) << options.size() << "\n" << r.out;
+  }
+}
+
 // The errors of the command line name what is wrong; the banner and the
 // help title carry this build's number.
 TEST_F(Serveur_Text, CommandLineErrorsAndTexts) {

@@ -29,6 +29,13 @@ constexpr int LAST_MODE = 1;
 
 List_DG cons(Poly_DG p, List_DG l) { return cons_List_DMP__DRLDRL__GFC(p, l); }
 
+// Both linear forms met a component whose solutions they do not separate.
+[[noreturn]] void not_separated() {
+  Warning("no linear form of the generic position (all signs - or alternating) separates the solutions of a "
+          "component\n");
+  Fatal("Case not done\n");
+}
+
 unsigned main_degree(Poly_DG p) { return p == nullptr ? 0 : mainDegree_DRLDRL(Ops::deg(p)); }
 
 // The cells of L in ascending order of leading monomial, on a new spine.
@@ -68,6 +75,25 @@ int useful_count(List_DG L) {
   for (; L != nullptr; L = L->_rest)
     if (main_degree(L->_first) != 1) ++n;
   return n;
+}
+
+// Leading monomials powers of distinct variables.
+bool triangular_set(List_DG L) {
+  bool seen[TOV_NB_NAMES] = {};
+  for (; L != nullptr; L = L->_rest) {
+    unsigned d = 0;
+    const int v = L->_first == nullptr ? -1 : slow_is_power_DRLDRL(Ops::deg(L->_first), d);
+    if (v < 0 || seen[v]) return false;
+    seen[v] = true;
+  }
+  return true;
+}
+
+// A nonzero constant in L: no solution.
+bool has_unit(List_DG L) {
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr && Ops::constante(L->_first)) return true;
+  return false;
 }
 
 // extra in front of T, each of its polynomials reduced modulo T and the
@@ -111,8 +137,34 @@ List_List_DG decompose_useful(List_DG useful, int mode, int blk) {
       r = append(r, cons_List_List_DMP__DRLDRL__GFC(c->_first, nullptr));
       continue;
     }
-    if (mode >= LAST_MODE || occurs(c->_first, 0)) Fatal("Case not done\n");
+    if (mode >= LAST_MODE || occurs(c->_first, 0)) not_separated();
     r = append(r, decomp2_univ_prime(revert_order(c->_first), mode + 1, blk));
+  }
+  return r;
+}
+
+// The components, each a triangular set.  The useless part waits for the
+// useful part's components only when each useless polynomial names its
+// main variable as a function of the others; else (a basis that is not a
+// triangular set, say) a component may come out with two polynomials in
+// one variable, or with a nonzero constant.  The latter has no solution
+// and is left out; the former is replaced by its reduced basis, and when
+// that is no triangular set either (the form did not separate its
+// points), it is decomposed again in generic position with all its
+// polynomials, in the next mode.
+List_List_DG triangular_components(List_List_DG comps, int mode, int blk) {
+  List_List_DG r = nullptr;
+  for (List_List_DG c = comps; c != nullptr; c = c->_rest) {
+    List_DG T = c->_first;
+    if (!triangular_set(T) && !has_unit(T)) T = Quarn(copy_all_List_DMP__DRLDRL__GFC(T), 0);
+    if (has_unit(T)) continue;
+    if (triangular_set(T)) {
+      r = append(r, cons_List_List_DMP__DRLDRL__GFC(T, nullptr));
+      continue;
+    }
+    if (mode >= LAST_MODE) not_separated();
+    List_List_DG again = decompose_useful(free_last_variable(T), mode + 1, blk);
+    r = append(r, triangular_components(again, mode + 1, blk));
   }
   return r;
 }
@@ -227,8 +279,15 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
   if (L == nullptr) return cons_List_List_DMP__DRLDRL__GFC(nullptr, nullptr);
   List_DG useful, useless;
   extract_parts(L, blk, useful, useless);
-  if (useful_count(useful) <= 1) return cons_List_List_DMP__DRLDRL__GFC(append(useless, useful), nullptr);
-  List_DG ready = free_last_variable(append(useless, useful));
-  extract_parts(ready, blk, useful, useless);
-  return add_to_do(nullptr, decompose_useful(useful, k, blk), useless);
+  if (useful_count(useful) > 1) {
+    // Moving the separating variable changes the leading monomials: the
+    // parts are those of the moved list.
+    List_DG ready = free_last_variable(append(useless, useful));
+    extract_parts(ready, blk, useful, useless);
+    if (useful_count(useful) > 1)
+      return triangular_components(add_to_do(nullptr, decompose_useful(useful, k, blk), useless), k, blk);
+  }
+  List_DG T = append(useless, useful);
+  if (triangular_set(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
+  return triangular_components(decompose_useful(free_last_variable(T), k, blk), k, blk);
 }
