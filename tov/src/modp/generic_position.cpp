@@ -111,15 +111,40 @@ List_DG reduced_in_front(List_DG extra, List_DG T) {
   return append(prefix, T);
 }
 
+// The polynomial ? - c of L, when it holds one: the separating variable
+// takes one value only.
+List_DG constant_last_variable(List_DG L) {
+  const int last = Ord::n() - 1;
+  for (; L != nullptr; L = L->_rest) {
+    Poly_DG p = L->_first;
+    unsigned d = 0;
+    if (p != nullptr && slow_is_power_DRLDRL(Ops::deg(p), d) == last && d == 1 &&
+        (p->_rest == nullptr || Ops::constante(p->_rest)))
+      return L;
+  }
+  return nullptr;
+}
+
 // The separating variable must be the last one, alone in the second
-// block; when L uses it already (a component of an earlier pass), it moves
-// to the first variable, which must then be free and in the first block.
+// block; when L uses it already (a component of an earlier pass), it is
+// put in for its value when it has only one, and otherwise moves to the
+// first variable, which must then be free and in the first block.
 List_DG free_last_variable(List_DG L) {
   const int n = Ord::n();
   if (n < 2 || nb_second_block_DRLDRL() != 1)
     Fatal("The decomposition in generic position needs a last variable alone in the second block, not %d of %d\n",
           nb_second_block_DRLDRL(), n);
   if (!occurs(L, n - 1)) return L;
+  if (List_DG value = constant_last_variable(L)) {
+    List_DG by = cons(value->_first, nullptr);
+    List_DG r = nullptr;
+    for (List_DG c = L; c != nullptr; c = c->_rest) {
+      if (c == value) continue;
+      Poly_DG p = Nf(c->_first, by);
+      if (p != nullptr) r = append(r, cons(p, nullptr));
+    }
+    return r;
+  }
   if (occurs(L, 0) || nb_first_block_DRLDRL() < 2)
     Fatal("The decomposition in generic position needs a free first or last variable\n");
   return revert_order(L);
@@ -127,8 +152,10 @@ List_DG free_last_variable(List_DG L) {
 
 // The decomposition of the useful part in mode `mode`: the components of
 // the basis with the linear form, those not in shape position decomposed
-// again after moving the separating variable to the first one.
-List_List_DG decompose_useful(List_DG useful, int mode, int blk) {
+// again after moving the separating variable to the first one, which must
+// be free (first_taken: the polynomials that wait for these components use
+// it).
+List_List_DG decompose_useful(List_DG useful, int mode, int blk, bool first_taken = false) {
   List_DG G = Quarn(copy_all_List_DMP__DRLDRL__GFC(generic_position(useful, mode)), 0);
   List_List_DG comps = simple_decomp(G, 0);
   List_List_DG r = nullptr;
@@ -137,7 +164,7 @@ List_List_DG decompose_useful(List_DG useful, int mode, int blk) {
       r = append(r, cons_List_List_DMP__DRLDRL__GFC(c->_first, nullptr));
       continue;
     }
-    if (mode >= LAST_MODE || occurs(c->_first, 0)) not_separated();
+    if (mode >= LAST_MODE || first_taken || occurs(c->_first, 0)) not_separated();
     r = append(r, decomp2_univ_prime(revert_order(c->_first), mode + 1, blk));
   }
   return r;
@@ -285,7 +312,8 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
     List_DG ready = free_last_variable(append(useless, useful));
     extract_parts(ready, blk, useful, useless);
     if (useful_count(useful) > 1)
-      return triangular_components(add_to_do(nullptr, decompose_useful(useful, k, blk), useless), k, blk);
+      return triangular_components(
+          add_to_do(nullptr, decompose_useful(useful, k, blk, occurs(useless, 0)), useless), k, blk);
   }
   List_DG T = append(useless, useful);
   if (triangular_set(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
