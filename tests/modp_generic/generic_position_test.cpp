@@ -358,12 +358,17 @@ TEST_F(Generic_Test, SecondStepWithoutAPolynomialInTheLastVariable) {
   const std::vector<Case> cases = {
       {"no equation in the last variables", 101, 3, {}, {"x^2-1", "y^2-x", "z-x*y"}},
       {"a component in shape position", 7, 3, {"y-2", "z^2-2*z"}, {"x+z-2"}},
-      {"a rest that is no triangular set", 11, 4, {"w^2+3*w", "z*w+3*w", "z^2-4*z-4*w"},
+      {"a rest that is no triangular set",
+       11,
+       4,
+       {"w^2+3*w", "z*w+3*w", "z^2-4*z-4*w"},
        {"x+2*y-2*w", "y*w+3*y", "y*z+3*y", "y^2-y+4*w"}},
       // A component of the second step's basis where "?" takes one value
       // and a first linear form that does not separate its points (the
       // ideal has points of multiplicity 2 and 3).
-      {"? of one value, a second form", 7, 4,
+      {"? of one value, a second form",
+       7,
+       4,
        {"w^3+w^2-2*w-2", "z*w^2-2*z*w+3*w^2-3*z+w-2", "z^2*w-3*z^2-2*w-1", "z^3-z^2+z*w-w^2-z-w+2"},
        {"y*w-w^2+y-w", "x*w+w^2+x+w", "x*z-3*z*w-2*w^2-3*x-2*z-w-2", "y^2+2*y*z+3*z*w-w^2+y-z-3",
         "x*y+2*w^2-3*x+y+3*w-2", "y*z^2-3*z^2-2*y-1", "x^3-2*x^2-y*z-2*z*w+w^2-x-3*y+2*z+2*w+1"},

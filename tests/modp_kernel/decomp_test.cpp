@@ -244,9 +244,9 @@ TEST_F(Decomp_Test, ComponentsHaveSpinesOfTheirOwn) {
   set_module_GFC(7);
   ring(4, 2);
   const std::string names = "xyzw";
-  List G = list({poly(std::string("w-1"), names), poly(std::string("z^2-3*z"), names),
-                 poly(std::string("y*z-3*z"), names), poly(std::string("x+3*z-3"), names),
-                 poly(std::string("y^2-2*y+z+1"), names)});
+  List G =
+      list({poly(std::string("w-1"), names), poly(std::string("z^2-3*z"), names), poly(std::string("y*z-3*z"), names),
+            poly(std::string("x+3*z-3"), names), poly(std::string("y^2-2*y+z+1"), names)});
   List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
   std::set<List> cells;
   int count = 0;

@@ -213,8 +213,9 @@ List_List_DG decomp_step1(List_DG L) {
     Fatal("The already computed triangular set is not valid size is %u and should be %u!\n",
           static_cast<unsigned>(size_B), static_cast<unsigned>(nb_second_block_DRLDRL()));
   if (!powers_of_distinct_variables(B))
-    Fatal("The already computed triangular set is not valid: its leading monomials are not powers of distinct "
-          "variables\n");
+    Fatal(
+        "The already computed triangular set is not valid: its leading monomials are not powers of distinct "
+        "variables\n");
   State stack = new sState(2, A, B, nullptr);
   List_List_DG comps = nullptr;
   bool finished = false;

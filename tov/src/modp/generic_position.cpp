@@ -31,8 +31,9 @@ List_DG cons(Poly_DG p, List_DG l) { return cons_List_DMP__DRLDRL__GFC(p, l); }
 
 // Both linear forms met a component whose solutions they do not separate.
 [[noreturn]] void not_separated() {
-  Warning("no linear form of the generic position (all signs - or alternating) separates the solutions of a "
-          "component\n");
+  Warning(
+      "no linear form of the generic position (all signs - or alternating) separates the solutions of a "
+      "component\n");
   Fatal("Case not done\n");
 }
 
@@ -312,8 +313,8 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
     List_DG ready = free_last_variable(append(useless, useful));
     extract_parts(ready, blk, useful, useless);
     if (useful_count(useful) > 1)
-      return triangular_components(
-          add_to_do(nullptr, decompose_useful(useful, k, blk, occurs(useless, 0)), useless), k, blk);
+      return triangular_components(add_to_do(nullptr, decompose_useful(useful, k, blk, occurs(useless, 0)), useless), k,
+                                   blk);
   }
   List_DG T = append(useless, useful);
   if (triangular_set(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);

@@ -97,8 +97,9 @@ List_List_DG two_steps(List_DG L, int k, bool minimal, Decompose decompose, Furt
   if (want_graph != nullptr) graph_display(G, rest, 0, nullptr);
   const bool whole = nothing_first || (!minimal && want_avoid_first_split);
   if (!whole && !has_second_block_polynomial(G))
-    Warning("the first step decomposes the polynomials in the last variables from a given triangular set in the "
-            "second block, and they have none: -avoid-first-split goes without that step\n");
+    Warning(
+        "the first step decomposes the polynomials in the last variables from a given triangular set in the "
+        "second block, and they have none: -avoid-first-split goes without that step\n");
   List_List_DG comps = whole ? cons_List_List_DMP__DRLDRL__GFC(G, nullptr) : decompose(G);
   if (!minimal && want_decomp_immediate_save) return display_components(comps, rest, nullptr);
   unsigned i = 1;
@@ -147,7 +148,7 @@ List_List_DG decomp_univ_prime(List_DG comp, List_DG extra) {
   // variables (its equations alone need not fix them) has no points to put
   // in generic position: it goes to the second step whole.
   List_List_DG r = extra != nullptr && !finitely_many_solutions(comp) ? cons_List_List_DMP__DRLDRL__GFC(comp, nullptr)
-                                                                     : decomp2_univ_prime(comp, 0, -1);
+                                                                      : decomp2_univ_prime(comp, 0, -1);
   if (extra != nullptr) {
     List_List_DG further = nullptr;
     for (List_List_DG c = r; c != nullptr; c = c->_rest)
