@@ -373,6 +373,15 @@ TEST_F(Generic_Test, SecondStepWithoutAPolynomialInTheLastVariable) {
        {"y*w-w^2+y-w", "x*w+w^2+x+w", "x*z-3*z*w-2*w^2-3*x-2*z-w-2", "y^2+2*y*z+3*z*w-w^2+y-z-3",
         "x*y+2*w^2-3*x+y+3*w-2", "y*z^2-3*z^2-2*y-1", "x^3-2*x^2-y*z-2*z*w+w^2-x-3*y+2*z+2*w+1"},
        false},
+      // The useful part of a component leaves y free: y is only fixed by a
+      // polynomial of degree 1 in it.
+      {"a free variable in the useful part",
+       32003,
+       3,
+       {"y*z-3573*y+9936*z-10001", "z^3-10719*z^2-8604*z+6404"},
+       {"x*z-3573*x+9936*z-10001", "x^2+7869*x*y-6425*y^2+14588*x+7173*y+3084",
+        "y^3+5170*x*y+13130*y^2+4305*x+4101*y+4018", "x*y^2+6363*x*y-3573*y^2-10001*x-12869*y-13778"},
+       false},
   };
   for (const Case& c : cases) {
     split_ring(c.p, c.m);

@@ -233,6 +233,22 @@ List_DG extract_useless_part(List_DG L) {
   return useless;
 }
 
+// Finitely many solutions in the variables that occur in L: each of them
+// has a power among the leading monomials of L's basis.
+bool finitely_many_solutions(List_DG L) {
+  List_DG G = starting_basis(L);
+  for (int j = 0; j < Ord::n(); ++j) {
+    bool occurs = false, power = false;
+    for (List_DG c = G; c != nullptr; c = c->_rest) {
+      for (Poly_DG t = c->_first; t != nullptr && !occurs; t = t->_rest) occurs = Ord::extraire(Ops::deg(t), j) != 0;
+      unsigned d = 0;
+      if (c->_first != nullptr && slow_is_power_DRLDRL(Ops::deg(c->_first), d) == j) power = true;
+    }
+    if (occurs && !power) return false;
+  }
+  return true;
+}
+
 Poly_DG X(int j, const GFC& c) {
   Order_Word m[TOV_MONOMIAL_WORDS];
   Ord::null(m);
@@ -312,6 +328,10 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
     // parts are those of the moved list.
     List_DG ready = free_last_variable(append(useless, useful));
     extract_parts(ready, blk, useful, useless);
+    // The useful part alone may leave free a variable that only a useless
+    // polynomial fixes: then every polynomial is useful.
+    if (useful_count(useful) > 1 && !finitely_many_solutions(useful))
+      return triangular_components(decompose_useful(ready, k, blk), k, blk);
     if (useful_count(useful) > 1)
       return triangular_components(add_to_do(nullptr, decompose_useful(useful, k, blk, occurs(useless, 0)), useless), k,
                                    blk);

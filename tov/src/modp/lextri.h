@@ -86,6 +86,8 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk);
 bool extract_parts(List_DG L, int blk, List_DG& useful, List_DG& useless);
 // At most one polynomial of degree above 1 in its main variable.
 bool is_shape(List_DG L);
+// Finitely many solutions in the variables that occur in L.
+bool finitely_many_solutions(List_DG L);
 List_DG extract_useful_part(List_DG L);
 List_DG extract_useless_part(List_DG L);
 // The linear form x(n-1) - (+-) x_v over the main variables of L (mode 0:

@@ -65,22 +65,6 @@ bool has_second_block_polynomial(List_DG L) {
   return false;
 }
 
-// Finitely many solutions in the variables that occur in L: each of them
-// has a power among the leading monomials of L's basis.
-bool finitely_many_solutions(List_DG L) {
-  List_DG G = starting_basis(L);
-  for (int j = 0; j < X::Ord::n(); ++j) {
-    bool occurs = false, power = false;
-    for (List_DG c = G; c != nullptr; c = c->_rest) {
-      for (Poly_DG t = c->_first; t != nullptr && !occurs; t = t->_rest) occurs = X::Ord::extraire(X::deg(t), j) != 0;
-      unsigned d = 0;
-      if (c->_first != nullptr && slow_is_power_DRLDRL(X::deg(c->_first), d) == j) power = true;
-    }
-    if (occurs && !power) return false;
-  }
-  return true;
-}
-
 template <class Decompose, class Further>
 List_List_DG two_steps(List_DG L, int k, bool minimal, Decompose decompose, Further further) {
   const std::string label = graph_cmd != nullptr ? graph_cmd : "";
