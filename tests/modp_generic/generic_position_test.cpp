@@ -125,8 +125,9 @@ class Generic_Test : public Modp_Test {
   // linear forms in the system's variables, and a later pass may move "?"
   // to "@": the ideal membership is that of the polynomials free of them,
   // the points are compared in the system's variables); whether a component
-  // went through the second mode (it uses "@").
-  void check(List L, Comps comps, const std::string& what, bool& reverted) {
+  // went through the second mode (it uses "@").  The degrees add up for a
+  // radical ideal (`radical`).
+  void check(List L, Comps comps, const std::string& what, bool& reverted, bool radical = true) {
     int sum = 0;
     std::set<Point> covered;
     reverted = false;
@@ -147,7 +148,9 @@ class Generic_Test : public Modp_Test {
         covered.insert(z.begin(), z.end());
       }
     }
-    EXPECT_EQ(sum, degree(L)) << what;
+    if (radical) {
+      EXPECT_EQ(sum, degree(L)) << what;
+    }
     if (MAGIC == 7) {
       EXPECT_EQ(covered, points(L)) << what;
     }
@@ -336,6 +339,62 @@ TEST_F(Generic_Test, FurtherDecompositionsOfComponents) {
   List B = list({lin, yt, z2, t});
   comps = more_decomp(small_gb::basis(polys(B)));
   check(B, comps, "more_decomp", reverted);
+}
+
+// The second step of the two-step driver, on a first-step component and
+// the rest of the system, when the component gives no polynomial in the
+// last variable to start from (no equation at all, or one already in shape
+// position in another variable), and when the rest is no triangular set,
+// so that its polynomials of degree 1 in their main variable do not name
+// that variable alone.
+TEST_F(Generic_Test, SecondStepWithoutAPolynomialInTheLastVariable) {
+  struct Case {
+    const char* what;
+    long p;
+    int m;
+    std::vector<const char*> comp, rest;
+    bool radical = true;
+  };
+  const std::vector<Case> cases = {
+      {"no equation in the last variables", 101, 3, {}, {"x^2-1", "y^2-x", "z-x*y"}},
+      {"a component in shape position", 7, 3, {"y-2", "z^2-2*z"}, {"x+z-2"}},
+      {"a rest that is no triangular set",
+       11,
+       4,
+       {"w^2+3*w", "z*w+3*w", "z^2-4*z-4*w"},
+       {"x+2*y-2*w", "y*w+3*y", "y*z+3*y", "y^2-y+4*w"}},
+      // A component of the second step's basis where "?" takes one value
+      // and a first linear form that does not separate its points (the
+      // ideal has points of multiplicity 2 and 3).
+      {"? of one value, a second form",
+       7,
+       4,
+       {"w^3+w^2-2*w-2", "z*w^2-2*z*w+3*w^2-3*z+w-2", "z^2*w-3*z^2-2*w-1", "z^3-z^2+z*w-w^2-z-w+2"},
+       {"y*w-w^2+y-w", "x*w+w^2+x+w", "x*z-3*z*w-2*w^2-3*x-2*z-w-2", "y^2+2*y*z+3*z*w-w^2+y-z-3",
+        "x*y+2*w^2-3*x+y+3*w-2", "y*z^2-3*z^2-2*y-1", "x^3-2*x^2-y*z-2*z*w+w^2-x-3*y+2*z+2*w+1"},
+       false},
+      // The useful part of a component leaves y free: y is only fixed by a
+      // polynomial of degree 1 in it.
+      {"a free variable in the useful part",
+       32003,
+       3,
+       {"y*z-3573*y+9936*z-10001", "z^3-10719*z^2-8604*z+6404"},
+       {"x*z-3573*x+9936*z-10001", "x^2+7869*x*y-6425*y^2+14588*x+7173*y+3084",
+        "y^3+5170*x*y+13130*y^2+4305*x+4101*y+4018", "x*y^2+6363*x*y-3573*y^2-10001*x-12869*y-13778"},
+       false},
+  };
+  for (const Case& c : cases) {
+    split_ring(c.p, c.m);
+    const std::string names = c.m == 3 ? "@xyz?" : "@xyzw?";
+    std::vector<Poly> comp, rest;
+    for (const char* f : c.comp) comp.push_back(poly(std::string(f), names));
+    for (const char* f : c.rest) rest.push_back(poly(std::string(f), names));
+    std::vector<Poly> all = rest;
+    all.insert(all.end(), comp.begin(), comp.end());
+    List C = comp.empty() ? nullptr : small_gb::basis(comp);
+    bool reverted = false;
+    check(list(all), decomp_univ_prime(C, list(rest)), c.what, reverted, c.radical);
+  }
 }
 
 // The two-step driver on a system of the -split ring: the first step asks

@@ -69,9 +69,53 @@ class Decomp_Test : public Modp_Test {
     }
     return count == Ord::n();
   }
+  static std::vector<Poly> polys(List L) {
+    std::vector<Poly> v;
+    for (; L != nullptr; L = L->_rest) v.push_back(X::copy_poly(L->_first));
+    return v;
+  }
+  static List list(const std::vector<Poly>& v) {
+    List l = nullptr;
+    for (auto it = v.rbegin(); it != v.rend(); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
+    return l;
+  }
+  static int degree(List T) {
+    const Boolean saved = want_hilbert;
+    want_hilbert = TRUE;
+    const int d = compute_degree(small_gb::basis(polys(T)), nullptr);
+    want_hilbert = saved;
+    return d;
+  }
+  // What every decomposition of the ideal of F satisfies: each component
+  // holds F in its ideal, no two components have a solution in common
+  // (together they generate the unit ideal), and together they have the
+  // points of F.  The number of components.
+  int check_components(List F, List_List_DMP__DRLDRL__GFC comps, const std::string& what) {
+    std::vector<std::vector<Poly>> bases;
+    std::set<Point> covered;
+    for (auto c = comps; c != nullptr; c = c->_rest) {
+      const std::vector<Poly> g = polys(small_gb::basis(polys(c->_first)));
+      for (List f = F; f != nullptr; f = f->_rest)
+        EXPECT_EQ(small_gb::reduce(X::copy_poly(f->_first), g), nullptr) << what;
+      const std::set<Point> z = zeros(c->_first);
+      covered.insert(z.begin(), z.end());
+      bases.push_back(g);
+    }
+    for (size_t i = 0; i < bases.size(); ++i)
+      for (size_t j = i + 1; j < bases.size(); ++j) {
+        std::vector<Poly> both = bases[i];
+        both.insert(both.end(), bases[j].begin(), bases[j].end());
+        List u = small_gb::basis(both);
+        EXPECT_TRUE(u != nullptr && u->_rest == nullptr && X::constante(u->_first))
+            << what << ": components " << i << " and " << j << " meet";
+      }
+    EXPECT_EQ(covered, zeros(F)) << what;
+    return static_cast<int>(bases.size());
+  }
   // A random system with, for each variable, a product of distinct linear
-  // factors in it, so that its ideal is radical and zero-dimensional.
-  static std::vector<Poly> random_system(std::mt19937& rng, int equations) {
+  // factors in it, so that its ideal is radical and zero-dimensional
+  // (with `repeated`, roots may come more than once).
+  static std::vector<Poly> random_system(std::mt19937& rng, int equations, bool repeated = false) {
     const int n = Ord::n();
     const long p = MAGIC;
     std::uniform_int_distribution<unsigned> ex(0, 2);
@@ -81,6 +125,8 @@ class Decomp_Test : public Modp_Test {
       std::vector<long> roots(static_cast<size_t>(p));
       for (long a = 0; a < p; ++a) roots[static_cast<size_t>(a)] = a;
       std::shuffle(roots.begin(), roots.end(), rng);
+      if (repeated)
+        for (long& a : roots) a = roots[rng() % 2];
       Exps one(static_cast<size_t>(n), 0), unit(static_cast<size_t>(n), 0);
       one[j] = 1;
       Poly f = poly({{1, unit}});
@@ -139,6 +185,75 @@ TEST_F(Decomp_Test, ComponentsCoverTheZeroSetByBruteForce) {
     EXPECT_GT(checked, 20) << r.p << " " << r.n << " " << r.b;
     EXPECT_GT(split, 0) << "no input split: " << r.p << " " << r.n << " " << r.b;
   }
+}
+
+// The branches pass over a candidate when a leading monomial of the set
+// divides its own, which keeps the ideal only for a basis: a list that is
+// none (with one block, the triangular-looking x + z, y + z^2, z^3 + 2 is
+// none, z^2 leading) is decomposed as its basis, and is left as it was.
+TEST_F(Decomp_Test, ListsThatAreNoBasisAreDecomposedAsTheirBasis) {
+  struct Case {
+    const char* what;
+    int b;
+    std::vector<const char*> system;
+  };
+  const std::vector<Case> cases = {
+      {"one block", 3, {"x+z", "y+z^2", "z^3+2"}},
+      {"two blocks", 2, {"x+z", "x+y", "z^3+2"}},
+      {"two blocks, a split", 2, {"x*z+2*x", "x^2-1", "y-x", "z^2-4"}},
+  };
+  for (const Case& c : cases) {
+    set_module_GFC(7);
+    ring(3, c.b);
+    std::vector<Poly> F;
+    for (const char* f : c.system) F.push_back(poly(std::string(f), "xyz"));
+    List L = list(F);
+    List_List_DMP__DRLDRL__GFC comps = decomp_step1(L);
+    check_components(L, comps, c.what);
+    int sum = 0;
+    for (auto t = comps; t != nullptr; t = t->_rest) sum += degree(t->_first);
+    EXPECT_EQ(sum, degree(L)) << c.what;
+    for (size_t i = 0; i < F.size(); ++i) EXPECT_EQ(terms(F[i]), terms(poly(std::string(c.system[i]), "xyz")));
+  }
+}
+
+// Roots of the given triangular set met more than once: the split keeps
+// all the roots that the initial vanishes on in one branch and the others
+// in the other, so that no component comes twice (here x - 1 and x - 2 at
+// w = 1, w = 1 triple, and the point (0, 1, 1, 2)).
+TEST_F(Decomp_Test, RepeatedRootsGiveEachComponentOnce) {
+  set_module_GFC(7);
+  ring(4, 3);
+  const std::string names = "xyzw";
+  List G = list({poly(std::string("w^4+2*w^3+2*w^2+2"), names), poly(std::string("z-w^3+3*w^2-3*w+1"), names),
+                 poly(std::string("y-w^3+3*w^2-3*w+1"), names), poly(std::string("x*w-x+w^3-3*w^2+2*w"), names),
+                 poly(std::string("x^2-3*x-2*w^3-w^2+w-3"), names)});
+  EXPECT_EQ(check_components(G, decomp_step1(G), "repeated roots"), 2);
+
+  std::mt19937 rng(3);
+  for (int it = 0; it < 60; ++it) {
+    ring(3, 2);
+    List R = small_gb::basis(random_system(rng, 1, true));
+    check_components(R, decomp_step1(R), "random, repeated roots " + std::to_string(it));
+  }
+}
+
+// Branches share the tails of their sets; the components do not share
+// cells, so that a caller may give back one of them alone.
+TEST_F(Decomp_Test, ComponentsHaveSpinesOfTheirOwn) {
+  set_module_GFC(7);
+  ring(4, 2);
+  const std::string names = "xyzw";
+  List G =
+      list({poly(std::string("w-1"), names), poly(std::string("z^2-3*z"), names), poly(std::string("y*z-3*z"), names),
+            poly(std::string("x+3*z-3"), names), poly(std::string("y^2-2*y+z+1"), names)});
+  List_List_DMP__DRLDRL__GFC comps = decomp_step1(G);
+  std::set<List> cells;
+  int count = 0;
+  for (auto c = comps; c != nullptr; c = c->_rest)
+    for (List l = c->_first; l != nullptr; l = l->_rest, ++count) cells.insert(l);
+  EXPECT_EQ(cells.size(), static_cast<size_t>(count));
+  check_components(G, comps, "spines");
 }
 
 TEST_F(Decomp_Test, InvertibleInitialsGiveOneComponent) {

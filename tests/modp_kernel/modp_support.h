@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "../kernel/kernel_support.h"
@@ -57,6 +59,41 @@ class Modp_Test : public Kernel_Test {
     for (const Term& t : terms)
       if (!is_zero(cGFC(t.c))) p = add_DMP__DRLDRL__GFC_dd(p, monom_DMP__DRLDRL__GFC(mono(t.e).data(), cGFC(t.c)));
     return p;
+  }
+  // The polynomial written as a sum of terms such as "-3*x^2*w" over the
+  // variables named by `names` (one character each, in ring order).
+  static Poly poly(const std::string& text, const std::string& names) {
+    std::vector<Term> t;
+    size_t i = 0;
+    while (i < text.size()) {
+      long sign = 1;
+      while (i < text.size() && (text[i] == '+' || text[i] == '-' || text[i] == ' ')) {
+        if (text[i] == '-') sign = -sign;
+        ++i;
+      }
+      Term term{sign, Exps(names.size(), 0)};
+      while (i < text.size() && text[i] != '+' && text[i] != '-') {
+        if (text[i] == '*' || text[i] == ' ') {
+          ++i;
+        } else if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+          size_t used = 0;
+          term.c *= std::stol(text.substr(i), &used);
+          i += used;
+        } else {
+          const size_t v = names.find(text[i++]);
+          EXPECT_NE(v, std::string::npos) << text;
+          unsigned e = 1;
+          if (i < text.size() && text[i] == '^') {
+            size_t used = 0;
+            e = static_cast<unsigned>(std::stoul(text.substr(i + 1), &used));
+            i += used + 1;
+          }
+          term.e[v] += e;
+        }
+      }
+      t.push_back(term);
+    }
+    return poly(t);
   }
   static std::vector<Term> terms(Poly p) {
     std::vector<Term> r;

@@ -4,7 +4,11 @@
 // a zero derivative is a clear error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "../modp_kernel/modp_support.h"
+#include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
 #include "src/modp/SUCRE__DMP__DRLDRL__GFC.h"
 #include "src/modp/server/commands.h"
 
@@ -82,6 +86,55 @@ TEST_F(Gsl, ZeroDerivativeIsAClearError) {
   const std::string e = fatal_of([&] { kill_all_List_DMP__DRLDRL__GFC(modp_server::GSL_form(l)); });
   EXPECT_NE(e.find("derivative"), std::string::npos) << e;
   kill_all_List_DMP__DRLDRL__GFC(l);
+}
+
+// The way back from the rational univariate form inverts the derivative
+// modulo the univariate polynomial.  Modulo 7: x + 6z^3 + 6z^2 + z + 5 and
+// y + 6z^3 + z^2 over z^4 + z + 1 stand for x - z^2 - 1 and y - z^3 (by an
+// independent computation of the inverse of the derivative); random shape
+// bases come back from their rational form; a last polynomial that is not
+// square-free is a clear error.
+TEST_F(Gsl, BackToShapeForm) {
+  ring(3, 2);
+  const std::string names = "xyz";
+  List rr = list({poly(std::string("z^4+z+1"), names), poly(std::string("x+6*z^3+6*z^2+z+5"), names),
+                  poly(std::string("y+6*z^3+z^2"), names)});
+  List back = GSL_unform(rr);
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(back), 3);
+  EXPECT_EQ(terms(back->_first), terms(poly(std::string("x-z^2-1"), names)));
+  EXPECT_EQ(terms(back->_rest->_first), terms(poly(std::string("y-z^3"), names)));
+  EXPECT_EQ(terms(back->_rest->_rest->_first), terms(poly(std::string("z^4+z+1"), names)));
+  EXPECT_EQ(terms(rr->_first), terms(poly(std::string("z^4+z+1"), names)));  // the list handed in is kept
+
+  std::mt19937 rng(4);
+  for (long p : {7L, 31991L}) {
+    set_module_GFC(p);
+    for (int it = 0; it < 20; ++it) {
+      // f = the product of distinct z - r; x - a(z), y - b(z) of lower degree.
+      std::vector<long> roots(static_cast<size_t>(p < 100 ? p : 100));
+      for (size_t r = 0; r < roots.size(); ++r) roots[r] = static_cast<long>(r);
+      std::shuffle(roots.begin(), roots.end(), rng);
+      const int d = 3 + it % 3;
+      Poly f = poly({{1, {0, 0, 0}}});
+      for (int k = 0; k < d; ++k) f = mul_DMP__DRLDRL__GFC_dd(f, poly({{1, {0, 0, 1}}, {-roots[static_cast<size_t>(k)], {0, 0, 0}}}));
+      std::vector<Term> a = {{1, {1, 0, 0}}}, b = {{1, {0, 1, 0}}};
+      for (unsigned k = 0; k < static_cast<unsigned>(d); ++k) {
+        a.push_back({static_cast<long>(rng() % 1000), {0, 0, k}});
+        b.push_back({static_cast<long>(rng() % 1000), {0, 0, k}});
+      }
+      List shape = list({poly(a), poly(b), f});
+      if (size_DMP__DRLDRL__GFC(f) < 3) continue;
+      List there = modp_server::GSL_form(shape);
+      List again = GSL_unform(there);
+      ASSERT_EQ(size_List_DMP__DRLDRL__GFC(again), 3);
+      for (List s = shape, t = again; s != nullptr; s = s->_rest, t = t->_rest)
+        EXPECT_EQ(terms(t->_first), terms(s->_first)) << p << " " << it;
+    }
+  }
+  set_module_GFC(7);
+  // (z - 1)^2 (z - 2) = z^3 + 3z^2 + 5z + 5 modulo 7.
+  List twice = list({poly(std::string("x+z"), names), poly(std::string("z^3+3*z^2+5*z+5"), names)});
+  EXPECT_NE(fatal_of([&] { GSL_unform(twice); }).find("not square-free"), std::string::npos);
 }
 
 // The environment's prime: a number that is a prime below 65535, else a

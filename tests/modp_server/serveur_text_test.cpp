@@ -102,6 +102,8 @@ TEST_F(Serveur_Text, TextTypesModuloSeven) {
   write_file(dir / "d.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^7+x*y]\n");
   write_file(dir / "two.txt", "#vars [x,y]\n#modulo 7\n#list\n[x^2-1, y^2-x]\n");
   write_file(dir / "np.txt", "#vars [x,y]\n#list\n[x^2-1, y^2-x]\n");
+  write_file(dir / "rr.txt",
+             "#vars [x,y]\n#vars [z]\n#modulo 7\n#list\n[z^4+z+1, x+6*z^3+6*z^2+z+5, y+6*z^3+z^2]\n");
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> expected;  // texts the output holds, in order
@@ -121,6 +123,9 @@ TEST_F(Serveur_Text, TextTypesModuloSeven) {
       {{"-lextri", "-pipe", "-quiet", "-read", "two.txt"},
        {"#properties [GB, DRLDRL(2,0), TRIANG]", "[[x^2+6,y^2+6*x]]"},
        ""},
+      // Back from the rational univariate form: x - z^2 - 1, y - z^3 (the
+      // inverse of the derivative modulo z^4 + z + 1 computed apart).
+      {{"-quiet", "-unrr", "-read", "rr.txt"}, {"[x+6*z^2+6,y+6*z^3,z^4+z+1]"}, ""},
       // -vect leaves the one-prime domain as it is.
       {{"-vect", "3", "-quiet", "-read", "two.txt"}, {"[x^2+6,y^2+6*x]"}, ""},
       // Without "#modulo" the prime is the one -prime gave.
@@ -226,6 +231,42 @@ TEST_F(Serveur_Text, GenericPositionFromTheCommandLine) {
     text << f.rdbuf();
     EXPECT_NE(text.str().find("#C Dimension: 0, Degree: 2\n"), std::string::npos) << name << text.str();
     EXPECT_NE(text.str().find(", TRIANG, PRIME]"), std::string::npos) << name << text.str();
+  }
+}
+
+// The two-step decomposition of a system none of whose polynomials lies
+// in the last variables (here its 4 points x = +-1, y^2 = x, z = x y
+// modulo 101): the first step has nothing to split, the second puts the
+// whole system in generic position.  Without -cut the run says that no
+// component is written.
+TEST_F(Serveur_Text, TwoStepsOfASystemWithNothingInItsLastVariables) {
+  Temp_Dir dir;
+  write_file(dir / "s.txt", "#vars [x,y,z]\n#modulo 101\n#list\n[x^2-1, y^2-x, z-x*y]\n");
+  const auto nowhere = run_serveur({"-split", "-read", "s.txt"}, dir.path());
+  EXPECT_EQ(nowhere.status, 0) << nowhere.out;
+  EXPECT_NE(nowhere.out.find("#C Warning: the components of a two-step decomposition go only to the files that -cut "
+                             "names: without it none is written"),
+            std::string::npos)
+      << nowhere.out;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-split", "-avoid-first-split"}, std::vector<std::string>{"-split"}}) {
+    Temp_Dir cut;
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-cut", cut.path() + "/c%d", "-read", "s.txt"});
+    const auto r = run_serveur(args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    int degrees = 0, files = 0;
+    for (int i = 1; i < 10; ++i) {
+      const std::string text = file_text(cut.path() + "/c1." + std::to_string(i));
+      if (text.empty()) break;
+      ++files;
+      const size_t at = text.find("#C Dimension: 0, Degree: ");
+      ASSERT_NE(at, std::string::npos) << text;
+      degrees += std::stoi(text.substr(at + 25));
+      EXPECT_NE(text.find(", TRIANG, PRIME]"), std::string::npos) << text;
+    }
+    EXPECT_GE(files, 2) << options.size() << "\n" << r.out;
+    EXPECT_EQ(degrees, 4) << options.size() << "\n" << r.out;
   }
 }
 

@@ -15,6 +15,16 @@
 #include "src/algorithms/sugar.h"
 #include "src/kernel/dmp.h"
 
+// The inverse of a polynomial modulo a triangular set, which the way back
+// from the rational univariate form needs: provided by a build whose
+// decomposition has it, through a specialisation for its instance with
+// `static Poly inverse(Poly p, List T, Poly& g)` (the inverse up to a
+// constant; g the last remainder, a constant when p is invertible).
+template <class A>
+struct Triangular_Inverse {
+  static constexpr bool provided = false;
+};
+
 template <class A>
 class Normal {
  public:

@@ -58,6 +58,9 @@ Boolean Normal<A>::GSL_form(List& L) {
   return TRUE;
 }
 
+// Back from x_i + NF(-g_i f') to x_i - g_i: with v the inverse of f'
+// modulo f, x_i - g_i = NF((x_i f' + tail) v) up to the constant that v
+// carries, which making the result monic removes.
 template <class A>
 auto Normal<A>::GSL_unform(List L) -> List {
   List w = sorted_copy(L);
@@ -65,8 +68,35 @@ auto Normal<A>::GSL_unform(List L) -> List {
   X::hMonic_List(w);
   Poly f = last_of(w);
   if (X::Pool::size(f) < 3) return w;
-  Lists::kill_all(w);
-  Fatal("inverse_decomp_step1_%s not done\n", I::name);
+  if constexpr (!Triangular_Inverse<A>::provided) {
+    Lists::kill_all(w);
+    Fatal("inverse_decomp_step1_%s not done\n", I::name);
+  } else {
+    Poly df = X::hMonic(X::differentiate_d(X::copy_poly(f), Ord::n() - 1));
+    if (df == nullptr) {
+      Fortran << "Orig polys " << L << "\n";
+      Lists::kill_all(w);
+      Fatal("The derivative should not be 0!\n");
+    }
+    List F = Lists::cons(f, nullptr);
+    Poly g = nullptr;
+    Poly v = Triangular_Inverse<A>::inverse(df, F, g);
+    if (!X::constante(g))
+      Fatal("The derivative of the last polynomial is not invertible modulo it: that polynomial is not square-free\n");
+    for (List c = w; c->_rest != nullptr; c = c->_rest) {
+      Poly head = X::monom(X::deg(c->_first), c->_first->_lc);
+      Poly h = X::add_dd(X::mul_dd(head, X::copy_poly(df)), X::copy_poly(c->_first->_rest));
+      C a;
+      Poly r = normalForm_d(X::mul_dd(h, X::copy_poly(v)), F, a);
+      X::kill_all(c->_first);
+      c->_first = X::hMonic(r);
+    }
+    Lists::Pool::give_back(F, false);
+    X::kill_all(df);
+    X::kill_all(v);
+    X::kill_all(g);
+    return w;
+  }
 }
 
 // The first nonzero polynomial starts the basis; each later one is reduced

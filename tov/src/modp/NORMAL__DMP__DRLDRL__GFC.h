@@ -6,6 +6,14 @@
 #include "src/modp/SUGAR__DMP__DRLDRL__GFC.h"
 #include "src/algorithms/normal.h"
 
+// The way back from the rational univariate form inverts modulo a
+// triangular set as the decomposition does (src/modp/triangular.cpp).
+template <>
+struct Triangular_Inverse<ALGO__DMP__DRLDRL__GFC_Instance> {
+  static constexpr bool provided = true;
+  static DMP__DRLDRL__GFC inverse(DMP__DRLDRL__GFC p, List_DMP__DRLDRL__GFC T, DMP__DRLDRL__GFC& g);
+};
+
 #define TOV_DMP_ORDER DRLDRL
 #define TOV_DMP_COEF GFC
 #include "src/algorithms/normal_names.inc"

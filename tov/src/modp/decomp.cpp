@@ -61,26 +61,59 @@ void extend(State S, List_DG c, Poly_DG i) {
   progress("|");
 }
 
-// g is a proper factor of the k-th polynomial t of the set: S keeps t / g,
-// a new branch on top takes g; both keep c, which the branch where its
-// initial vanishes then passes over.
+// g is a proper factor of the k-th polynomial t of the set, made of the
+// roots of t where the initial of c vanishes.  t = t1 t2 with t1 holding
+// the roots of g (with their multiplicities in t) and t2 coprime to g, so
+// that the two branches have no solution in common: a new branch on top
+// takes t1, S keeps t2 and c, whose initial is invertible there.  When t
+// has no other root than those of g, there is nothing to split: t is
+// replaced by g, whose roots are all roots of the initial, and c is passed
+// over.
+// A common factor of t / g and g met below t (a zero divisor there) leaves
+// the split at t = g (t / g).
 State split(State S, List_DG c, Poly_DG g) {
   const int k = index_of_split(g, S->tset);
   List_DG at = S->tset;
   for (int j = 1; j < k; ++j) at = at->_rest;
   List_DG below = at->_rest;
-  List_DG L = cons(g, below);
-  GFC m;
-  Poly_DG Q = nullptr;
-  Poly_DG r = creduire(at->_first, L, m, Q);
-  if (r != nullptr) Fatal("Cas impossible !\n");
-  Poly_DG q = Nf(Q, below);
-  X::kill_all(Q);
-  List_DG with_g = insert(k, factored(g), S->tset);
+  Poly_DG q = exact_quotient(at->_first, g, below);
+  Poly_DG t2 = coprime_part(q, g, below);
+  if (t2 != nullptr && X::mainVariable(t2) != X::mainVariable(g)) {
+    S->current = c->_rest;
+    S->tset = insert(k, factored(g), S->tset);
+    return S;
+  }
+  Poly_DG t1 = g;
+  if (t2 != nullptr && !X::eq(t2, q)) {
+    t1 = exact_quotient(at->_first, t2, below);
+    q = t2;
+  }
+  // With t1 = g the initial of c vanishes modulo the new branch's set.
+  List_DG next = t1 == g ? c->_rest : c;
+  List_DG with_t1 = insert(k, factored(t1), S->tset);
   S->current = c;
   S->tset = insert(k, factored(q), S->tset);
   progress("/\\");
-  return new sState(S->index, c, with_g, S);
+  return new sState(S->index, next, with_t1, S);
+}
+
+// A nonzero constant in L: the system has no solution.
+bool has_unit(List_DG L) {
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr && X::constante(L->_first)) return true;
+  return false;
+}
+
+// Every leading monomial a power of its own variable.
+bool powers_of_distinct_variables(List_DG B) {
+  std::vector<bool> seen(static_cast<size_t>(Ord::n()), false);
+  for (; B != nullptr; B = B->_rest) {
+    unsigned d = 0;
+    const int v = slow_is_power_DRLDRL(X::deg(B->_first), d);
+    if (v < 0 || seen[static_cast<size_t>(v)]) return false;
+    seen[static_cast<size_t>(v)] = true;
+  }
+  return true;
 }
 
 // The settings that the decomposition helpers switch off for one call.
@@ -101,6 +134,14 @@ struct Quiet_Settings {
 };
 
 }  // namespace
+
+// The branches start from a Groebner basis for the order: candidates are
+// passed over when a leading monomial of the set divides theirs, which
+// only leaves the ideal unchanged for a basis.
+List_DG starting_basis(List_DG L) {
+  if (is_basis(L)) return L;
+  return Tov(copy_all_List_DMP__DRLDRL__GFC(L));
+}
 
 // The rational form of T when it is triangular and the form exists, else
 // T; the form is built on a copy, as T's polynomials may be shared.
@@ -163,18 +204,26 @@ State step(State S, bool& finished) {
 List_List_DG decomp_step1(List_DG L) {
   const float start = delay();
   if (L == nullptr) return nullptr;
+  L = starting_basis(L);
+  if (has_unit(L)) return nullptr;
   List_DG A = nullptr, B = nullptr;
   fractioner(sorted_ascending(L), A, B);
   const int size_B = size_List_DMP__DRLDRL__GFC(B);
   if (size_B != nb_second_block_DRLDRL())
     Fatal("The already computed triangular set is not valid size is %u and should be %u!\n",
           static_cast<unsigned>(size_B), static_cast<unsigned>(nb_second_block_DRLDRL()));
+  if (!powers_of_distinct_variables(B))
+    Fatal(
+        "The already computed triangular set is not valid: its leading monomials are not powers of distinct "
+        "variables\n");
   State stack = new sState(2, A, B, nullptr);
   List_List_DG comps = nullptr;
   bool finished = false;
   while (stack != nullptr) {
     if (finished) {
-      comps = cons_List_List_DMP__DRLDRL__GFC(stack->tset, comps);
+      // Branches share the tails of their sets: each component gets a
+      // spine of its own, so that a caller may give one back alone.
+      comps = cons_List_List_DMP__DRLDRL__GFC(concat_List_DMP__DRLDRL__GFC(stack->tset, nullptr), comps);
       stack = kill_State(stack);
       finished = false;
       continue;

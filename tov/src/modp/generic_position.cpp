@@ -29,6 +29,14 @@ constexpr int LAST_MODE = 1;
 
 List_DG cons(Poly_DG p, List_DG l) { return cons_List_DMP__DRLDRL__GFC(p, l); }
 
+// Both linear forms met a component whose solutions they do not separate.
+[[noreturn]] void not_separated() {
+  Warning(
+      "no linear form of the generic position (all signs - or alternating) separates the solutions of a "
+      "component\n");
+  Fatal("Case not done\n");
+}
+
 unsigned main_degree(Poly_DG p) { return p == nullptr ? 0 : mainDegree_DRLDRL(Ops::deg(p)); }
 
 // The cells of L in ascending order of leading monomial, on a new spine.
@@ -70,6 +78,25 @@ int useful_count(List_DG L) {
   return n;
 }
 
+// Leading monomials powers of distinct variables.
+bool triangular_set(List_DG L) {
+  bool seen[TOV_NB_NAMES] = {};
+  for (; L != nullptr; L = L->_rest) {
+    unsigned d = 0;
+    const int v = L->_first == nullptr ? -1 : slow_is_power_DRLDRL(Ops::deg(L->_first), d);
+    if (v < 0 || seen[v]) return false;
+    seen[v] = true;
+  }
+  return true;
+}
+
+// A nonzero constant in L: no solution.
+bool has_unit(List_DG L) {
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr && Ops::constante(L->_first)) return true;
+  return false;
+}
+
 // extra in front of T, each of its polynomials reduced modulo T and the
 // ones before it (a polynomial that reduces to 0 is left out): the ideal is
 // that of extra and T, and a linear polynomial whose lower variables T
@@ -85,15 +112,40 @@ List_DG reduced_in_front(List_DG extra, List_DG T) {
   return append(prefix, T);
 }
 
+// The polynomial ? - c of L, when it holds one: the separating variable
+// takes one value only.
+List_DG constant_last_variable(List_DG L) {
+  const int last = Ord::n() - 1;
+  for (; L != nullptr; L = L->_rest) {
+    Poly_DG p = L->_first;
+    unsigned d = 0;
+    if (p != nullptr && slow_is_power_DRLDRL(Ops::deg(p), d) == last && d == 1 &&
+        (p->_rest == nullptr || Ops::constante(p->_rest)))
+      return L;
+  }
+  return nullptr;
+}
+
 // The separating variable must be the last one, alone in the second
-// block; when L uses it already (a component of an earlier pass), it moves
-// to the first variable, which must then be free and in the first block.
+// block; when L uses it already (a component of an earlier pass), it is
+// put in for its value when it has only one, and otherwise moves to the
+// first variable, which must then be free and in the first block.
 List_DG free_last_variable(List_DG L) {
   const int n = Ord::n();
   if (n < 2 || nb_second_block_DRLDRL() != 1)
     Fatal("The decomposition in generic position needs a last variable alone in the second block, not %d of %d\n",
           nb_second_block_DRLDRL(), n);
   if (!occurs(L, n - 1)) return L;
+  if (List_DG value = constant_last_variable(L)) {
+    List_DG by = cons(value->_first, nullptr);
+    List_DG r = nullptr;
+    for (List_DG c = L; c != nullptr; c = c->_rest) {
+      if (c == value) continue;
+      Poly_DG p = Nf(c->_first, by);
+      if (p != nullptr) r = append(r, cons(p, nullptr));
+    }
+    return r;
+  }
   if (occurs(L, 0) || nb_first_block_DRLDRL() < 2)
     Fatal("The decomposition in generic position needs a free first or last variable\n");
   return revert_order(L);
@@ -101,8 +153,10 @@ List_DG free_last_variable(List_DG L) {
 
 // The decomposition of the useful part in mode `mode`: the components of
 // the basis with the linear form, those not in shape position decomposed
-// again after moving the separating variable to the first one.
-List_List_DG decompose_useful(List_DG useful, int mode, int blk) {
+// again after moving the separating variable to the first one, which must
+// be free (first_taken: the polynomials that wait for these components use
+// it).
+List_List_DG decompose_useful(List_DG useful, int mode, int blk, bool first_taken = false) {
   List_DG G = Quarn(copy_all_List_DMP__DRLDRL__GFC(generic_position(useful, mode)), 0);
   List_List_DG comps = simple_decomp(G, 0);
   List_List_DG r = nullptr;
@@ -111,8 +165,34 @@ List_List_DG decompose_useful(List_DG useful, int mode, int blk) {
       r = append(r, cons_List_List_DMP__DRLDRL__GFC(c->_first, nullptr));
       continue;
     }
-    if (mode >= LAST_MODE || occurs(c->_first, 0)) Fatal("Case not done\n");
+    if (mode >= LAST_MODE || first_taken || occurs(c->_first, 0)) not_separated();
     r = append(r, decomp2_univ_prime(revert_order(c->_first), mode + 1, blk));
+  }
+  return r;
+}
+
+// The components, each a triangular set.  The useless part waits for the
+// useful part's components only when each useless polynomial names its
+// main variable as a function of the others; else (a basis that is not a
+// triangular set, say) a component may come out with two polynomials in
+// one variable, or with a nonzero constant.  The latter has no solution
+// and is left out; the former is replaced by its reduced basis, and when
+// that is no triangular set either (the form did not separate its
+// points), it is decomposed again in generic position with all its
+// polynomials, in the next mode.
+List_List_DG triangular_components(List_List_DG comps, int mode, int blk) {
+  List_List_DG r = nullptr;
+  for (List_List_DG c = comps; c != nullptr; c = c->_rest) {
+    List_DG T = c->_first;
+    if (!triangular_set(T) && !has_unit(T)) T = Quarn(copy_all_List_DMP__DRLDRL__GFC(T), 0);
+    if (has_unit(T)) continue;
+    if (triangular_set(T)) {
+      r = append(r, cons_List_List_DMP__DRLDRL__GFC(T, nullptr));
+      continue;
+    }
+    if (mode >= LAST_MODE) not_separated();
+    List_List_DG again = decompose_useful(free_last_variable(T), mode + 1, blk);
+    r = append(r, triangular_components(again, mode + 1, blk));
   }
   return r;
 }
@@ -151,6 +231,22 @@ List_DG extract_useless_part(List_DG L) {
   List_DG useful, useless;
   extract_parts(L, 0, useful, useless);
   return useless;
+}
+
+// Finitely many solutions in the variables that occur in L: each of them
+// has a power among the leading monomials of L's basis.
+bool finitely_many_solutions(List_DG L) {
+  List_DG G = starting_basis(L);
+  for (int j = 0; j < Ord::n(); ++j) {
+    bool occurs = false, power = false;
+    for (List_DG c = G; c != nullptr; c = c->_rest) {
+      for (Poly_DG t = c->_first; t != nullptr && !occurs; t = t->_rest) occurs = Ord::extraire(Ops::deg(t), j) != 0;
+      unsigned d = 0;
+      if (c->_first != nullptr && slow_is_power_DRLDRL(Ops::deg(c->_first), d) == j) power = true;
+    }
+    if (occurs && !power) return false;
+  }
+  return true;
 }
 
 Poly_DG X(int j, const GFC& c) {
@@ -227,8 +323,20 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
   if (L == nullptr) return cons_List_List_DMP__DRLDRL__GFC(nullptr, nullptr);
   List_DG useful, useless;
   extract_parts(L, blk, useful, useless);
-  if (useful_count(useful) <= 1) return cons_List_List_DMP__DRLDRL__GFC(append(useless, useful), nullptr);
-  List_DG ready = free_last_variable(append(useless, useful));
-  extract_parts(ready, blk, useful, useless);
-  return add_to_do(nullptr, decompose_useful(useful, k, blk), useless);
+  if (useful_count(useful) > 1) {
+    // Moving the separating variable changes the leading monomials: the
+    // parts are those of the moved list.
+    List_DG ready = free_last_variable(append(useless, useful));
+    extract_parts(ready, blk, useful, useless);
+    // The useful part alone may leave free a variable that only a useless
+    // polynomial fixes: then every polynomial is useful.
+    if (useful_count(useful) > 1 && !finitely_many_solutions(useful))
+      return triangular_components(decompose_useful(ready, k, blk), k, blk);
+    if (useful_count(useful) > 1)
+      return triangular_components(add_to_do(nullptr, decompose_useful(useful, k, blk, occurs(useless, 0)), useless), k,
+                                   blk);
+  }
+  List_DG T = append(useless, useful);
+  if (triangular_set(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
+  return triangular_components(decompose_useful(free_last_variable(T), k, blk), k, blk);
 }

@@ -2,13 +2,15 @@
 // system over Z/pZ split into triangular sets.
 //
 // The input is a basis for the two-block order whose second block already
-// holds a triangular set (one polynomial per second-block variable).  The
+// holds a triangular set (one polynomial per second-block variable); a
+// list that is not a basis is replaced by its reduced basis.  The
 // first-block polynomials are added to that set one after another; the
 // initial of each (its leading coefficient with respect to the first block)
 // is inverted modulo the set built so far, and when the inversion meets a
 // zero divisor g of a polynomial t of the set, the branch splits in two: t
-// replaced by g, and t replaced by t / g.  Pending branches form a stack of
-// `State` records; a branch with no candidate left is one component.
+// replaced by its factor with the roots of g, and t replaced by its factor
+// coprime to g.  Pending branches form a stack of `State` records; a branch
+// with no candidate left is one component.
 //
 // A triangular set is a list ordered by main variable (the 1-based index of
 // the first variable of the leading monomial): the first element has the
@@ -84,6 +86,8 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk);
 bool extract_parts(List_DG L, int blk, List_DG& useful, List_DG& useless);
 // At most one polynomial of degree above 1 in its main variable.
 bool is_shape(List_DG L);
+// Finitely many solutions in the variables that occur in L.
+bool finitely_many_solutions(List_DG L);
 List_DG extract_useful_part(List_DG L);
 List_DG extract_useless_part(List_DG L);
 // The linear form x(n-1) - (+-) x_v over the main variables of L (mode 0:
@@ -116,6 +120,11 @@ void fractioner(List_DG L, List_DG& A, List_DG& B);
 // is below v, the coefficient of the leading power when it is v, p made
 // monic above v.
 Poly_DG coeff2(Poly_DG p, int v);
+// Whether L is a Groebner basis for the order (Buchberger's criterion).
+bool is_basis(List_DG L);
+// L when it is a Groebner basis for the order, else its reduced basis,
+// computed on copies (L's polynomials may be shared).
+List_DG starting_basis(List_DG L);
 // The reduced initial of p modulo T, or null when p is no candidate.
 Poly_DG good_candidate(Poly_DG p, List_DG T);
 // The first cell of L whose polynomial is a good candidate (h its reduced
@@ -139,6 +148,15 @@ Poly_DG Nf(Poly_DG p, List_DG T);
 Poly_DG inverse_decomp_step1_DMP__DRLDRL__GFC(Poly_DG p, List_DG T, Poly_DG& g);  // inverse_decomp_step1
 Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B);
 List_List_DG split_polynomial(Poly_DG p);
+// t / d modulo the polynomials below t, for a factor d of t with t's main
+// variable ("Cas impossible" when d does not divide t).
+Poly_DG exact_quotient(Poly_DG t, Poly_DG d, List_DG below);
+// The largest factor of q coprime to g (both with q's main variable,
+// modulo the polynomials below): q divided by its common factors with g
+// until none is left; of degree 0 in that variable when every root of q is
+// one of g.  Null when a common factor has a smaller main variable (a zero
+// divisor below).
+Poly_DG coprime_part(Poly_DG q, Poly_DG g, List_DG below);
 // The 1-based position in T of the polynomial with g's main variable.
 int index_of_split(Poly_DG g, List_DG T);
 // T with its k-th polynomial replaced by q and those above it reduced

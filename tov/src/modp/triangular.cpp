@@ -3,6 +3,7 @@
 // set and the replacement of one of its polynomials.
 #include "admin/printers.h"
 #include "admin/report.h"
+#include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
 #include "src/modp/lextri.h"
 
 namespace {
@@ -50,6 +51,22 @@ List_DG from_main_variable(List_DG T, int v) {
 Poly_DG combination(const GFC& a, Poly_DG U, Poly_DG Q, Poly_DG V) {
   Poly_DG left = X::copy_scal(a, U);
   return X::add_dd(left, X::neg_d(X::mul(Q, V)));
+}
+
+// The S-polynomial of the pair: lc(b) m_a a - lc(a) m_b b, where m_a and
+// m_b take both leading monomials to their lcm.
+Poly_DG s_polynomial(Poly_DG a, Poly_DG b) {
+  Order_Word l[TOV_MONOMIAL_WORDS], ma[TOV_MONOMIAL_WORDS], mb[TOV_MONOMIAL_WORDS];
+  Ord::zsup(lm(a), lm(b), l);
+  Ord::sub(l, lm(a), ma);
+  Ord::sub(l, lm(b), mb);
+  return X::add_dd(copy_dec_DMP__DRLDRL__GFC(b->_lc, ma, a), copy_dec_DMP__DRLDRL__GFC(minus(a->_lc), mb, b));
+}
+
+bool coprime_heads(Poly_DG a, Poly_DG b) {
+  Order_Word g[TOV_MONOMIAL_WORDS];
+  Ord::zinf(lm(a), lm(b), g);
+  return Ord::totalDegree(g) == 0;
 }
 
 }  // namespace
@@ -104,6 +121,25 @@ Poly_DG trouver(const Order_Word* m, List_DG T, bool& first) {
   for (; T != nullptr; T = T->_rest, first = false)
     if (T->_first != nullptr && Ord::is_sub(m, lm(T->_first))) return T->_first;
   return nullptr;
+}
+
+// Buchberger's criterion: the S-polynomial of every pair whose leading
+// monomials are not coprime reduces to 0 by L.
+bool is_basis(List_DG L) {
+  for (List_DG a = L; a != nullptr; a = a->_rest) {
+    if (a->_first == nullptr) continue;
+    for (List_DG b = a->_rest; b != nullptr; b = b->_rest) {
+      if (b->_first == nullptr || coprime_heads(a->_first, b->_first)) continue;
+      Poly_DG s = s_polynomial(a->_first, b->_first);
+      Poly_DG r = Nf(s, L);
+      X::kill_all(s);
+      if (r != nullptr) {
+        X::kill_all(r);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -232,6 +268,47 @@ Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B) {
   X::kill_all(A);
   X::kill_all(U);
   return V;
+}
+
+Poly_DG Triangular_Inverse<ALGO__DMP__DRLDRL__GFC_Instance>::inverse(Poly_DG p, List_DG T, Poly_DG& g) {
+  return inverse_decomp_step1_DMP__DRLDRL__GFC(p, T, g);
+}
+
+// ---------------------------------------------------------------------------
+// Factors of a polynomial of a triangular set.
+
+Poly_DG exact_quotient(Poly_DG t, Poly_DG d, List_DG below) {
+  List_DG L = cons(d, below);
+  GFC c;
+  Poly_DG Q = nullptr;
+  Poly_DG r = creduire(t, L, c, Q);
+  kill_List_DMP__DRLDRL__GFC(L);
+  if (r != nullptr) Fatal("Cas impossible !\n");
+  Poly_DG q = Nf(Q, below);
+  X::kill_all(Q);
+  return q;
+}
+
+Poly_DG coprime_part(Poly_DG q, Poly_DG g, List_DG below) {
+  const int v = main_variable(q);
+  q = X::copy_poly(q);
+  while (main_variable(q) == v) {
+    List_DG L = cons(q, below);
+    Poly_DG d = nullptr;
+    X::kill_all(inverse_decomp_step1_DMP__DRLDRL__GFC(g, L, d));
+    kill_List_DMP__DRLDRL__GFC(L);
+    if (is_constant(d)) break;
+    if (main_variable(d) != v) {
+      X::kill_all(d);
+      X::kill_all(q);
+      return nullptr;
+    }
+    Poly_DG next = exact_quotient(q, d, below);
+    X::kill_all(d);
+    X::kill_all(q);
+    q = next;
+  }
+  return q;
 }
 
 // ---------------------------------------------------------------------------

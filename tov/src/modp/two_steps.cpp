@@ -58,18 +58,33 @@ List_DG first_part(List_DG L, List_DG& rest, int k) {
   return X::retain_polys(spine(L), rest, k);
 }
 
+// A polynomial of L in the second block alone.
+bool has_second_block_polynomial(List_DG L) {
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr && X::Ord::is_eliminated(X::deg(L->_first))) return true;
+  return false;
+}
+
 template <class Decompose, class Further>
 List_List_DG two_steps(List_DG L, int k, bool minimal, Decompose decompose, Further further) {
   const std::string label = graph_cmd != nullptr ? graph_cmd : "";
   const std::string pattern = want_cut != nullptr ? want_cut : "";
   List_DG rest = nullptr;
   List_DG G = first_part(L, rest, k);
+  // No polynomial in the last variables: the first step has nothing to
+  // split, and its one component, without equations, leaves the whole
+  // system to the second step.
+  const bool nothing_first = G == nullptr;
   // The basis is computed in place: on copies, as G shares the caller's
   // polynomials.
-  if (!want_avoid_first_gbasis) G = Quarn(copy_all_List_DMP__DRLDRL__GFC(G), 0);
+  if (!want_avoid_first_gbasis && !nothing_first) G = Quarn(copy_all_List_DMP__DRLDRL__GFC(G), 0);
   if (want_graph != nullptr) graph_display(G, rest, 0, nullptr);
-  List_List_DG comps =
-      (!minimal && want_avoid_first_split) ? cons_List_List_DMP__DRLDRL__GFC(G, nullptr) : decompose(G);
+  const bool whole = nothing_first || (!minimal && want_avoid_first_split);
+  if (!whole && !has_second_block_polynomial(G))
+    Warning(
+        "the first step decomposes the polynomials in the last variables from a given triangular set in the "
+        "second block, and they have none: -avoid-first-split goes without that step\n");
+  List_List_DG comps = whole ? cons_List_List_DMP__DRLDRL__GFC(G, nullptr) : decompose(G);
   if (!minimal && want_decomp_immediate_save) return display_components(comps, rest, nullptr);
   unsigned i = 1;
   for (List_List_DG c = comps; c != nullptr; c = c->_rest, ++i) {
@@ -97,7 +112,15 @@ List_DG Quarn(List_DG L, int blk) {
 }
 
 List_List_DG more_decomp(List_DG L) {
-  List_List_DG first = simple_decomp_minimal(L);
+  // Without a polynomial in the last variable (a first-step component that
+  // was in shape position already, or had no equation) there is no
+  // triangular set to start from: the whole system goes into generic
+  // position.
+  List_DG G = starting_basis(L);
+  List_DG A = nullptr, B = nullptr;
+  fractioner(G, A, B);
+  if (B == nullptr) return decomp2_univ_prime(G, 0, 2);
+  List_List_DG first = simple_decomp_minimal(G);
   List_List_DG r = nullptr;
   for (List_List_DG c = first; c != nullptr; c = c->_rest)
     r = append_components(r, decomp2_univ_prime(spine(c->_first), 0, 2));
@@ -105,7 +128,11 @@ List_List_DG more_decomp(List_DG L) {
 }
 
 List_List_DG decomp_univ_prime(List_DG comp, List_DG extra) {
-  List_List_DG r = decomp2_univ_prime(comp, 0, -1);
+  // A first-step component with solutions in a whole curve of its own
+  // variables (its equations alone need not fix them) has no points to put
+  // in generic position: it goes to the second step whole.
+  List_List_DG r = extra != nullptr && !finitely_many_solutions(comp) ? cons_List_List_DMP__DRLDRL__GFC(comp, nullptr)
+                                                                      : decomp2_univ_prime(comp, 0, -1);
   if (extra != nullptr) {
     List_List_DG further = nullptr;
     for (List_List_DG c = r; c != nullptr; c = c->_rest)

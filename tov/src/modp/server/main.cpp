@@ -94,6 +94,10 @@ void action_triangular(List l) {
 // list it returns is empty.
 void action_two_steps(List l) {
   const int k = split_count();
+  if (want_cut == nullptr)
+    Warning(
+        "the components of a two-step decomposition go only to the files that -cut names: without it none is "
+        "written\n");
   const float start = delay();
   List_List_DMP__DRLDRL__GFC c = want_minimal ? decomp_2steps_minimal(l, k) : decomp_2steps(l, k);
   const float t = delay() - start;
