@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tesk/polyfile.h"
 
 namespace {
@@ -21,7 +23,8 @@ struct Output {
 };
 
 Output hilbert_run(const std::string& header, const std::string& field, const std::string& polys) {
-  const std::string path = testing::TempDir() + "hilbert_modp_case.txt";
+  // One name per process: two builds may run their tests at the same time.
+  const std::string path = testing::TempDir() + "hilbert_modp_case." + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << header << "field " << field << "\n" << polys;
   FILE* f = popen((std::string(TESK_RUN) + " --hilbert " + path + " 2>/dev/null").c_str(), "r");
   Output out;
