@@ -33,6 +33,10 @@ TEST_F(Header, GroupsBlockAndIntersectDeclareTheRing) {
       {"#vars [x,y,z]\n#properties [GB, DRLDRL(2,1)]\n#list\n[]", 1, FALSE, {"x", "y", "z"}, 1},
       // An order that does not fit the names is left aside.
       {"#vars [x,y,z]\n#properties [GB, DRLDRL(2,2)]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 3},
+      // A split's component file: a negative count must not wrap into
+      // one that adds up (4 + 2^32 - 1).
+      {"#vars [x,y,z]\n#properties [GB, DRLDRL(4,-1), TRIANG]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 3},
+      {"#vars [x,y,z]\n#properties [GB, DRLDRL(-1,4)]\n#list\n[]", -1, FALSE, {"x", "y", "z"}, 3},
   };
   for (const Case& c : cases) {
     reset();

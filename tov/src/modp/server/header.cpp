@@ -69,19 +69,21 @@ int read_groups(String_or_File& sof, unsigned& g) {
 void restore_blocks(unsigned g) {
   const size_t at = memo_properties.find("DRLDRL(");
   if (g != 1 || at == std::string::npos || want_block >= 0 || want_intersect) return;
-  unsigned a = 0, b = 0;
+  // Read signed: a component file of a split may say DRLDRL(4,-1), which
+  // must not wrap into a block count that happens to add up.
+  long a = 0, b = 0;
   char close = 0;
-  if (std::sscanf(memo_properties.c_str() + at, "DRLDRL(%u,%u%c", &a, &b, &close) != 3 || close != ')') return;
+  if (std::sscanf(memo_properties.c_str() + at, "DRLDRL(%ld,%ld%c", &a, &b, &close) != 3 || close != ')') return;
   const unsigned lead = static_cast<unsigned>(extra_nb_vars_DRLDRL);
   const unsigned names = current_id_vars[0] - lead;
-  if (a + b != names || a == 0) {
-    Warning("The order DRLDRL(%u,%u) of #properties does not fit the %u variables of the header (read as one block)\n",
+  if (a <= 0 || b < 0 || a + b != static_cast<long>(names)) {
+    Warning("The order DRLDRL(%ld,%ld) of #properties does not fit the %u variables of the header (read as one block)\n",
             a, b, names);
     return;
   }
-  for (unsigned j = 0; j < b; ++j) internal_id_vars[1][j] = internal_id_vars[0][lead + a + j];
-  current_id_vars[0] = lead + a;
-  current_id_vars[1] = b;
+  for (long j = 0; j < b; ++j) internal_id_vars[1][j] = internal_id_vars[0][lead + a + j];
+  current_id_vars[0] = lead + static_cast<unsigned>(a);
+  current_id_vars[1] = static_cast<unsigned>(b);
 }
 
 // The intersection variable: "h" and the name of block 0's last variable,
