@@ -113,6 +113,29 @@ struct LanesAvx2 {
   }
 };
 
+// The same, sixteen rows per vector; the wrap is found by one unsigned
+// comparison into a mask.
+struct LanesAvx512 {
+  static constexpr UI32 kVectors = kLanes / 16;
+  struct M {
+    __m512i v[kVectors];
+    __m512i wrap;
+  };
+  __attribute__((target("avx512f"))) static void load(M* out, const UI32* m, UI32 wrap) {
+    for (UI32 i = 0; i < kVectors; i++) out->v[i] = _mm512_loadu_si512(m + 16 * i);
+    out->wrap = _mm512_set1_epi32((int)wrap);
+  }
+  __attribute__((target("avx512f"))) static void add(UI32* __restrict a, const M& m, UI32 r) {
+    const __m512i rv = _mm512_set1_epi32((int)r);
+    for (UI32 i = 0; i < kVectors; i++) {
+      __m512i prod = _mm512_mullo_epi32(m.v[i], rv);
+      __m512i sum = _mm512_add_epi32(_mm512_loadu_si512(a + 16 * i), prod);
+      __mmask16 wrapped = _mm512_cmplt_epu32_mask(sum, prod);
+      _mm512_storeu_si512(a + 16 * i, _mm512_mask_add_epi32(sum, wrapped, sum, m.wrap));
+    }
+  }
+};
+
 template <class Lanes>
 __attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI32* __restrict acc, const UI32* m, UI32 wrap,
                                                                      const UI8* __restrict s,
@@ -169,6 +192,11 @@ __attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI32* acc, const U
   stream_axpy16_lanes_body<LanesAvx2>(acc, m, wrap, stream, r, ncodes);
 }
 
+__attribute__((target("avx512f"))) void stream_axpy16_lanes_avx512(UI32* acc, const UI32* m, UI32 wrap,
+                                                                    const UI8* stream, const Dom* r, UI32 ncodes) {
+  stream_axpy16_lanes_body<LanesAvx512>(acc, m, wrap, stream, r, ncodes);
+}
+
 UI32 lanes_residues_scalar(UI32* a, const LaneModulus& mod) {
   UI32 any = 0;
   for (UI32 l = 0; l < kLanes; l++) any |= a[l];
@@ -209,6 +237,34 @@ __attribute__((target("avx2"))) UI32 lanes_residues_avx2(UI32* a, const LaneModu
   return _mm256_testz_si256(any, any) ? 0 : 1;
 }
 
+// The same, sixteen entries per vector.  (The zero-masking forms with every
+// lane selected are the plain instructions; unlike the plain intrinsics
+// they do not start from an undefined vector, which GCC 12 takes for an
+// uninitialised read.)
+__attribute__((target("avx512f"))) UI32 lanes_residues_avx512(UI32* a, const LaneModulus& mod) {
+  constexpr UI32 kVectors = kLanes / 16;
+  __m512i x[kVectors];
+  __m512i any = _mm512_setzero_si512();
+  for (UI32 i = 0; i < kVectors; i++) {
+    x[i] = _mm512_loadu_si512(a + 16 * i);
+    any = _mm512_or_si512(any, x[i]);
+  }
+  if (!_mm512_test_epi32_mask(any, any)) return 0;
+  const __m512i m = _mm512_set1_epi32((int)mod.m);
+  const __m512i pv = _mm512_set1_epi32((int)mod.p);
+  any = _mm512_setzero_si512();
+  for (UI32 i = 0; i < kVectors; i++) {
+    __m512i even = _mm512_maskz_srli_epi64(0xFF, _mm512_maskz_mul_epu32(0xFF, x[i], m), 32);
+    __m512i odd = _mm512_maskz_mul_epu32(0xFF, _mm512_maskz_srli_epi64(0xFF, x[i], 32), m);
+    __m512i q = _mm512_mask_blend_epi32(0xAAAA, even, odd);
+    __m512i r = _mm512_sub_epi32(x[i], _mm512_mullo_epi32(q, pv));
+    r = _mm512_maskz_min_epu32(0xFFFF, r, _mm512_sub_epi32(r, pv));
+    _mm512_storeu_si512(a + 16 * i, r);
+    any = _mm512_or_si512(any, r);
+  }
+  return _mm512_test_epi32_mask(any, any) ? 1 : 0;
+}
+
 UI32* column_scratch(UI32 n) {
   static UI32* buf = nullptr;
   static UI32 cap = 0;
@@ -243,9 +299,18 @@ bool have_avx2() {
   return __builtin_cpu_supports("avx2");
 }
 
+bool have_avx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+}
+
 StreamAxpy16 stream_axpy16 = choose();
-StreamAxpy16Lanes stream_axpy16_lanes = have_avx2() ? stream_axpy16_lanes_avx2 : stream_axpy16_lanes_scalar;
-LanesResidues lanes_residues = have_avx2() ? lanes_residues_avx2 : lanes_residues_scalar;
+StreamAxpy16Lanes stream_axpy16_lanes = have_avx512() ? stream_axpy16_lanes_avx512
+                                        : have_avx2() ? stream_axpy16_lanes_avx2
+                                                      : stream_axpy16_lanes_scalar;
+LanesResidues lanes_residues = have_avx512() ? lanes_residues_avx512
+                               : have_avx2() ? lanes_residues_avx2
+                                             : lanes_residues_scalar;
 
 }  // namespace QUARN_NS
 }  // namespace quarn

@@ -1,9 +1,9 @@
-// Reducing up to kLanes (32) consecutive rows to be reduced in one sweep
+// Reducing up to kLanes (64) consecutive rows to be reduced in one sweep
 // over the columns.  Their 32-bit accumulators are interleaved, kLanes per
 // column, so every pivot row met is decoded and read once for the group and
-// added to all its rows, eight rows per vector; in the matrices of the later
-// steps most rows to be reduced need most of the same pivots (and most of
-// them vanish).
+// added to all its rows, eight or sixteen rows per vector; in the matrices
+// of the later steps most rows to be reduced need most of the same pivots
+// (and most of them vanish).
 //
 // Each row ends exactly as the one-row reduction leaves it.  The fully
 // reduced form of a row against a triangular set of pivots (zero in every

@@ -181,6 +181,7 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
       walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { exact[kLanes * off + l] += (UI64)ms[l] * r[i]; });
   std::vector<StreamAxpy16Lanes> variants = {stream_axpy16_lanes_scalar, stream_axpy16_lanes};
   if (have_avx2()) variants.push_back(stream_axpy16_lanes_avx2);
+  if (have_avx512()) variants.push_back(stream_axpy16_lanes_avx512);
   std::vector<UI32> first;
   for (StreamAxpy16Lanes f : variants) {
     std::vector<UI32> got = start;
@@ -200,6 +201,7 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
 TEST(PrimeField, LaneColumnResiduesAgreeWithDivision) {
   std::vector<LanesResidues> variants = {lanes_residues_scalar, lanes_residues};
   if (have_avx2()) variants.push_back(lanes_residues_avx2);
+  if (have_avx512()) variants.push_back(lanes_residues_avx512);
   std::mt19937 rng(11);
   for (UI32 p : {65521u, 65519u, 32003u, 7u, 2u}) {
     LaneModulus mod;
