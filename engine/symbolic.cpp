@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "crit.h"
+#include "lead_bound.h"
 #include "matrix_rows.h"
 #include "messages.h"
 #include "reducer_index.h"
@@ -277,6 +278,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   // Columns in increasing monomial order.
   UI32 N = T->count;
   sort_columns(T, N);
+  UI32 most_new = lead_bound_for_step(R, nR, T, N);
   use_strong_order = 0;
 
   UI32 to_reduce = 0;
@@ -291,7 +293,8 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   if (want_pipe2) QUARN(Stderr)("(%ux%u)", rows.k, N);
 
   Dpol* out = zalloc<Dpol>(to_reduce ? to_reduce : 1);
-  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T, outputs_at);
+  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T, outputs_at, most_new);
+  lead_bound_step_done(m);
 
   nb_of_renormed = 0;
   for (UI32 i = 0; i < m; i++) {

@@ -1,10 +1,12 @@
 // What the prime-field build does differently: 16-bit residues, the
 // inversion by recursion, the linear algebra on compressed rows.
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "column_stream.h"
 #include "f4.h"
+#include "lead_bound.h"
 #include "harness.h"
 #include "linalg_kernels16.h"
 #include "residues.h"
@@ -226,6 +228,97 @@ TEST(PrimeField, LaneColumnResiduesAgreeWithDivision) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Random systems of every kind the bound on new pivots meets: regular
+// sequences (where it is exact and stops the reduction early), more inputs
+// than variables (where it does not apply), positive-dimensional ideals,
+// binomials and products sharing a factor (whose homogenisation is not
+// saturated, so that steps divide by the homogenising variable).
+tesk::System random_system(std::mt19937& rng) {
+  using Sparse = std::map<std::vector<int>, long>;
+  tesk::System sys;
+  UI32 nv = 2 + rng() % 4;
+  for (UI32 i = 0; i < nv; i++) sys.vars.push_back("x" + std::to_string(i));
+  sys.n1 = (int)nv;
+  auto monomial = [&](UI32 deg) {
+    std::vector<int> e(nv, 0);
+    for (UI32 k = 0; k < deg; k++) e[rng() % nv]++;
+    return e;
+  };
+  auto random_poly = [&](UI32 deg, UI32 terms) {
+    Sparse p{{monomial(deg), 1}};
+    for (UI32 t = 0; t < terms; t++) p[monomial(rng() % (deg + 1))] += 1 + rng() % 100;
+    return p;
+  };
+  auto times = [&](const Sparse& a, const Sparse& b) {
+    Sparse c;
+    for (const auto& [ea, ca] : a)
+      for (const auto& [eb, cb] : b) {
+        std::vector<int> e(nv);
+        for (UI32 v = 0; v < nv; v++) e[v] = ea[v] + eb[v];
+        c[e] += ca * cb;
+      }
+    return c;
+  };
+  UI32 kind = rng() % 4;
+  Sparse shared = random_poly(1, 2);
+  UI32 np = 1 + rng() % (nv + 2);
+  for (UI32 i = 0; i < np; i++) {
+    UI32 deg = 1 + rng() % 3;
+    Sparse p = kind == 0   ? Sparse{{monomial(deg), 1}, {monomial(deg), -1}}
+               : kind == 1 ? times(shared, random_poly(deg - 1, 3))
+                           : random_poly(deg, kind == 2 ? 3 : 12);
+    tesk::Poly q;
+    for (const auto& [e, c] : p)
+      if (c != 0) q.push_back(tesk::Term{mpz_class(c), e});
+    if (!q.empty()) sys.polys.push_back(q);
+  }
+  return sys;
+}
+
+// With the bound computed but not applied, no step finds more new pivots
+// than it allows; applied, it leaves the bases as they were.
+TEST(PrimeField, NewPivotBoundHoldsAndKeepsTheBases) {
+  std::mt19937 rng(2024);
+  for (int trial = 0; trial < 300; trial++) {
+    tesk::System sys = random_system(rng);
+    UI32 p = std::vector<UI32>{65521, 32003, 7}[trial % 3];
+    lead_bound_applied = false;
+    lead_bound_violations = 0;
+    auto plain = basis_mod(sys, p);
+    lead_bound_applied = true;
+    EXPECT_EQ(lead_bound_violations, 0u) << "trial " << trial;
+    EXPECT_EQ(basis_mod(sys, p), plain) << "trial " << trial;
+  }
+}
+
+// Hilbert functions of complete intersections, from their series.
+TEST(PrimeField, CompleteIntersectionHilbertFunction) {
+  struct Case {
+    std::vector<UI32> degrees;
+    UI32 vars;
+    std::vector<UI64> want;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, 3, {1, 3, 6, 10, 15}},          // 1 / (1 - t)^3
+           {{2}, 2, {1, 2, 2, 2, 2}},           // (1 + t) / (1 - t)
+           {{1, 2, 2}, 3, {1, 2, 1, 0, 0}},     // (1 + t)^2
+           {{2, 3}, 2, {1, 2, 2, 1, 0, 0}},     // (1 + t)(1 + t + t^2)
+           {{0, 1}, 4, {0, 0, 0, 0}},           // a constant: the whole ring
+       }) {
+    std::vector<UI64> got(c.want.size());
+    ASSERT_TRUE(complete_intersection_hilbert(c.degrees.data(), (UI32)c.degrees.size(), c.vars,
+                                              (UI32)c.want.size() - 1, got.data()));
+    EXPECT_EQ(got, c.want) << c.degrees.size() << " inputs in " << c.vars << " variables";
+  }
+  // C(127 + 199, 199) does not fit in 64 bits.
+  std::vector<UI64> big(128);
+  EXPECT_FALSE(complete_intersection_hilbert(nullptr, 0, 200, 127, big.data()));
 }
 
 }  // namespace
