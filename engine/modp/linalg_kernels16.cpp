@@ -89,22 +89,23 @@ struct LanesScalar {
   }
 };
 
-// The same, eight rows per vector; the unsigned comparison that finds a
-// wrap is a maximum: the sum wrapped when it is below the product.
+// The same, eight rows per vector, for V vectors (the rows from the first
+// vector given on); the unsigned comparison that finds a wrap is a
+// maximum: the sum wrapped when it is below the product.
+template <UI32 V>
 struct LanesAvx2 {
-  static constexpr UI32 kVectors = kLanes / 8;
   struct M {
-    __m256i v[kVectors];
+    __m256i v[V];
     __m256i wrap;
   };
   __attribute__((target("avx2"))) static void load(M* out, const UI32* m, UI32 wrap) {
-    for (UI32 i = 0; i < kVectors; i++) out->v[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 8 * i));
+    for (UI32 i = 0; i < V; i++) out->v[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 8 * i));
     out->wrap = _mm256_set1_epi32((int)wrap);
   }
   __attribute__((target("avx2"))) static void add(UI32* __restrict a, const M& m, UI32 r) {
     __m256i* p = reinterpret_cast<__m256i*>(a);
     const __m256i rv = _mm256_set1_epi32((int)r);
-    for (UI32 i = 0; i < kVectors; i++) {
+    for (UI32 i = 0; i < V; i++) {
       __m256i prod = _mm256_mullo_epi32(m.v[i], rv);
       __m256i sum = _mm256_add_epi32(_mm256_loadu_si256(p + i), prod);
       __m256i kept = _mm256_cmpeq_epi32(_mm256_max_epu32(sum, prod), sum);
@@ -113,21 +114,22 @@ struct LanesAvx2 {
   }
 };
 
-// The same, sixteen rows per vector; the wrap is found by one unsigned
-// comparison into a mask.
+// The same, sixteen rows per vector, for V vectors (the rows from the
+// first vector given on); the wrap is found by one unsigned comparison
+// into a mask.
+template <UI32 V>
 struct LanesAvx512 {
-  static constexpr UI32 kVectors = kLanes / 16;
   struct M {
-    __m512i v[kVectors];
+    __m512i v[V];
     __m512i wrap;
   };
   __attribute__((target("avx512f"))) static void load(M* out, const UI32* m, UI32 wrap) {
-    for (UI32 i = 0; i < kVectors; i++) out->v[i] = _mm512_loadu_si512(m + 16 * i);
+    for (UI32 i = 0; i < V; i++) out->v[i] = _mm512_loadu_si512(m + 16 * i);
     out->wrap = _mm512_set1_epi32((int)wrap);
   }
   __attribute__((target("avx512f"))) static void add(UI32* __restrict a, const M& m, UI32 r) {
     const __m512i rv = _mm512_set1_epi32((int)r);
-    for (UI32 i = 0; i < kVectors; i++) {
+    for (UI32 i = 0; i < V; i++) {
       __m512i prod = _mm512_mullo_epi32(m.v[i], rv);
       __m512i sum = _mm512_add_epi32(_mm512_loadu_si512(a + 16 * i), prod);
       __mmask16 wrapped = _mm512_cmplt_epu32_mask(sum, prod);
@@ -169,6 +171,36 @@ __attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI32* __rest
   }
 }
 
+// Only the vectors (of W rows) from the first to the last with a nonzero
+// multiplier are updated: the rows of a group start at different columns,
+// and many have vanished or not started when a pivot is met.  S is the
+// number of vectors from that first one.
+template <template <UI32> class Lanes, UI32 W, UI32 S = kLanes / W>
+__attribute__((always_inline)) inline void span_body(UI32 span, UI32* acc, const UI32* m, UI32 wrap, const UI8* s,
+                                                     const Dom* r, UI32 ncodes) {
+  if constexpr (S > 1) {
+    if (span < S) return span_body<Lanes, W, S - 1>(span, acc, m, wrap, s, r, ncodes);
+  }
+  stream_axpy16_lanes_body<Lanes<S>>(acc, m, wrap, s, r, ncodes);
+}
+
+template <template <UI32> class Lanes, UI32 W>
+__attribute__((always_inline)) inline void spans_body(UI32* acc, const UI32* m, UI32 wrap, const UI8* s,
+                                                      const Dom* r, UI32 ncodes) {
+  constexpr UI32 kVectors = kLanes / W;
+  UI32 lo = kVectors, hi = 0;
+  for (UI32 i = 0; i < kVectors; i++) {
+    UI32 any = 0;
+    for (UI32 l = 0; l < W; l++) any |= m[W * i + l];
+    if (any) {
+      if (lo == kVectors) lo = i;
+      hi = i;
+    }
+  }
+  if (lo == kVectors) return;
+  span_body<Lanes, W>(hi - lo + 1, acc + W * lo, m + W * lo, wrap, s, r, ncodes);
+}
+
 StreamAxpy16 choose() { return have_avx2() ? stream_axpy16_avx2 : stream_axpy16_scalar; }
 
 }  // namespace
@@ -189,12 +221,12 @@ void stream_axpy16_lanes_scalar(UI32* acc, const UI32* m, UI32 wrap, const UI8* 
 
 __attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI32* acc, const UI32* m, UI32 wrap,
                                                                const UI8* stream, const Dom* r, UI32 ncodes) {
-  stream_axpy16_lanes_body<LanesAvx2>(acc, m, wrap, stream, r, ncodes);
+  spans_body<LanesAvx2, 8>(acc, m, wrap, stream, r, ncodes);
 }
 
 __attribute__((target("avx512f"))) void stream_axpy16_lanes_avx512(UI32* acc, const UI32* m, UI32 wrap,
                                                                     const UI8* stream, const Dom* r, UI32 ncodes) {
-  stream_axpy16_lanes_body<LanesAvx512>(acc, m, wrap, stream, r, ncodes);
+  spans_body<LanesAvx512, 16>(acc, m, wrap, stream, r, ncodes);
 }
 
 UI32 lanes_residues_scalar(UI32* a, const LaneModulus& mod) {

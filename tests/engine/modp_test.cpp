@@ -150,7 +150,9 @@ TEST(PrimeField, WrappingLaneAdditionStaysCongruent) {
 // against exact sums: some multipliers 0 (those rows stay as they were),
 // the others at the extremes, the accumulators starting near 2^32 so that
 // sums wrap; and a stream of no codes, which adds nothing.  The variants
-// give the same 32-bit values, not only the same residues.
+// give the same 32-bit values, not only the same residues.  The nonzero
+// multipliers are spread over all the rows, or only in the rows of some
+// vectors (the variants may leave the others alone).
 TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
   const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p);
   std::mt19937 rng(5);
@@ -172,31 +174,35 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
   std::vector<Dom> r(n);
   for (auto& x : r) x = (Dom)(rng() % p);
   r[1] = p - 1;
-  UI32 ms[kLanes];
-  for (UI32 l = 0; l < kLanes; l++) ms[l] = std::vector<UI32>{p - 1, 0, 1, 40000}[l % 4] + (l % 4 == 3 ? l : 0);
   std::size_t len = (std::size_t)kLanes * (cols.back() + 1);
   std::vector<UI32> start(len);
   for (auto& x : start) x = 0xFFFFFFFFu - rng() % 1000;
-  std::vector<UI64> exact(start.begin(), start.end());
-  for (int times = 0; times < 3; times++)
-    for (UI32 l = 0; l < kLanes; l++)
-      walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { exact[kLanes * off + l] += (UI64)ms[l] * r[i]; });
   std::vector<StreamAxpy16Lanes> variants = {stream_axpy16_lanes_scalar, stream_axpy16_lanes};
   if (have_avx2()) variants.push_back(stream_axpy16_lanes_avx2);
   if (have_avx512()) variants.push_back(stream_axpy16_lanes_avx512);
-  std::vector<UI32> first;
-  for (StreamAxpy16Lanes f : variants) {
-    std::vector<UI32> got = start;
-    for (int times = 0; times < 3; times++) f(got.data(), ms, wrap, stream.data(), r.data(), ncodes);
-    f(got.data(), ms, wrap, stream.data(), r.data(), 0);
-    for (std::size_t i = 0; i < len; i++) ASSERT_EQ(got[i] % p, exact[i] % p) << "entry " << i;
-    for (std::size_t i = 0; i < len; i++) {
-      if (ms[i % kLanes] == 0) {
-        ASSERT_EQ(got[i], start[i]) << "entry " << i;
+  // Rows [from, to) get multipliers, the others 0.
+  for (auto [from, to] : std::vector<std::pair<UI32, UI32>>{{0, kLanes}, {16, 48}, {kLanes - 16, kLanes}, {0, 1}}) {
+    UI32 ms[kLanes] = {};
+    for (UI32 l = from; l < to; l++) ms[l] = std::vector<UI32>{p - 1, 0, 1, 40000}[l % 4] + (l % 4 == 3 ? l : 0);
+    if (to - from == 1) ms[from] = p - 1;
+    std::vector<UI64> exact(start.begin(), start.end());
+    for (int times = 0; times < 3; times++)
+      for (UI32 l = 0; l < kLanes; l++)
+        walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { exact[kLanes * off + l] += (UI64)ms[l] * r[i]; });
+    std::vector<UI32> first;
+    for (StreamAxpy16Lanes f : variants) {
+      std::vector<UI32> got = start;
+      for (int times = 0; times < 3; times++) f(got.data(), ms, wrap, stream.data(), r.data(), ncodes);
+      f(got.data(), ms, wrap, stream.data(), r.data(), 0);
+      for (std::size_t i = 0; i < len; i++) ASSERT_EQ(got[i] % p, exact[i] % p) << "entry " << i << " rows " << from;
+      for (std::size_t i = 0; i < len; i++) {
+        if (ms[i % kLanes] == 0) {
+          ASSERT_EQ(got[i], start[i]) << "entry " << i << " rows " << from;
+        }
       }
+      if (first.empty()) first = got;
+      EXPECT_EQ(got, first) << "rows " << from;
     }
-    if (first.empty()) first = got;
-    EXPECT_EQ(got, first);
   }
 }
 
