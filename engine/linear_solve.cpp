@@ -4,6 +4,7 @@
 // phase), and turn them into polynomials.  How a row is reduced and kept,
 // how the new rows are inter-reduced and what a line of accumulators is
 // belong to each build (linalg_width.h).
+#include "lead_bound.h"
 #include "linalg_common.h"
 #include "linalg_settings.h"
 #include "linear_solve.h"
@@ -57,6 +58,9 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   sort_rows_for_elimination(M, r);
+  // With a bound on the new pivots, the rows left when it is reached are
+  // not reduced: the order that reaches it soonest.
+  if (most_new != kNoLeadBound) reducers_then_largest_leads(M, r);
   solve_rows = r;
   if (first_solve) {
     first_solve = false;

@@ -13,6 +13,7 @@
 // rows of the group after it, as it would for the rows after it one by one.
 #include "linalg_lanes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "api.h"
@@ -59,7 +60,7 @@ void gather(const I32* P, Matrix_Row** M, UI32 r, I32 i) {
 }
 
 // The group's rows spread over the lanes, each from its own first column;
-// the sweep starts at base, the smallest of them (the last row's).
+// the sweep starts at base, the smallest of them.
 void expand(Matrix_Row** M, UI32 base, UI32 width) {
   std::memset(lanes, 0, sizeof(UI32) * kLanes * width);
   for (UI32 l = 0; l < group.n; l++) {
@@ -148,7 +149,8 @@ void finish(Matrix_Row** M, UI32 base, const UI32* lead, UI64* line) {
 }
 
 void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
-  UI32 base = M[group.index[group.n - 1]]->first_col;
+  UI32 base = M[group.index[0]]->first_col;
+  for (UI32 l = 1; l < group.n; l++) base = std::min(base, M[group.index[l]]->first_col);
   UI32 width = global_dim_M - base + 1;
   wrap = (UI32)((UI64(1) << 32) % current_prime());
   modulus.set(current_prime());
