@@ -18,11 +18,11 @@ namespace {
 // after it to skip: it reduces them all.
 constexpr bool kApplies = !QUARN_INTEGER_BUILD;
 // The bound is given up when the standard monomials of one degree are many
-// more than the columns of the step (making them would cost more than the
-// step, and they are that many only far from a regular sequence in few
+// more than the columns of the last step (making them would cost more than
+// a step, and they are that many only far from a regular sequence in few
 // variables), or beyond a fixed number.
 constexpr UI32 kMostStandard = 200000;
-inline UI32 most_standard(UI32 columns) { return std::min<UI64>(kMostStandard, 2 * (UI64)columns + 1000); }
+inline UI32 most_standard(UI32 columns) { return std::min<UI64>(kMostStandard, 4 * (UI64)columns + 10000); }
 
 // A set of monomials of one degree, as packed exponent words.
 class MonomialSet {
@@ -77,6 +77,7 @@ struct State {
   UI32 known = 0;             // the degree of `standard`
   MonomialSet standard;       // standard monomials of degree `known`
   UI32 last_degree = 0;       // of the last step, 0 before the first
+  UI32 last_columns = 0;      // of the last step
   UI32 pending = kNoLeadBound;
 };
 
@@ -146,14 +147,6 @@ bool standard_count(Dpol* R, UI32 nR, UI32 d, UI32 most, UI64* count) {
   return true;
 }
 
-// The degree of every column, when they all have the same one.
-bool one_degree(const HashTable* T, UI32 N, UI32* d) {
-  if (!N) return false;
-  *d = TotalDegree(T->s[T->slot_of_code[0]].mono);
-  for (UI32 i = 1; i < N; i++)
-    if (TotalDegree(T->s[T->slot_of_code[i]].mono) != *d) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -199,19 +192,20 @@ void lead_bound_begin(Dpol* F, UI32 n) {
   S.standard.insert(one.data());
   S.known = 0;
   S.last_degree = 0;
+  S.last_columns = 0;
   S.active = true;
 }
 
-UI32 lead_bound_for_step(Dpol* R, UI32 nR, const HashTable* T, UI32 N) {
+UI32 lead_bound_for_step(Dpol* R, UI32 nR, Dpol p, const UI32* c) {
   if (!S.active) return kNoLeadBound;
-  UI32 d;
-  if (use_strong_order || want_automatique || !one_degree(T, N, &d) || d <= S.last_degree) {
+  UI32 d = TotalDegree(lm(p)) + TotalDegree(c);
+  if (use_strong_order || want_automatique || d <= S.last_degree) {
     give_up();
     return kNoLeadBound;
   }
   UI64 s;
   std::vector<UI64> H(d + 1);
-  if (!standard_count(R, nR, d, most_standard(N), &s) ||
+  if (!standard_count(R, nR, d, most_standard(S.last_columns), &s) ||
       !complete_intersection_hilbert(S.degrees.data(), (UI32)S.degrees.size(), S.vars, d, H.data()) || s < H[d]) {
     give_up();
     return kNoLeadBound;
@@ -219,6 +213,17 @@ UI32 lead_bound_for_step(Dpol* R, UI32 nR, const HashTable* T, UI32 N) {
   S.last_degree = d;
   S.pending = (UI32)(s - H[d]);
   return lead_bound_applied ? S.pending : kNoLeadBound;
+}
+
+bool lead_bound_columns_agree(const HashTable* T, UI32 N) {
+  if (!S.active || S.pending == kNoLeadBound) return true;
+  S.last_columns = N;
+  for (UI32 i = 0; i < N; i++)
+    if (TotalDegree(T->s[T->slot_of_code[i]].mono) != S.last_degree) {
+      give_up();
+      return false;
+    }
+  return true;
 }
 
 void lead_bound_step_done(UI32 found) {

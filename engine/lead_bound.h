@@ -35,11 +35,17 @@ constexpr UI32 kNoLeadBound = 0xFFFFFFFFu;
 
 // The F4 loop starts on the inputs F[0..n) (homogenised, with terms).
 void lead_bound_begin(Dpol* F, UI32 n);
-// The bound for a step of degree d whose reducer table is R[0..nR) and
-// whose columns are the monomials of T's slot_of_code[0..N); kNoLeadBound
-// when none is known.
+// The bound for a step whose reducer table is R[0..nR) and whose first row
+// is p times the cofactor c (null for 1); kNoLeadBound when none is known.
+// Every polynomial of the computation is homogeneous while a bound is
+// known (the inputs are, and so are the new polynomials of steps whose
+// columns all have one degree), so all rows of the step have that degree.
 struct HashTable;
-UI32 lead_bound_for_step(Dpol* R, UI32 nR, const HashTable* T, UI32 N);
+UI32 lead_bound_for_step(Dpol* R, UI32 nR, Dpol p, const UI32* c);
+// The columns of the step are the monomials of T's slot_of_code[0..N):
+// false, and no bound any more, when they do not all have the step's
+// degree.
+bool lead_bound_columns_agree(const HashTable* T, UI32 N);
 // The step found `found` new pivots.
 void lead_bound_step_done(UI32 found);
 

@@ -207,6 +207,15 @@ void sort_columns(HashTable* T, UI32 N) {
 void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room,
                         const GC_State* outputs_at) {
   HashTable* T = &Base_Exposants;
+  UI32 first = 0;
+  while (first < r && !S[first]) first++;
+  UI32 most_new = first < r ? lead_bound_for_step(R, nR, S[first], B[first]) : kNoLeadBound;
+  if (most_new == 0) {
+    // No row can become a new pivot: no matrix is needed.
+    lead_bound_step_done(0);
+    *room = 0;
+    return;
+  }
   StepRows rows;
   rows.origins = zalloc<Dpol>(kMaxRows);
   rows.sources = zalloc<Dpol>(kMaxRows);
@@ -278,7 +287,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   // Columns in increasing monomial order.
   UI32 N = T->count;
   sort_columns(T, N);
-  UI32 most_new = lead_bound_for_step(R, nR, T, N);
+  if (!lead_bound_columns_agree(T, N)) most_new = kNoLeadBound;
   use_strong_order = 0;
 
   UI32 to_reduce = 0;
