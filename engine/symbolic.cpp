@@ -213,6 +213,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   if (most_new == 0) {
     // No row can become a new pivot: no matrix is needed.
     lead_bound_step_done(0);
+    nb_of_renormed = 0;
     *room = 0;
     return;
   }

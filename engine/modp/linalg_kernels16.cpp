@@ -171,34 +171,79 @@ __attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI32* __rest
   }
 }
 
+// Adding the multiples m of a row held in lane b0 of the interleaved rows
+// to the other lanes, over the columns [from, to): each entry of lane b0
+// is reduced (and kept reduced) before it multiplies.  The vector add
+// leaves lane b0 as it was (its multiplier is 0); its residue is stored
+// after it, so that the vector load does not wait on that store.
+struct AddLaneBody {
+  template <class Lanes>
+  static void run(UI32* lanes, UI32 lo, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                  const LaneModulus& mod) {
+    typename Lanes::M mv;
+    Lanes::load(&mv, m + lo, wrap);
+    for (UI32 t = from; t < to; t++) {
+      UI32* a = lanes + (std::size_t)kLanes * t;
+      UI32 x = a[b0];
+      if (!x) continue;
+      UI32 y = mod(x);
+      if (y) Lanes::add(a + lo, mv, y);
+      a[b0] = y;
+    }
+  }
+};
+
+struct StreamBody {
+  template <class Lanes>
+  static void run(UI32* acc, UI32 lo, const UI32* m, UI32 wrap, const UI8* s, const Dom* r, UI32 ncodes) {
+    stream_axpy16_lanes_body<Lanes>(acc + lo, m + lo, wrap, s, r, ncodes);
+  }
+};
+
 // Only the vectors (of W rows) from the first to the last with a nonzero
 // multiplier are updated: the rows of a group start at different columns,
-// and many have vanished or not started when a pivot is met.  S is the
-// number of vectors from that first one.
-template <template <UI32> class Lanes, UI32 W, UI32 S = kLanes / W>
-__attribute__((always_inline)) inline void span_body(UI32 span, UI32* acc, const UI32* m, UI32 wrap, const UI8* s,
-                                                     const Dom* r, UI32 ncodes) {
+// and many have vanished or not started when a pivot is met.  The body
+// runs with Lanes<S>, S the number of vectors from the first one.
+template <template <UI32> class Lanes, class Body, UI32 S, class... Args>
+__attribute__((always_inline)) inline void span_run(UI32 span, Args... args) {
   if constexpr (S > 1) {
-    if (span < S) return span_body<Lanes, W, S - 1>(span, acc, m, wrap, s, r, ncodes);
+    if (span < S) return span_run<Lanes, Body, S - 1>(span, args...);
   }
-  stream_axpy16_lanes_body<Lanes<S>>(acc, m, wrap, s, r, ncodes);
+  Body::template run<Lanes<S>>(args...);
+}
+
+// The first row of the first vector of W rows with a nonzero multiplier,
+// and the number of vectors from it to the last such one (0 when every
+// multiplier is 0).
+template <UI32 W>
+__attribute__((always_inline)) inline UI32 multiplier_span(const UI32* m, UI32* lo) {
+  constexpr UI32 kVectors = kLanes / W;
+  UI32 first = kVectors, last = 0;
+  for (UI32 i = 0; i < kVectors; i++) {
+    UI32 any = 0;
+    for (UI32 l = 0; l < W; l++) any |= m[W * i + l];
+    if (any) {
+      if (first == kVectors) first = i;
+      last = i;
+    }
+  }
+  if (first == kVectors) return 0;
+  *lo = W * first;
+  return last - first + 1;
 }
 
 template <template <UI32> class Lanes, UI32 W>
 __attribute__((always_inline)) inline void spans_body(UI32* acc, const UI32* m, UI32 wrap, const UI8* s,
                                                       const Dom* r, UI32 ncodes) {
-  constexpr UI32 kVectors = kLanes / W;
-  UI32 lo = kVectors, hi = 0;
-  for (UI32 i = 0; i < kVectors; i++) {
-    UI32 any = 0;
-    for (UI32 l = 0; l < W; l++) any |= m[W * i + l];
-    if (any) {
-      if (lo == kVectors) lo = i;
-      hi = i;
-    }
-  }
-  if (lo == kVectors) return;
-  span_body<Lanes, W>(hi - lo + 1, acc + W * lo, m + W * lo, wrap, s, r, ncodes);
+  UI32 lo = 0, span = multiplier_span<W>(m, &lo);
+  if (span) span_run<Lanes, StreamBody, kLanes / W>(span, acc, lo, m, wrap, s, r, ncodes);
+}
+
+template <template <UI32> class Lanes, UI32 W>
+__attribute__((always_inline)) inline void add_lane_spans(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from,
+                                                          UI32 to, const LaneModulus& mod) {
+  UI32 lo = 0, span = multiplier_span<W>(m, &lo);
+  if (span) span_run<Lanes, AddLaneBody, kLanes / W>(span, lanes, lo, b0, m, wrap, from, to, mod);
 }
 
 StreamAxpy16 choose() { return have_avx2() ? stream_axpy16_avx2 : stream_axpy16_scalar; }
@@ -227,6 +272,23 @@ __attribute__((target("avx2"))) void stream_axpy16_lanes_avx2(UI32* acc, const U
 __attribute__((target("avx512f"))) void stream_axpy16_lanes_avx512(UI32* acc, const UI32* m, UI32 wrap,
                                                                     const UI8* stream, const Dom* r, UI32 ncodes) {
   spans_body<LanesAvx512, 16>(acc, m, wrap, stream, r, ncodes);
+}
+
+void lanes_add_lane_scalar(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                           const LaneModulus& mod) {
+  UI32 any = 0;
+  for (UI32 l = 0; l < kLanes; l++) any |= m[l];
+  if (any) AddLaneBody::run<LanesScalar>(lanes, 0, b0, m, wrap, from, to, mod);
+}
+
+__attribute__((target("avx2"))) void lanes_add_lane_avx2(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from,
+                                                         UI32 to, const LaneModulus& mod) {
+  add_lane_spans<LanesAvx2, 8>(lanes, b0, m, wrap, from, to, mod);
+}
+
+__attribute__((target("avx512f"))) void lanes_add_lane_avx512(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap,
+                                                              UI32 from, UI32 to, const LaneModulus& mod) {
+  add_lane_spans<LanesAvx512, 16>(lanes, b0, m, wrap, from, to, mod);
 }
 
 UI32 lanes_residues_scalar(UI32* a, const LaneModulus& mod) {
@@ -340,6 +402,9 @@ StreamAxpy16 stream_axpy16 = choose();
 StreamAxpy16Lanes stream_axpy16_lanes = have_avx512() ? stream_axpy16_lanes_avx512
                                         : have_avx2() ? stream_axpy16_lanes_avx2
                                                       : stream_axpy16_lanes_scalar;
+LanesAddLane lanes_add_lane = have_avx512() ? lanes_add_lane_avx512
+                              : have_avx2() ? lanes_add_lane_avx2
+                                            : lanes_add_lane_scalar;
 LanesResidues lanes_residues = have_avx512() ? lanes_residues_avx512
                                : have_avx2() ? lanes_residues_avx2
                                              : lanes_residues_scalar;

@@ -82,6 +82,20 @@ struct LaneModulus {
   }
 };
 
+// Adds m[l] times the row held in lane b0 to every lane l, over the columns
+// [from, to) of the interleaved rows (m[b0] = 0): each entry of lane b0 is
+// reduced modulo p first, and stays reduced.  Nothing is done when every
+// multiplier is 0.
+using LanesAddLane = void (*)(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                              const LaneModulus& mod);
+void lanes_add_lane_scalar(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                           const LaneModulus& mod);
+void lanes_add_lane_avx2(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                         const LaneModulus& mod);
+void lanes_add_lane_avx512(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                           const LaneModulus& mod);
+extern LanesAddLane lanes_add_lane;
+
 // One column of the interleaved rows (kLanes entries) replaced by its
 // residues modulo p; nonzero when any residue is.  An all-zero column is
 // left as it is.

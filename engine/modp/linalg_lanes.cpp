@@ -77,7 +77,6 @@ void expand(Matrix_Row** M, UI32 base, UI32 width) {
 // after j first reduced so that the products fit.
 void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
   UI32 p = current_prime();
-  const Reducer16& red = current_reducer();
   UI32 m[kLanes] = {};
   bool any = false;
   UI32 inv = 0;
@@ -88,14 +87,7 @@ void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
     m[l] = (UI32)(((UI64)(p - v[l]) * inv) % p);
     lanes[(std::size_t)kLanes * j + l] = 0;
   }
-  if (!any) return;
-  for (UI32 t = j + 1; t < width; t++) {
-    UI32* a = lanes + (std::size_t)kLanes * t;
-    if (!a[b0]) continue;
-    UI32 y = red(a[b0]);
-    a[b0] = y;
-    for (UI32 l = b0 + 1; l < group.n; l++) a[l] = lane_add(a[l], m[l] * y, wrap);
-  }
+  if (any) lanes_add_lane(lanes, b0, m, wrap, j + 1, width, modulus);
 }
 
 // One column of the sweep, at offset j from base: its entries reduced, then

@@ -206,6 +206,45 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
   }
 }
 
+// Adding multiples of the row held in one lane to the other lanes, in every
+// variant, against exact sums: that lane's entries end reduced, the others
+// congruent to what they were plus the multiple, the variants equal to the
+// bit; rows whose multiplier is 0 stay as they were.
+TEST(PrimeField, LaneRowAdditionVariantsAgree) {
+  const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p), cols = 300;
+  LaneModulus mod;
+  mod.set(p);
+  std::mt19937 rng(17);
+  std::vector<UI32> start((std::size_t)kLanes * cols);
+  for (auto& x : start) x = rng() % 4 == 0 ? 0 : 0xFFFFFFFFu - rng() % 100000;
+  std::vector<LanesAddLane> variants = {lanes_add_lane_scalar, lanes_add_lane};
+  if (have_avx2()) variants.push_back(lanes_add_lane_avx2);
+  if (have_avx512()) variants.push_back(lanes_add_lane_avx512);
+  for (UI32 b0 : {0u, 5u, 16u, kLanes - 2}) {
+    UI32 m[kLanes] = {};
+    for (UI32 l = b0 + 1; l < kLanes; l++) m[l] = l % 3 == 2 ? 0 : (l % 3 == 0 ? p - 1 : 1 + rng() % (p - 1));
+    std::vector<UI32> first;
+    for (LanesAddLane f : variants) {
+      std::vector<UI32> got = start;
+      f(got.data(), b0, m, wrap, 10, cols, mod);
+      for (UI32 t = 0; t < cols; t++)
+        for (UI32 l = 0; l < kLanes; l++) {
+          std::size_t i = (std::size_t)kLanes * t + l;
+          UI64 y = start[(std::size_t)kLanes * t + b0] % p;
+          if (t < 10 || (l != b0 && m[l] == 0)) {
+            ASSERT_EQ(got[i], start[i]) << "column " << t << " row " << l;
+          } else if (l == b0) {
+            ASSERT_EQ(got[i], y) << "column " << t;
+          } else {
+            ASSERT_EQ(got[i] % p, (start[i] + m[l] * y) % p) << "column " << t << " row " << l;
+          }
+        }
+      if (first.empty()) first = got;
+      EXPECT_EQ(got, first) << "lane " << b0;
+    }
+  }
+}
+
 TEST(PrimeField, LaneColumnResiduesAgreeWithDivision) {
   std::vector<LanesResidues> variants = {lanes_residues_scalar, lanes_residues};
   if (have_avx2()) variants.push_back(lanes_residues_avx2);
