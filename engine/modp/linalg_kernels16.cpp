@@ -80,11 +80,11 @@ struct LanesScalar {
     UI32 m[kLanes];
     UI32 wrap;
   };
-  static void load(M* out, const UI32* m, UI32 wrap) {
+  __attribute__((always_inline)) static void load(M* out, const UI32* m, UI32 wrap) {
     for (UI32 l = 0; l < kLanes; l++) out->m[l] = m[l];
     out->wrap = wrap;
   }
-  static void add(UI32* __restrict a, const M& m, UI32 r) {
+  __attribute__((always_inline)) static void add(UI32* __restrict a, const M& m, UI32 r) {
     for (UI32 l = 0; l < kLanes; l++) a[l] = lane_add(a[l], m.m[l] * r, m.wrap);
   }
 };
@@ -178,8 +178,8 @@ __attribute__((always_inline)) inline void stream_axpy16_lanes_body(UI32* __rest
 // after it, so that the vector load does not wait on that store.
 struct AddLaneBody {
   template <class Lanes>
-  static void run(UI32* lanes, UI32 lo, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
-                  const LaneModulus& mod) {
+  __attribute__((always_inline)) static void run(UI32* lanes, UI32 lo, UI32 b0, const UI32* m, UI32 wrap,
+                                                 UI32 from, UI32 to, const LaneModulus& mod) {
     typename Lanes::M mv;
     Lanes::load(&mv, m + lo, wrap);
     for (UI32 t = from; t < to; t++) {
@@ -195,7 +195,8 @@ struct AddLaneBody {
 
 struct StreamBody {
   template <class Lanes>
-  static void run(UI32* acc, UI32 lo, const UI32* m, UI32 wrap, const UI8* s, const Dom* r, UI32 ncodes) {
+  __attribute__((always_inline)) static void run(UI32* acc, UI32 lo, const UI32* m, UI32 wrap, const UI8* s,
+                                                 const Dom* r, UI32 ncodes) {
     stream_axpy16_lanes_body<Lanes>(acc + lo, m + lo, wrap, s, r, ncodes);
   }
 };
