@@ -17,12 +17,12 @@ namespace {
 // The integer build's first pass records which rows vanish, for the passes
 // after it to skip: it reduces them all.
 constexpr bool kApplies = !QUARN_INTEGER_BUILD;
-// The bound is given up when the standard monomials of one degree are many
-// more than the columns of the last step (making them would cost more than
-// a step, and they are that many only far from a regular sequence in few
-// variables), or beyond a fixed number.
+// The bound is given up when the standard monomials of one degree are more
+// than the columns of the last step (making those of the next degree would
+// cost about as much as a step, and they are that many only far from a
+// zero-dimensional regular sequence), or beyond a fixed number.
 constexpr UI32 kMostStandard = 200000;
-inline UI32 most_standard(UI32 columns) { return std::min<UI64>(kMostStandard, 4 * (UI64)columns + 10000); }
+inline UI32 most_standard(UI32 columns) { return std::min<UI64>(kMostStandard, (UI64)columns + 1000); }
 
 // A set of monomials of one degree, as packed exponent words.
 class MonomialSet {
