@@ -162,7 +162,92 @@ void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
   finish(M, base, lead, line);
 }
 
+// The backward pass on list[s..e), the rows from e on being done: their
+// accumulators interleaved from base = list[s]'s first column, every
+// leading column after base met in increasing order (those of list, which
+// is in increasing first column) and eliminated from the rows before its
+// own, which lie in the lanes before it.  A row of the block is added from
+// its lane, a row after it along its stream.  False when the stop flag is
+// seen (the rows of the block are then left as they were).
+bool backward_block(Matrix_Row** list, UI32 s, UI32 e, UI32 count, UI32 ncols) {
+  UI32 p = current_prime();
+  UI32 base = list[s]->first_col, width = ncols - base + 1, n = e - s;
+  std::memset(lanes, 0, sizeof(UI32) * kLanes * width);
+  for (UI32 l = 0; l < n; l++) {
+    Matrix_Row* row = list[s + l];
+    if (row->kind != CODE_LZW) QUARN(Fatal)("code <> CODE_LZW");
+    UI32* a = lanes + (std::size_t)kLanes * (row->first_col - base) + l;
+    const Dom* r = row_coefs(row)[0];
+    a[0] = r[0];
+    walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 t) { a[(std::size_t)kLanes * off] = r[t]; });
+  }
+  for (UI32 j = s + 1; j < count; j++) {
+    if ((j & 63) == 0 && QUARN(stop_immediately)) return false;
+    Matrix_Row* S = list[j];
+    UI32 pos = S->first_col - base;
+    UI32* a = lanes + (std::size_t)kLanes * pos;
+    if (!lanes_residues(a, modulus)) continue;
+    UI32 m[kLanes] = {};
+    if (j < e) {
+      UI32 b = j - s;
+      UI32 inv = a[b] == 1 ? 1 : inv_Dom(a[b], p);
+      bool any = false;
+      for (UI32 l = 0; l < b; l++) {
+        if (!a[l]) continue;
+        m[l] = (UI32)(((UI64)(p - a[l]) * inv) % p);
+        a[l] = 0;
+        any = true;
+      }
+      if (any) lanes_add_lane(lanes, b, m, wrap, pos + 1, width, modulus);
+    } else {
+      for (UI32 l = 0; l < kLanes; l++) {
+        m[l] = a[l] ? p - a[l] : 0;
+        a[l] = 0;
+      }
+      stream_axpy16_lanes(a, m, wrap, S->stream, row_coefs(S)[0], S->ncodes);
+    }
+  }
+  if (QUARN(stop_immediately)) return false;
+  // Each row from its lane: the residues, counted, then placed.
+  UI32 nz[kLanes] = {};
+  for (UI32 t = 0; t < width; t++) {
+    const UI32* a = lanes + (std::size_t)kLanes * t;
+    if (!lanes_residues(lanes + (std::size_t)kLanes * t, modulus)) continue;
+    for (UI32 l = 0; l < n; l++) nz[l] += a[l] != 0;
+  }
+  std::size_t total = 0;
+  for (UI32 l = 0; l < n; l++) total += nz[l];
+  UI32* cols[kLanes];
+  Dom* res[kLanes];
+  UI32* scratch = column_scratch((UI32)(total ? total : 1));
+  for (UI32 l = 0, at = 0; l < n; at += nz[l], l++) {
+    cols[l] = scratch + at;
+    res[l] = zalloc<Dom>(nz[l] ? nz[l] : 1);
+  }
+  UI32 k[kLanes] = {};
+  for (UI32 t = 0; t < width; t++) {
+    const UI32* a = lanes + (std::size_t)kLanes * t;
+    for (UI32 l = 0; l < n; l++) {
+      if (!a[l]) continue;
+      res[l][k[l]] = (Dom)a[l];
+      cols[l][k[l]++] = t - (list[s + l]->first_col - base);
+    }
+  }
+  for (UI32 l = 0; l < n; l++) set_compacted(list[s + l], res[l], cols[l], nz[l], ncols);
+  return true;
+}
+
 }  // namespace
+
+void lanes_backward(Matrix_Row** list, UI32 count, UI32 ncols) {
+  wrap = (UI32)((UI64(1) << 32) % current_prime());
+  modulus.set(current_prime());
+  for (UI32 e = count; e > 1;) {
+    UI32 s = e > kLanes ? e - kLanes : 0;
+    if (!backward_block(list, s, e, count, ncols)) return;
+    e = s;
+  }
+}
 
 void lanes_begin(UI32 N) {
   group = Group();
