@@ -5,7 +5,8 @@ Needs Singular on the PATH (command `Singular`); never run by CI.
 
 Generates random small systems (2 to 4 variables, small degrees, small and
 large coefficients; zero-dimensional, non-radical, positive-dimensional, two
-blocks, the zero ideal), runs every computation kind through build/bin/tesk-run and the same
+blocks, the zero ideal; and, with the shape "wide", 5 to 7 variables modulo a prime), runs every
+computation kind through build/bin/tesk-run and the same
 computation in Singular, and compares, after normalising each polynomial to
 leading coefficient 1 (ours are primitive over Q, monic modulo p; Singular's
 are neither, always):
@@ -298,7 +299,18 @@ def gen_system(rng, shape):
     field = 0
     n1, n2 = n, 0
     degs = [rng.choice([1, 2, 2, 3]) for _ in range(n)] if n < 4 else [rng.choice([1, 2]) for _ in range(n)]
-    if shape == "dense":
+    if shape == "wide":
+        # five to seven variables, as many inputs or one more, modulo a prime:
+        # matrices of hundreds of rows in which most rows vanish, reduced
+        # with the bound on new pivots of regular sequences (and without it
+        # for the overdetermined ones)
+        n = rng.choice([5, 6, 7])
+        names = [f"x{i}" for i in range(n)]
+        n1 = n
+        degs = [rng.choice([2, 2, 3]) for _ in range(n + (1 if rng.random() < 0.3 else 0))]
+        polys = [rand_poly(rng, n, d, rng.randint(6, 15), False) for d in degs]
+        field = rng.choice([32003, 65521])
+    elif shape == "dense":
         # fuller systems: several F4 steps, staircases up to a few dozen monomials
         n = rng.choice([3, 3, 4])
         names = [f"x{i}" for i in range(n)]

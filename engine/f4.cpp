@@ -8,6 +8,7 @@
 #include "api.h"
 #include "crit.h"
 #include "display.h"
+#include "lead_bound.h"
 #include "linalg_settings.h"
 #include "messages.h"
 #include "residues.h"
@@ -353,6 +354,7 @@ UI32 gbasis(Dpol* F, UI32 n, Dpol* G, double* t) {
   double t0 = QUARN(cpu)();
   n = prepare_inputs(F, n);
   if (n == 0) return 0;
+  lead_bound_begin(F, n);
   GC_State poly_mark;
   save_tov_state_z2(&poly_mark);
   Loop L;

@@ -17,6 +17,11 @@ void sort_rows_for_elimination(Matrix_Row** M, UI32 r) {
   });
 }
 
+void reducers_then_largest_leads(Matrix_Row** M, UI32 r) {
+  Matrix_Row** rest = std::stable_partition(M, M + r, [](const Matrix_Row* a) { return !a->origin_flag; });
+  std::reverse(rest, M + r);
+}
+
 I32* reducer_pivot_table(Matrix_Row** M, UI32 r, UI32 N) {
   I32* P = zalloc<I32>(N + 1);
   for (UI32 c = 0; c <= N; c++) P[c] = -1;

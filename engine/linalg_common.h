@@ -13,6 +13,11 @@ inline namespace QUARN_NS {
 // first columns by increasing creation number, so that a reducer comes
 // before the rows to be reduced that share its column.
 void sort_rows_for_elimination(Matrix_Row** M, UI32 r);
+// The reducers first, in that order, then the rows to be reduced with the
+// largest leading monomials first.  Reduced in this order, the first rows
+// to be reduced are the ones most likely to become new pivots (the others
+// mostly vanish), which pays when the number of new pivots is known.
+void reducers_then_largest_leads(Matrix_Row** M, UI32 r);
 // The pivot table (N + 1 entries, -1 where a column has no pivot) with
 // every reducer row registered; among reducers sharing a column the one
 // earliest in the order wins.

@@ -4,6 +4,7 @@
 // phase), and turn them into polynomials.  How a row is reduced and kept,
 // how the new rows are inter-reduced and what a line of accumulators is
 // belong to each build (linalg_width.h).
+#include "lead_bound.h"
 #include "linalg_common.h"
 #include "linalg_settings.h"
 #include "linear_solve.h"
@@ -22,17 +23,19 @@ bool first_solve = true;
 ElimProgress progress;
 
 // The forward phase: each row to be reduced, in order, reduced by the
-// pivots before it; the rows that do not vanish are kept in `kept`.  With
+// pivots before it; the rows that do not vanish are kept in `kept`, and
+// after most_new of them the others are taken as vanished.  With
 // want_aggressive, a run of more than want_aggressive2 vanishing rows stops
 // the phase.  Returns false when the stop flag is seen.
-bool forward_phase(I32* P, Matrix_Row** M, UI32 r, UI32 t, LineEntry* line, Matrix_Row** kept, UI32* count) {
+bool forward_phase(I32* P, Matrix_Row** M, UI32 r, UI32 t, LineEntry* line, Matrix_Row** kept, UI32* count,
+                   UI32 most_new) {
   UI32 done = 0;
   I32 zero_run = 0;
   for (UI32 i = 0; i < r; i++) {
     Matrix_Row* row = M[i];
     if (!row->origin_flag) continue;
     progress.row(done++, t);
-    Matrix_Row* fresh = reduce_new_row(P, M, (I32)i, line);
+    Matrix_Row* fresh = *count < most_new ? reduce_new_row(P, M, (I32)i, line) : nullptr;
     if (fresh) {
       zero_run = 0;
       kept[(*count)++] = fresh;
@@ -51,10 +54,13 @@ bool forward_phase(I32* P, Matrix_Row** M, UI32 r, UI32 t, LineEntry* line, Matr
 }  // namespace
 
 UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T,
-                  const GC_State* outputs_at) {
+                  const GC_State* outputs_at, UI32 most_new) {
   GC_State mark;
   QUARN(save_GC_state)(&mark);
   sort_rows_for_elimination(M, r);
+  // With a bound on the new pivots, the rows left when it is reached are
+  // not reduced: the order that reaches it soonest.
+  if (most_new != kNoLeadBound) reducers_then_largest_leads(M, r);
   solve_rows = r;
   if (first_solve) {
     first_solve = false;
@@ -67,7 +73,7 @@ UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashT
   LineEntry* line = new_line(N);
   progress.matrix(r, N);
   context(0);
-  if (QUARN(stop_immediately) || !forward_phase(P, M, r, t, line, rows, &count)) {
+  if (QUARN(stop_immediately) || !forward_phase(P, M, r, t, line, rows, &count, most_new)) {
     QUARN(restore_GC_state)(&mark);
     return 0;
   }

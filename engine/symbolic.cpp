@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "crit.h"
+#include "lead_bound.h"
 #include "matrix_rows.h"
 #include "messages.h"
 #include "reducer_index.h"
@@ -206,6 +207,16 @@ void sort_columns(HashTable* T, UI32 N) {
 void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol* S, UI32* room,
                         const GC_State* outputs_at) {
   HashTable* T = &Base_Exposants;
+  UI32 first = 0;
+  while (first < r && !S[first]) first++;
+  UI32 most_new = first < r ? lead_bound_for_step(R, nR, S[first], B[first]) : kNoLeadBound;
+  if (most_new == 0) {
+    // No row can become a new pivot: no matrix is needed.
+    lead_bound_step_done(0);
+    nb_of_renormed = 0;
+    *room = 0;
+    return;
+  }
   StepRows rows;
   rows.origins = zalloc<Dpol>(kMaxRows);
   rows.sources = zalloc<Dpol>(kMaxRows);
@@ -277,6 +288,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   // Columns in increasing monomial order.
   UI32 N = T->count;
   sort_columns(T, N);
+  if (!lead_bound_columns_agree(T, N)) most_new = kNoLeadBound;
   use_strong_order = 0;
 
   UI32 to_reduce = 0;
@@ -291,7 +303,8 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
   if (want_pipe2) QUARN(Stderr)("(%ux%u)", rows.k, N);
 
   Dpol* out = zalloc<Dpol>(to_reduce ? to_reduce : 1);
-  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T, outputs_at);
+  UI32 m = linear_solve(M, rows.k, N, to_reduce, out, T, outputs_at, most_new);
+  lead_bound_step_done(m);
 
   nb_of_renormed = 0;
   for (UI32 i = 0; i < m; i++) {

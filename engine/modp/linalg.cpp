@@ -162,6 +162,18 @@ UI8* compress_lzw(const UI32* cols, UI32 nz, UI32* ncodes, UI32* nbytes) {
   return s;
 }
 
+void set_compacted(Matrix_Row* row, Dom* residues, const UI32* cols, UI32 nz, UI32 ncols) {
+  UI32 ncodes, nbytes;
+  row->stream = compress_lzw(cols, nz, &ncodes, &nbytes);
+  row->ncodes = ncodes;
+  row->nterms = nz;
+  row->offsets = nullptr;
+  row_coefs(row)[0] = residues;
+  row->width = ncols - row->first_col + 1;
+  row->dense = 0;
+  row->kind = CODE_LZW;
+}
+
 namespace {
 
 // Re-encodes a row from the nonzero entries of acc over `width` positions.
@@ -170,15 +182,7 @@ void recompact(Matrix_Row* row, UI64* acc, UI32 width, UI32 ncols, bool reduce, 
   Dom* r;
   UI32 nz = size_compact_row(&r, cols, acc, width, reduce);
   if (normalise && !(nz == 1 && want_no_renorm_cste)) monic_d(r, nz);
-  UI32 ncodes, nbytes;
-  row->stream = compress_lzw(cols, nz, &ncodes, &nbytes);
-  row->ncodes = ncodes;
-  row->nterms = nz;
-  row->offsets = nullptr;
-  row_coefs(row)[0] = r;
-  row->width = ncols - row->first_col + 1;
-  row->dense = 0;
-  row->kind = CODE_LZW;
+  set_compacted(row, r, cols, nz, ncols);
 }
 
 }  // namespace
@@ -239,15 +243,16 @@ Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, UI64* line) {
   return a ? compact_result1(a, M, i, global_dim_M) : nullptr;
 }
 
-// Largest leading monomials first; each row is reduced by the rows after it.
-void backward_phase(Matrix_Row** list, UI32 count, UI32 ncols, UI64* acc) {
+// Largest leading monomials first; each row is reduced by the rows after it,
+// kLanes rows at a time (a lone row as backward_global does).
+void backward_phase(Matrix_Row** list, UI32 count, UI32 ncols, UI64* /*acc*/) {
   if (!count) return;
   std::stable_sort(list, list + count, [](const Matrix_Row* a, const Matrix_Row* b) {
     if (a->first_col != b->first_col) return a->first_col < b->first_col;
     return a->number > b->number;
   });
   context(0);
-  for (UI32 i = count - 1; i-- > 0;) backward_global(list[i], list + i + 1, count - 1 - i, ncols, acc);
+  lanes_backward(list, count, ncols);
 }
 
 Dpol row_polynomial(Matrix_Row* row, const HashTable* T, UI32 k) { return clone_lzw_ALGO_Dpol(row, T, k); }

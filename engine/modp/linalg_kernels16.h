@@ -39,12 +39,12 @@ bool have_avx2();
 // same sums.
 extern StreamAxpy16 stream_axpy16;
 
-// Several rows at once (kLanes, a multiple of 8), their accumulators
+// Several rows at once (kLanes, a multiple of 16), their accumulators
 // interleaved (acc[kLanes t + l] is row l's accumulator at offset t): adds
 // m[l] * r[i] to row l at the offset of the i-th term after the leading one
 // (i from 1); m[l] < p.  A row whose multiplier is 0 gets nothing added.
 // The accumulators are 32 bits, kept congruent modulo p with lane_add.
-constexpr UI32 kLanes = 32;
+constexpr UI32 kLanes = 64;
 
 // a + x modulo 2^32, plus wrap = 2^32 mod p when the sum wraps: congruent to
 // a + x modulo p.  With x < p^2 (a product of two residues) it cannot wrap
@@ -60,6 +60,10 @@ void stream_axpy16_lanes_scalar(UI32* acc, const UI32* m, UI32 wrap, const UI8* 
                                 UI32 ncodes);
 void stream_axpy16_lanes_avx2(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
                               UI32 ncodes);
+// The same with sixteen rows per vector, where the processor has AVX-512.
+void stream_axpy16_lanes_avx512(UI32* acc, const UI32* m, UI32 wrap, const UI8* stream, const Dom* r,
+                                UI32 ncodes);
+bool have_avx512();
 extern StreamAxpy16Lanes stream_axpy16_lanes;
 
 // x mod p for x < 2^32 and a prime p < 2^16, with m = floor(2^32 / p): the
@@ -78,12 +82,27 @@ struct LaneModulus {
   }
 };
 
+// Adds m[l] times the row held in lane b0 to every lane l, over the columns
+// [from, to) of the interleaved rows (m[b0] = 0): each entry of lane b0 is
+// reduced modulo p first, and stays reduced.  Nothing is done when every
+// multiplier is 0.
+using LanesAddLane = void (*)(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                              const LaneModulus& mod);
+void lanes_add_lane_scalar(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                           const LaneModulus& mod);
+void lanes_add_lane_avx2(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                         const LaneModulus& mod);
+void lanes_add_lane_avx512(UI32* lanes, UI32 b0, const UI32* m, UI32 wrap, UI32 from, UI32 to,
+                           const LaneModulus& mod);
+extern LanesAddLane lanes_add_lane;
+
 // One column of the interleaved rows (kLanes entries) replaced by its
 // residues modulo p; nonzero when any residue is.  An all-zero column is
 // left as it is.
 using LanesResidues = UI32 (*)(UI32* a, const LaneModulus& mod);
 UI32 lanes_residues_scalar(UI32* a, const LaneModulus& mod);
 UI32 lanes_residues_avx2(UI32* a, const LaneModulus& mod);
+UI32 lanes_residues_avx512(UI32* a, const LaneModulus& mod);
 extern LanesResidues lanes_residues;
 
 // Room for n column positions, reused by every row compaction of the

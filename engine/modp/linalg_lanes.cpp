@@ -1,9 +1,9 @@
-// Reducing up to kLanes (32) consecutive rows to be reduced in one sweep
+// Reducing up to kLanes (64) consecutive rows to be reduced in one sweep
 // over the columns.  Their 32-bit accumulators are interleaved, kLanes per
 // column, so every pivot row met is decoded and read once for the group and
-// added to all its rows, eight rows per vector; in the matrices of the later
-// steps most rows to be reduced need most of the same pivots (and most of
-// them vanish).
+// added to all its rows, eight or sixteen rows per vector; in the matrices
+// of the later steps most rows to be reduced need most of the same pivots
+// (and most of them vanish).
 //
 // Each row ends exactly as the one-row reduction leaves it.  The fully
 // reduced form of a row against a triangular set of pivots (zero in every
@@ -13,6 +13,7 @@
 // rows of the group after it, as it would for the rows after it one by one.
 #include "linalg_lanes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "api.h"
@@ -59,7 +60,7 @@ void gather(const I32* P, Matrix_Row** M, UI32 r, I32 i) {
 }
 
 // The group's rows spread over the lanes, each from its own first column;
-// the sweep starts at base, the smallest of them (the last row's).
+// the sweep starts at base, the smallest of them.
 void expand(Matrix_Row** M, UI32 base, UI32 width) {
   std::memset(lanes, 0, sizeof(UI32) * kLanes * width);
   for (UI32 l = 0; l < group.n; l++) {
@@ -76,7 +77,6 @@ void expand(Matrix_Row** M, UI32 base, UI32 width) {
 // after j first reduced so that the products fit.
 void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
   UI32 p = current_prime();
-  const Reducer16& red = current_reducer();
   UI32 m[kLanes] = {};
   bool any = false;
   UI32 inv = 0;
@@ -87,14 +87,7 @@ void eliminate_by_lane(UI32 b0, UI32 v0, const UI32* v, UI32 j, UI32 width) {
     m[l] = (UI32)(((UI64)(p - v[l]) * inv) % p);
     lanes[(std::size_t)kLanes * j + l] = 0;
   }
-  if (!any) return;
-  for (UI32 t = j + 1; t < width; t++) {
-    UI32* a = lanes + (std::size_t)kLanes * t;
-    if (!a[b0]) continue;
-    UI32 y = red(a[b0]);
-    a[b0] = y;
-    for (UI32 l = b0 + 1; l < group.n; l++) a[l] = lane_add(a[l], m[l] * y, wrap);
-  }
+  if (any) lanes_add_lane(lanes, b0, m, wrap, j + 1, width, modulus);
 }
 
 // One column of the sweep, at offset j from base: its entries reduced, then
@@ -148,7 +141,8 @@ void finish(Matrix_Row** M, UI32 base, const UI32* lead, UI64* line) {
 }
 
 void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
-  UI32 base = M[group.index[group.n - 1]]->first_col;
+  UI32 base = M[group.index[0]]->first_col;
+  for (UI32 l = 1; l < group.n; l++) base = std::min(base, M[group.index[l]]->first_col);
   UI32 width = global_dim_M - base + 1;
   wrap = (UI32)((UI64(1) << 32) % current_prime());
   modulus.set(current_prime());
@@ -168,7 +162,92 @@ void reduce_group(I32* P, Matrix_Row** M, UI64* line) {
   finish(M, base, lead, line);
 }
 
+// The backward pass on list[s..e), the rows from e on being done: their
+// accumulators interleaved from base = list[s]'s first column, every
+// leading column after base met in increasing order (those of list, which
+// is in increasing first column) and eliminated from the rows before its
+// own, which lie in the lanes before it.  A row of the block is added from
+// its lane, a row after it along its stream.  False when the stop flag is
+// seen (the rows of the block are then left as they were).
+bool backward_block(Matrix_Row** list, UI32 s, UI32 e, UI32 count, UI32 ncols) {
+  UI32 p = current_prime();
+  UI32 base = list[s]->first_col, width = ncols - base + 1, n = e - s;
+  std::memset(lanes, 0, sizeof(UI32) * kLanes * width);
+  for (UI32 l = 0; l < n; l++) {
+    Matrix_Row* row = list[s + l];
+    if (row->kind != CODE_LZW) QUARN(Fatal)("code <> CODE_LZW");
+    UI32* a = lanes + (std::size_t)kLanes * (row->first_col - base) + l;
+    const Dom* r = row_coefs(row)[0];
+    a[0] = r[0];
+    walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 t) { a[(std::size_t)kLanes * off] = r[t]; });
+  }
+  for (UI32 j = s + 1; j < count; j++) {
+    if ((j & 63) == 0 && QUARN(stop_immediately)) return false;
+    Matrix_Row* S = list[j];
+    UI32 pos = S->first_col - base;
+    UI32* a = lanes + (std::size_t)kLanes * pos;
+    if (!lanes_residues(a, modulus)) continue;
+    UI32 m[kLanes] = {};
+    if (j < e) {
+      UI32 b = j - s;
+      UI32 inv = a[b] == 1 ? 1 : inv_Dom(a[b], p);
+      bool any = false;
+      for (UI32 l = 0; l < b; l++) {
+        if (!a[l]) continue;
+        m[l] = (UI32)(((UI64)(p - a[l]) * inv) % p);
+        a[l] = 0;
+        any = true;
+      }
+      if (any) lanes_add_lane(lanes, b, m, wrap, pos + 1, width, modulus);
+    } else {
+      for (UI32 l = 0; l < kLanes; l++) {
+        m[l] = a[l] ? p - a[l] : 0;
+        a[l] = 0;
+      }
+      stream_axpy16_lanes(a, m, wrap, S->stream, row_coefs(S)[0], S->ncodes);
+    }
+  }
+  if (QUARN(stop_immediately)) return false;
+  // Each row from its lane: the residues, counted, then placed.
+  UI32 nz[kLanes] = {};
+  for (UI32 t = 0; t < width; t++) {
+    const UI32* a = lanes + (std::size_t)kLanes * t;
+    if (!lanes_residues(lanes + (std::size_t)kLanes * t, modulus)) continue;
+    for (UI32 l = 0; l < n; l++) nz[l] += a[l] != 0;
+  }
+  std::size_t total = 0;
+  for (UI32 l = 0; l < n; l++) total += nz[l];
+  UI32* cols[kLanes];
+  Dom* res[kLanes];
+  UI32* scratch = column_scratch((UI32)(total ? total : 1));
+  for (UI32 l = 0, at = 0; l < n; at += nz[l], l++) {
+    cols[l] = scratch + at;
+    res[l] = zalloc<Dom>(nz[l] ? nz[l] : 1);
+  }
+  UI32 k[kLanes] = {};
+  for (UI32 t = 0; t < width; t++) {
+    const UI32* a = lanes + (std::size_t)kLanes * t;
+    for (UI32 l = 0; l < n; l++) {
+      if (!a[l]) continue;
+      res[l][k[l]] = (Dom)a[l];
+      cols[l][k[l]++] = t - (list[s + l]->first_col - base);
+    }
+  }
+  for (UI32 l = 0; l < n; l++) set_compacted(list[s + l], res[l], cols[l], nz[l], ncols);
+  return true;
+}
+
 }  // namespace
+
+void lanes_backward(Matrix_Row** list, UI32 count, UI32 ncols) {
+  wrap = (UI32)((UI64(1) << 32) % current_prime());
+  modulus.set(current_prime());
+  for (UI32 e = count; e > 1;) {
+    UI32 s = e > kLanes ? e - kLanes : 0;
+    if (!backward_block(list, s, e, count, ncols)) return;
+    e = s;
+  }
+}
 
 void lanes_begin(UI32 N) {
   group = Group();

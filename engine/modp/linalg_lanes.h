@@ -15,6 +15,10 @@ UI32 current_prime();
 const Reducer16& current_reducer();
 void vanish(Matrix_Row* row);
 
+// From linalg.cpp: a row given its nonzero residues and their positions from
+// its first column, in column-stream form.
+void set_compacted(Matrix_Row* row, Dom* residues, const UI32* cols, UI32 nz, UI32 ncols);
+
 // A new matrix of N columns: room for the interleaved accumulators, and no
 // group of rows pending.
 void lanes_begin(UI32 N);
@@ -23,6 +27,11 @@ void lanes_begin(UI32 N);
 // reduced when it belongs to it, else from a new group starting at i.
 // Returns false when row i cannot start a group (it is then reduced alone).
 bool lanes_reduce(I32* P, Matrix_Row** M, UI32 r, I32 i, UI64* line, Matrix_Row** result);
+// The backward pass on the new rows list[0..count) of a matrix of ncols
+// columns, in increasing first column: each row reduced by the rows after
+// it, kLanes rows at a time.  A set stop flag leaves the rows not yet done
+// as they were.
+void lanes_backward(Matrix_Row** list, UI32 count, UI32 ncols);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

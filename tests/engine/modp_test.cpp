@@ -1,10 +1,12 @@
 // What the prime-field build does differently: 16-bit residues, the
 // inversion by recursion, the linear algebra on compressed rows.
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "column_stream.h"
 #include "f4.h"
+#include "lead_bound.h"
 #include "harness.h"
 #include "linalg_kernels16.h"
 #include "residues.h"
@@ -148,7 +150,9 @@ TEST(PrimeField, WrappingLaneAdditionStaysCongruent) {
 // against exact sums: some multipliers 0 (those rows stay as they were),
 // the others at the extremes, the accumulators starting near 2^32 so that
 // sums wrap; and a stream of no codes, which adds nothing.  The variants
-// give the same 32-bit values, not only the same residues.
+// give the same 32-bit values, not only the same residues.  The nonzero
+// multipliers are spread over all the rows, or only in the rows of some
+// vectors (the variants may leave the others alone).
 TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
   const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p);
   std::mt19937 rng(5);
@@ -170,36 +174,81 @@ TEST(PrimeField, StreamLaneAdditionVariantsAgree) {
   std::vector<Dom> r(n);
   for (auto& x : r) x = (Dom)(rng() % p);
   r[1] = p - 1;
-  UI32 ms[kLanes];
-  for (UI32 l = 0; l < kLanes; l++) ms[l] = std::vector<UI32>{p - 1, 0, 1, 40000}[l % 4] + (l % 4 == 3 ? l : 0);
   std::size_t len = (std::size_t)kLanes * (cols.back() + 1);
   std::vector<UI32> start(len);
   for (auto& x : start) x = 0xFFFFFFFFu - rng() % 1000;
-  std::vector<UI64> exact(start.begin(), start.end());
-  for (int times = 0; times < 3; times++)
-    for (UI32 l = 0; l < kLanes; l++)
-      walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { exact[kLanes * off + l] += (UI64)ms[l] * r[i]; });
   std::vector<StreamAxpy16Lanes> variants = {stream_axpy16_lanes_scalar, stream_axpy16_lanes};
   if (have_avx2()) variants.push_back(stream_axpy16_lanes_avx2);
-  std::vector<UI32> first;
-  for (StreamAxpy16Lanes f : variants) {
-    std::vector<UI32> got = start;
-    for (int times = 0; times < 3; times++) f(got.data(), ms, wrap, stream.data(), r.data(), ncodes);
-    f(got.data(), ms, wrap, stream.data(), r.data(), 0);
-    for (std::size_t i = 0; i < len; i++) ASSERT_EQ(got[i] % p, exact[i] % p) << "entry " << i;
-    for (std::size_t i = 0; i < len; i++) {
-      if (ms[i % kLanes] == 0) {
-        ASSERT_EQ(got[i], start[i]) << "entry " << i;
+  if (have_avx512()) variants.push_back(stream_axpy16_lanes_avx512);
+  // Rows [from, to) get multipliers, the others 0.
+  for (auto [from, to] : std::vector<std::pair<UI32, UI32>>{{0, kLanes}, {16, 48}, {kLanes - 16, kLanes}, {0, 1}}) {
+    UI32 ms[kLanes] = {};
+    for (UI32 l = from; l < to; l++) ms[l] = std::vector<UI32>{p - 1, 0, 1, 40000}[l % 4] + (l % 4 == 3 ? l : 0);
+    if (to - from == 1) ms[from] = p - 1;
+    std::vector<UI64> exact(start.begin(), start.end());
+    for (int times = 0; times < 3; times++)
+      for (UI32 l = 0; l < kLanes; l++)
+        walk_stream(stream.data(), ncodes, [&](UI32 off, UI32 i) { exact[kLanes * off + l] += (UI64)ms[l] * r[i]; });
+    std::vector<UI32> first;
+    for (StreamAxpy16Lanes f : variants) {
+      std::vector<UI32> got = start;
+      for (int times = 0; times < 3; times++) f(got.data(), ms, wrap, stream.data(), r.data(), ncodes);
+      f(got.data(), ms, wrap, stream.data(), r.data(), 0);
+      for (std::size_t i = 0; i < len; i++) ASSERT_EQ(got[i] % p, exact[i] % p) << "entry " << i << " rows " << from;
+      for (std::size_t i = 0; i < len; i++) {
+        if (ms[i % kLanes] == 0) {
+          ASSERT_EQ(got[i], start[i]) << "entry " << i << " rows " << from;
+        }
       }
+      if (first.empty()) first = got;
+      EXPECT_EQ(got, first) << "rows " << from;
     }
-    if (first.empty()) first = got;
-    EXPECT_EQ(got, first);
+  }
+}
+
+// Adding multiples of the row held in one lane to the other lanes, in every
+// variant, against exact sums: that lane's entries end reduced, the others
+// congruent to what they were plus the multiple, the variants equal to the
+// bit; rows whose multiplier is 0 stay as they were.
+TEST(PrimeField, LaneRowAdditionVariantsAgree) {
+  const UI32 p = 65521, wrap = (UI32)((UI64(1) << 32) % p), cols = 300;
+  LaneModulus mod;
+  mod.set(p);
+  std::mt19937 rng(17);
+  std::vector<UI32> start((std::size_t)kLanes * cols);
+  for (auto& x : start) x = rng() % 4 == 0 ? 0 : 0xFFFFFFFFu - rng() % 100000;
+  std::vector<LanesAddLane> variants = {lanes_add_lane_scalar, lanes_add_lane};
+  if (have_avx2()) variants.push_back(lanes_add_lane_avx2);
+  if (have_avx512()) variants.push_back(lanes_add_lane_avx512);
+  for (UI32 b0 : {0u, 5u, 16u, kLanes - 2}) {
+    UI32 m[kLanes] = {};
+    for (UI32 l = b0 + 1; l < kLanes; l++) m[l] = l % 3 == 2 ? 0 : (l % 3 == 0 ? p - 1 : 1 + rng() % (p - 1));
+    std::vector<UI32> first;
+    for (LanesAddLane f : variants) {
+      std::vector<UI32> got = start;
+      f(got.data(), b0, m, wrap, 10, cols, mod);
+      for (UI32 t = 0; t < cols; t++)
+        for (UI32 l = 0; l < kLanes; l++) {
+          std::size_t i = (std::size_t)kLanes * t + l;
+          UI64 y = start[(std::size_t)kLanes * t + b0] % p;
+          if (t < 10 || (l != b0 && m[l] == 0)) {
+            ASSERT_EQ(got[i], start[i]) << "column " << t << " row " << l;
+          } else if (l == b0) {
+            ASSERT_EQ(got[i], y) << "column " << t;
+          } else {
+            ASSERT_EQ(got[i] % p, (start[i] + m[l] * y) % p) << "column " << t << " row " << l;
+          }
+        }
+      if (first.empty()) first = got;
+      EXPECT_EQ(got, first) << "lane " << b0;
+    }
   }
 }
 
 TEST(PrimeField, LaneColumnResiduesAgreeWithDivision) {
   std::vector<LanesResidues> variants = {lanes_residues_scalar, lanes_residues};
   if (have_avx2()) variants.push_back(lanes_residues_avx2);
+  if (have_avx512()) variants.push_back(lanes_residues_avx512);
   std::mt19937 rng(11);
   for (UI32 p : {65521u, 65519u, 32003u, 7u, 2u}) {
     LaneModulus mod;
@@ -224,6 +273,97 @@ TEST(PrimeField, LaneColumnResiduesAgreeWithDivision) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Random systems of every kind the bound on new pivots meets: regular
+// sequences (where it is exact and stops the reduction early), more inputs
+// than variables (where it does not apply), positive-dimensional ideals,
+// binomials and products sharing a factor (whose homogenisation is not
+// saturated, so that steps divide by the homogenising variable).
+tesk::System random_system(std::mt19937& rng) {
+  using Sparse = std::map<std::vector<int>, long>;
+  tesk::System sys;
+  UI32 nv = 2 + rng() % 4;
+  for (UI32 i = 0; i < nv; i++) sys.vars.push_back("x" + std::to_string(i));
+  sys.n1 = (int)nv;
+  auto monomial = [&](UI32 deg) {
+    std::vector<int> e(nv, 0);
+    for (UI32 k = 0; k < deg; k++) e[rng() % nv]++;
+    return e;
+  };
+  auto random_poly = [&](UI32 deg, UI32 terms) {
+    Sparse p{{monomial(deg), 1}};
+    for (UI32 t = 0; t < terms; t++) p[monomial(rng() % (deg + 1))] += 1 + rng() % 100;
+    return p;
+  };
+  auto times = [&](const Sparse& a, const Sparse& b) {
+    Sparse c;
+    for (const auto& [ea, ca] : a)
+      for (const auto& [eb, cb] : b) {
+        std::vector<int> e(nv);
+        for (UI32 v = 0; v < nv; v++) e[v] = ea[v] + eb[v];
+        c[e] += ca * cb;
+      }
+    return c;
+  };
+  UI32 kind = rng() % 4;
+  Sparse shared = random_poly(1, 2);
+  UI32 np = 1 + rng() % (nv + 2);
+  for (UI32 i = 0; i < np; i++) {
+    UI32 deg = 1 + rng() % 3;
+    Sparse p = kind == 0   ? Sparse{{monomial(deg), 1}, {monomial(deg), -1}}
+               : kind == 1 ? times(shared, random_poly(deg - 1, 3))
+                           : random_poly(deg, kind == 2 ? 3 : 12);
+    tesk::Poly q;
+    for (const auto& [e, c] : p)
+      if (c != 0) q.push_back(tesk::Term{mpz_class(c), e});
+    if (!q.empty()) sys.polys.push_back(q);
+  }
+  return sys;
+}
+
+// With the bound computed but not applied, no step finds more new pivots
+// than it allows; applied, it leaves the bases as they were.
+TEST(PrimeField, NewPivotBoundHoldsAndKeepsTheBases) {
+  std::mt19937 rng(2024);
+  for (int trial = 0; trial < 300; trial++) {
+    tesk::System sys = random_system(rng);
+    UI32 p = std::vector<UI32>{65521, 32003, 7}[trial % 3];
+    lead_bound_applied = false;
+    lead_bound_violations = 0;
+    auto plain = basis_mod(sys, p);
+    lead_bound_applied = true;
+    EXPECT_EQ(lead_bound_violations, 0u) << "trial " << trial;
+    EXPECT_EQ(basis_mod(sys, p), plain) << "trial " << trial;
+  }
+}
+
+// Hilbert functions of complete intersections, from their series.
+TEST(PrimeField, CompleteIntersectionHilbertFunction) {
+  struct Case {
+    std::vector<UI32> degrees;
+    UI32 vars;
+    std::vector<UI64> want;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, 3, {1, 3, 6, 10, 15}},          // 1 / (1 - t)^3
+           {{2}, 2, {1, 2, 2, 2, 2}},           // (1 + t) / (1 - t)
+           {{1, 2, 2}, 3, {1, 2, 1, 0, 0}},     // (1 + t)^2
+           {{2, 3}, 2, {1, 2, 2, 1, 0, 0}},     // (1 + t)(1 + t + t^2)
+           {{0, 1}, 4, {0, 0, 0, 0}},           // a constant: the whole ring
+       }) {
+    std::vector<UI64> got(c.want.size());
+    ASSERT_TRUE(complete_intersection_hilbert(c.degrees.data(), (UI32)c.degrees.size(), c.vars,
+                                              (UI32)c.want.size() - 1, got.data()));
+    EXPECT_EQ(got, c.want) << c.degrees.size() << " inputs in " << c.vars << " variables";
+  }
+  // C(127 + 199, 199) does not fit in 64 bits.
+  std::vector<UI64> big(128);
+  EXPECT_FALSE(complete_intersection_hilbert(nullptr, 0, 200, 127, big.data()));
 }
 
 }  // namespace
