@@ -88,6 +88,23 @@ void settle(Dpol* out, UI32 r) {
   for (UI32 i = 0; i < r; i++) out[i] = to_other_zone(out[i]);
 }
 
+// Whether a normal form that joins the basis has a nonzero leading residue
+// modulo every prime.  The residues of one prime are that prime's normal
+// form, and the terms those of any prime: a leading residue 0 means that
+// the normal form leads lower modulo that prime than modulo another.
+// When the basis has one shape for every prime, the normal form modulo a
+// prime is the rational one reduced, whose leading coefficient that prime
+// then divides: the prime is unlucky, and it is noted for the driver,
+// which runs the pass again without it.
+bool leads_for_every_prime(Dpol q) {
+  for (UI32 k = 0; k < QUARN(vectorize) && q->nb_terms; k++)
+    if (coefs(q)[k][0] == 0) {
+      note_unlucky_prime(QUARN(Primes)[k], "non inversible pour p=%lu!\n", (unsigned long)QUARN(Primes)[k]);
+      return false;
+    }
+  return true;
+}
+
 // The square-free minimal polynomial out[0] is reduced by the basis (with
 // the localising polynomials T) and added to it; the lex basis of the
 // ideal so enlarged replaces out.
@@ -96,6 +113,7 @@ UI32 radical_step(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   if (nT > 0) QUARN(Stderr)("Localilisation by %d polynomes\n", (int)nT);
   lib_normalForm(out, 1, W, k, T, nT, 1, W + k);
   W[k] = W[k + 1];
+  if (!leads_for_every_prime(W[k])) return 0;  // (the pass runs again)
   UI32 m = k;
   if (W[k]->nb_terms > 0) {
     QUARN(Stderr)("Reduction a done <>0\n");
@@ -147,6 +165,8 @@ UI32 normal_form_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   UI32 r = k;
   for (UI32 j = 1; j < pairs; j += 2)
     if (nf[j]->nb_terms > 0) W[r++] = nf[j];
+  for (UI32 i = k; i < r; i++)
+    if (!leads_for_every_prime(W[i])) return 0;  // (the pass runs again)
   QUARN(Stderr)("Add:");
   for (UI32 i = 0; i < k; i++) homogenous_Dpol(W[i]);
   for (UI32 i = k; i < r; i++) QUARN(Stderr)(" %d", (int)homogenous_Dpol(W[i]));

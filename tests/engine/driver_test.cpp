@@ -45,7 +45,7 @@ class Restart : public ::testing::Test {
 
   // Sends the system as the host entries do and runs the driver on it with
   // a first batch of `batch` primes; returns the fatal error, or "".
-  std::string run(const tesk::System& sys, int batch, I32 kind = QUARN_COMPUTE_GBASIS) {
+  std::string run(const tesk::System& sys, int batch, I32 kind = QUARN_COMPUTE_GBASIS, I32 nb = 0) {
     use_test_host();
     QUARN(reset_memory)();
     QUARN(enter)();
@@ -68,13 +68,14 @@ class Restart : public ::testing::Test {
     results_.assign(kMaxiBase, nullptr);
     static Restart* self;
     static int first_batch;
-    static I32 the_kind;
+    static I32 the_kind, the_nb;
     self = this;
     first_batch = batch;
     the_kind = kind;
+    the_nb = nb;
     // (No owning objects in the frames a fatal error unwinds.)
     std::string err = fatal_of([] {
-      sQUARN_Comp_Desc desc{the_kind, 0, 0};
+      sQUARN_Comp_Desc desc{the_kind, the_nb, 0};
       double t;
       self->count_ = QUARN(groebner)(self->inputs_.data(), (unsigned)self->inputs_.size(), self->results_.data(), 1,
                                      0, &t, 0, first_batch, 0, &desc);
@@ -219,6 +220,69 @@ TEST_F(Restart, AnUnluckyPrimeIsDroppedBeforeTheChangeOfOrdering) {
   std::vector<tesk::Poly> want = {tesk::parse_poly("x2^3", sys.vars, 1, 1000)};
   EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0));
   EXPECT_EQ(passes_of(0), 2u);
+}
+
+// The normal-form kinds when the first prime p of the first batch makes
+// the row of x + (p + 1) y vanish against x + y: the other primes never
+// reduce that row, and modulo them the target x + (p + 1) y keeps p y as
+// its normal form by x + y alone, modulo p none.  The first pass finds p
+// unlucky and runs again without it; kind 7 then gives the basis x, y and
+// kind 6 the normal form 0 (an independent system's results).  With a
+// first batch of 1, p is the batch: the checking pass starts again.
+TEST_F(Restart, AFirstPrimeThatMakesARowVanishIsDroppedBeforeTheNormalForms) {
+  struct Case {
+    int batch;
+    I32 kind;
+    std::vector<std::string> results;
+  };
+  const std::vector<Case> cases = {{8, QUARN_COMPUTE_GBASIS_NF_RECOMPUTE, {"y", "x"}},
+                                   {2, QUARN_COMPUTE_GBASIS_NF_RECOMPUTE, {"y", "x"}},
+                                   {40, QUARN_COMPUTE_GBASIS_NF_RECOMPUTE, {"y", "x"}},
+                                   {1, QUARN_COMPUTE_GBASIS_NF_RECOMPUTE, {"y", "x"}},
+                                   {8, QUARN_COMPUTE_GBASIS_NF, {"1", "0"}},
+                                   {2, QUARN_COMPUTE_GBASIS_NF, {"1", "0"}}};
+  for (const Case& c : cases) {
+    tesk::System sys;
+    sys.vars = {"x", "y"};
+    sys.n1 = 2;
+    std::string p1 = std::to_string((unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - c.batch] + 1);
+    for (std::string text : {"x+" + p1 + "*y", std::string("x+y"), "x+" + p1 + "*y"})
+      sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    passes_seen->clear();
+    ASSERT_EQ(run(sys, c.batch, c.kind, 1), "") << c.batch << " kind " << c.kind;
+    std::vector<tesk::Poly> got = basis(), want;
+    for (const std::string& text : c.results) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    if (c.kind == QUARN_COMPUTE_GBASIS_NF) {
+      std::vector<std::string> texts;
+      for (const tesk::Poly& q : got) texts.push_back(tesk::format_poly(q, sys.vars));
+      EXPECT_EQ(texts, c.results) << c.batch;
+    } else {
+      EXPECT_EQ(tesk::normalised_basis(got, sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0)) << c.batch;
+    }
+    ASSERT_GE(passes_seen->size(), 2u);
+    EXPECT_EQ((*passes_seen)[1], c.batch == 1 ? 1u : 0u) << "batch " << c.batch << " kind " << c.kind;
+  }
+}
+
+// Kind 7 where the basis x - 65536 y has one shape for every prime but
+// the normal form of the target 65536 x - d y is p y with p = 2^32 - d a
+// prime of the batch (the 6th of the first batch of 8, the first of a
+// batch of 2): modulo p the normal form is 0 while the other primes add
+// it.  The pass runs again without p, and gives the basis x, y (an
+// independent system's), the normal form being 4294967161 y for d = 135.
+TEST_F(Restart, ANormalFormWhoseLeadingCoefficientAPrimeDividesDropsThatPrime) {
+  for (auto [batch, d] : std::vector<std::pair<int, int>>{{8, 135}, {2, 5}, {2, 17}}) {
+    tesk::System sys;
+    sys.vars = {"x", "y"};
+    sys.n1 = 2;
+    for (std::string text : {"65536*x-" + std::to_string(d) + "*y", std::string("x-65536*y")})
+      sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    passes_seen->clear();
+    ASSERT_EQ(run(sys, batch, QUARN_COMPUTE_GBASIS_NF_RECOMPUTE, 1), "") << "batch " << batch << " d " << d;
+    std::vector<tesk::Poly> want = {tesk::parse_poly("x", sys.vars, 1, 1000), tesk::parse_poly("y", sys.vars, 1, 1000)};
+    EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0)) << d;
+    EXPECT_EQ(passes_of(0), 2u) << d;
+  }
 }
 
 // With every prime of the table in the batch, none is left to replace an
