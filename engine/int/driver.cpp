@@ -552,7 +552,9 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
   while (!c.done) {
     Dpol* conv = choose_batch(c);
     Pass ps = run_pass(c, conv);
-    if (!QUARN(stop_immediately) && unlucky_prime) {
+    // (A record found wrong is the first pass's fault: the computation
+    // starts again, whatever prime of this pass was unlucky too.)
+    if (!QUARN(stop_immediately) && unlucky_prime && !trace_mismatch) {
       drop_unlucky_prime(c);
     } else {
       if (QUARN(stop_immediately)) {

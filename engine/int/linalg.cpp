@@ -218,13 +218,27 @@ namespace {
 
 bool consult_trace() { return ctx.k == 0 && simul_write != kTraceRecord && !want_ignore_simulin; }
 
+// Compares a row that the first prime reduced with its record (expected:
+// the recorded width, 0 for a vanishing row; width 0 when the row
+// vanished).  Every prime of the recording batch gave the record, and the
+// rank modulo a prime never passes the rank over the rationals: a row that
+// vanishes, or leads further right, than recorded shows this prime
+// unlucky; one that leads further left, or a row past the end of the
+// record, shows the record wrong.
+void compare_with_record(UI32 expected, UI32 width) {
+  if (trace_exhausted || width > expected)
+    report_trace_mismatch(ctx.p);
+  else if (width < expected)
+    report_lower_row(ctx.p);
+}
+
 // Row i as its group's sweep left it, with the trace consulted or written
 // as the one-row reduction does: its residues on the line, or null.
 Acc* take_from_group(Matrix_Row* row, I32 i, const LaneRow& g, Acc* line, I32* P) {
   bool consult = consult_trace();
   UI32 expected = consult ? next_syz_non_zero(0) : 1;
   if (!g.lead) {
-    if (consult && expected != 0 && !g.stopped) report_trace_mismatch(ctx.p);
+    if (consult && !g.stopped) compare_with_record(expected, 0);
     zero_row(row);
     simul_out("*", 0, ctx.k);
     return nullptr;
@@ -233,7 +247,7 @@ Acc* take_from_group(Matrix_Row* row, I32 i, const LaneRow& g, Acc* line, I32* P
   row->first_col = g.lead;
   row->width = w;
   P[g.lead] = i;
-  if (consult && (trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  if (consult) compare_with_record(expected, w);
   simul_out("+", w, ctx.k);
   lanes_copy_row(line, w);
   return line;
@@ -271,7 +285,7 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
     add_pivot(acc, a ? ctx.p - a : 0, M[j]);
     UI32 d = distrib_basic_step_d_1(acc, w);
     if (d == 0) {
-      if (consult && expected != 0) report_trace_mismatch(ctx.p);
+      if (consult) compare_with_record(expected, 0);
       zero_row(row);
       simul_out("*", 0, ctx.k);
       return nullptr;
@@ -283,7 +297,7 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
   row->first_col = c;
   row->width = w;
   P[c] = i;
-  if (consult && (trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  if (consult) compare_with_record(expected, w);
   simul_out("+", w, ctx.k);
   for (UI32 t = 1; t < w && !QUARN(stop_immediately); t++) {
     if (!acc[t]) continue;

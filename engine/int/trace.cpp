@@ -97,12 +97,23 @@ void clear_unlucky_prime() {
   unlucky_message[0] = 0;
 }
 
-void report_trace_mismatch(UI32 p) {
-  trace_mismatch = 1;
+namespace {
+void report_bad_prime_once(UI32 p) {
   if (!bad_prime_reported) {
     bad_prime_reported = true;
     QUARN(Stderr)("Bad prime p=%u (Mesg 2)\n", p);
   }
+}
+}  // namespace
+
+void report_trace_mismatch(UI32 p) {
+  trace_mismatch = 1;
+  report_bad_prime_once(p);
+}
+
+void report_lower_row(UI32 p) {
+  note_unlucky_prime(p, "Mauvais nombre premier p=%u\n", p);
+  report_bad_prime_once(p);
 }
 
 }  // namespace QUARN_NS

@@ -26,6 +26,10 @@ void simul_out(const char* s, UI32 n, UI32 prime_index);
 void reset_simulation();
 // Notes that row behaviour contradicts the trace (message once per process).
 void report_trace_mismatch(UI32 p);
+// Notes that a row reduced modulo p, the first prime of a replaying or
+// checking pass, has a lower rank than the trace says: p is unlucky (the
+// message as for a mismatch).
+void report_lower_row(UI32 p);
 
 // A prime of the batch that is unlucky for a row of the pass (it gave the
 // row another shape than the first prime did, and is the one of the two

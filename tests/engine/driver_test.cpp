@@ -285,6 +285,42 @@ TEST_F(Restart, ANormalFormWhoseLeadingCoefficientAPrimeDividesDropsThatPrime) {
   }
 }
 
+// A first prime of a later pass that makes a row vanish, or lead further
+// right, than the record of the first pass says (which every prime of the
+// first batch agreed on) is unlucky: that pass runs again without it,
+// instead of the computation starting again.  With batches of 1 the second
+// pass (the second largest prime) checks the record; z - 1/q (q = 2^40 +
+// 15) takes the computation to a fourth pass, which replays the record
+// with the fourth largest prime alone, modulo which x + (p + 1) y vanishes
+// against x + y (the bases of an independent system).
+TEST_F(Restart, AnUnluckyFirstPrimeOfALaterPassIsDropped) {
+  auto top = [](int from_top) { return (unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]; };
+  struct Case {
+    std::vector<std::string> texts;
+    UI32 rel;  // of the pass that runs again
+    std::vector<std::string> basis;
+  };
+  std::string p1 = std::to_string(top(1));
+  const std::vector<Case> cases = {
+      {{"x+y", "x+" + std::to_string(top(1) + 1) + "*y"}, 1, {"y", "x"}},
+      {{"x^2+y", "x^2+" + std::to_string(top(1) + 1) + "*y+z"}, 1, {p1 + "*y+z", p1 + "*x^2-z"}},
+      {{"x+y", "x+" + std::to_string(top(3) + 1) + "*y", "1099511627791*z-1"}, 3, {"y", "x", "1099511627791*z-1"}},
+  };
+  for (const Case& c : cases) {
+    tesk::System sys;
+    sys.vars = {"x", "y", "z"};
+    sys.n1 = 3;
+    for (const std::string& text : c.texts) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    std::vector<tesk::Poly> want;
+    for (const std::string& text : c.basis) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    passes_seen->clear();
+    ASSERT_EQ(run(sys, 1), "") << c.texts[1];
+    EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0)) << c.texts[1];
+    EXPECT_EQ(starts(), 1u) << c.texts[1];
+    EXPECT_EQ(passes_of(c.rel), 2u) << c.texts[1];
+  }
+}
+
 // With every prime of the table in the batch, none is left to replace an
 // unlucky one: the computation ends with what that prime met.
 TEST_F(Restart, AnUnluckyPrimeThatNoPrimeCanReplaceIsTheError) {
