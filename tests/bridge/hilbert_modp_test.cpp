@@ -4,6 +4,7 @@
 // whose coefficient p divides stay, with residue 0) and its constant is
 // dimension + 2 modulo p.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -21,7 +22,8 @@ struct Output {
 };
 
 Output hilbert_run(const std::string& header, const std::string& field, const std::string& polys) {
-  const std::string path = testing::TempDir() + "hilbert_modp_case.txt";
+  // (The process id in the name: the same test may run in other builds at once.)
+  const std::string path = testing::TempDir() + "hilbert_modp_case_" + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << header << "field " << field << "\n" << polys;
   FILE* f = popen((std::string(TESK_RUN) + " --hilbert " + path + " 2>/dev/null").c_str(), "r");
   Output out;
