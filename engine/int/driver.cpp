@@ -208,6 +208,7 @@ struct Computation {
   UI32 pending;          // results lifted this pass, waiting for the next to confirm them
   bool done, have_results;
   bool dropped;          // the last pass met an unlucky prime: it runs again without it
+  bool doubted;          // that prime was only doubtful: another doubt is the error
   char unlucky[160];     // what that prime met, the error when no prime is left
 };
 
@@ -227,7 +228,7 @@ void start_computation(Computation& c) {
   c.b = c.b0;
   c.pass = c.rel = c.restarts = c.confirmed = c.pending = 0;
   c.first_count = c.n;
-  c.done = c.have_results = c.dropped = false;
+  c.done = c.have_results = c.dropped = c.doubted = false;
 }
 
 // Whether the table still holds k primes past the entries used by the
@@ -356,6 +357,10 @@ void restart(Computation& c, const Pass& ps) {
 // passes left in zone 2 for the next one stays, and the zones are not
 // exchanged.
 void drop_unlucky_prime(Computation& c) {
+  // A lone prime that the computation failed for, and then its successor
+  // too: the failure is the input's.
+  if (unlucky_prime_doubtful && c.doubted) QUARN(Fatal)("%s", unlucky_prime_message());
+  c.doubted = unlucky_prime_doubtful;
   bad_primes->push_back(unlucky_prime);
   std::snprintf(c.unlucky, sizeof c.unlucky, "%s", unlucky_prime_message());
   c.dropped = true;
@@ -557,6 +562,7 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
     if (!QUARN(stop_immediately) && unlucky_prime && !trace_mismatch) {
       drop_unlucky_prime(c);
     } else {
+      c.doubted = false;
       if (QUARN(stop_immediately)) {
         c.done = true;
       } else {

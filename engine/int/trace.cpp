@@ -17,6 +17,7 @@ int want_ignore_simulin = 0;
 int trace_mismatch = 0;
 int trace_exhausted = 0;
 UI32 unlucky_prime = 0;
+int unlucky_prime_doubtful = 0;
 
 namespace {
 std::size_t simul_capacity = 0;
@@ -90,10 +91,17 @@ void note_unlucky_prime(UI32 p, const char* fmt, ...) {
   va_end(ap);
 }
 
+void note_doubtful_prime(UI32 p, const char* text) {
+  if (unlucky_prime) return;
+  note_unlucky_prime(p, "%s", text);
+  unlucky_prime_doubtful = 1;
+}
+
 const char* unlucky_prime_message() { return unlucky_message; }
 
 void clear_unlucky_prime() {
   unlucky_prime = 0;
+  unlucky_prime_doubtful = 0;
   unlucky_message[0] = 0;
 }
 

@@ -38,6 +38,10 @@ void report_lower_row(UI32 p);
 // The first one of a pass is kept; the driver clears it for every pass.
 extern UI32 unlucky_prime;
 void note_unlucky_prime(UI32 p, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// The same for the lone prime of a batch that a computation failed for:
+// it may be unlucky, and another prime tells (the driver tries one).
+extern int unlucky_prime_doubtful;
+void note_doubtful_prime(UI32 p, const char* text);
 const char* unlucky_prime_message();
 void clear_unlucky_prime();
 

@@ -135,6 +135,7 @@ UI32 lex_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr,
   QUARN(Stderr)("Compute RR avec %d pols ...\n", (int)k);
   double t1 = 0;
   UI32 r = fast_chg_order(W, k, out, &t1, sqfr, want_radical_strategy ? 1 : minpol);
+  if (unlucky_prime) return 0;  // (the pass runs again)
   if (want_pipe2) QUARN(Stderr)("#C Second step time %.2f sec\n", t1);
   if (want_radical_strategy) r = radical_step(W, k, out, T, nT, t);
   QUARN(Stderr)("#C a faire: %d\n", (int)r);

@@ -321,6 +321,70 @@ TEST_F(Restart, AnUnluckyFirstPrimeOfALaterPassIsDropped) {
   }
 }
 
+// The ideal of the points (0, 0), (1, p), (2, 1) for a prime p among the
+// first primes, given by combinations of its degree basis (x > y) in which
+// p divides no coefficient.  Modulo p two of the points share y = 0: the
+// degree basis keeps its shape, but the minimal polynomial of y there has
+// degree 2 instead of y (y - 1) (y - p).  The prime is dropped and the
+// lex kinds give what an independent system gives: that eliminant, and the
+// lex basis of the (radical) ideal, whose other element p (p - 1) x +
+// (2p - 1) y^2 - (2p^2 - 1) y is the first degree basis element.  p is the
+// 6th or the first prime of a batch of 8 (the others tell), or the lone
+// prime of a first batch of 1, for which the change of ordering fails:
+// the next prime tells that it was unlucky.
+std::vector<std::string> points_sharing_y_modulo(mpz_class p) {
+  mpz_class a = 2 * p - 1;
+  auto lin = [](mpz_class cx, mpz_class cy) {
+    return (cx >= 0 ? "+" : "") + cx.get_str() + "*x" + (cy >= 0 ? "+" : "") + cy.get_str() + "*y";
+  };
+  return {a.get_str() + "*x^2+" + a.get_str() + "*y^2" + lin(p * p - 5 * p + 1, 3 - 2 * p * p),
+          a.get_str() + "*x^2+" + a.get_str() + "*x*y" + lin(1 - 5 * p, 4 - 2 * p),
+          a.get_str() + "*x^2+" + a.get_str() + "*x*y+" + a.get_str() + "*y^2" +
+              lin(p * p - 6 * p + 1, 5 - 2 * p - 2 * p * p)};
+}
+
+TEST_F(Restart, APrimeWhoseMinimalPolynomialLosesDegreeIsDropped) {
+  for (auto [batch, from_top] : std::vector<std::pair<int, int>>{{8, 5}, {8, 7}, {1, 0}}) {
+    mpz_class p = (unsigned long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top];
+    tesk::System sys;
+    sys.vars = {"x", "y"};
+    sys.n1 = 2;
+    for (const std::string& text : points_sharing_y_modulo(p)) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    tesk::Poly eliminant = tesk::parse_poly("y^3-" + mpz_class(p + 1).get_str() + "*y^2+" + p.get_str() + "*y", sys.vars, 1, 1000);
+    tesk::Poly other = tesk::parse_poly(mpz_class(p * (p - 1)).get_str() + "*x+" + mpz_class(2 * p - 1).get_str() + "*y^2-" +
+                                            mpz_class(2 * p * p - 1).get_str() + "*y",
+                                        sys.vars, 1, 1000);
+    struct Kind {
+      I32 kind;
+      std::vector<tesk::Poly> want;
+    };
+    for (const Kind& k : {Kind{QUARN_COMPUTE_MINPOLY, {eliminant}}, Kind{QUARN_COMPUTE_RADICAL_STRATEG1, {eliminant, other}}}) {
+      passes_seen->clear();
+      ASSERT_EQ(run(sys, batch, k.kind), "") << "batch " << batch << " p " << p.get_str() << " kind " << k.kind;
+      EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(k.want, sys.vars, 0))
+          << "batch " << batch << " p " << p.get_str() << " kind " << k.kind;
+      EXPECT_EQ(passes_of(0), 2u) << "batch " << batch << " kind " << k.kind;
+    }
+  }
+}
+
+// A lone prime for which the change of ordering fails may be unlucky; when
+// the next prime fails too, the failure is the input's: (x^2 - 1, y^2 - 1)
+// is not in shape position.
+TEST_F(Restart, AChangeOfOrderingThatFailsForTwoLonePrimesIsTheError) {
+  tesk::System sys;
+  sys.vars = {"x", "y"};
+  sys.n1 = 2;
+  for (const char* text : {"x^2-1", "y^2-1"}) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+  for (int batch : {1, 8}) {
+    std::string p = std::to_string(quarn_primes32_table[kQuarnPrimes32Count - (batch == 1 ? 2 : 8)]);
+    EXPECT_EQ(run(sys, batch, QUARN_COMPUTE_RRFORM),
+              "chg_order: the sparse FGLM failed modulo " + p +
+                  " (an ideal not in shape position, or not radical without the square-free form)\n")
+        << batch;
+  }
+}
+
 // With every prime of the table in the batch, none is left to replace an
 // unlucky one: the computation ends with what that prime met.
 TEST_F(Restart, AnUnluckyPrimeThatNoPrimeCanReplaceIsTheError) {

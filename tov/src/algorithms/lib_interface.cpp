@@ -10,6 +10,7 @@
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
+#include "src/algorithms/fast_chg.h"
 #include "src/algorithms/normal_forms.h"
 #include "src/algorithms/ordering.h"
 #include "src/algorithms/lib_interface_impl.h"
@@ -182,15 +183,24 @@ void Tov_send_Poly_lex(List_DMP__BigLexp__VGF, UI16* const*, UI32*, I32) {
   std::abort();
 }
 
+void Tov_set_unlucky_prime_handler(void (*handler)(UI32 prime, I32 proven, const char* text)) {
+  fast_chg::unlucky_prime_handler = handler;
+}
+
 List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb, Boolean sqfr, Boolean minpol) {
   return Tov_catch_fatal([&] {
     lib_interface::Keep_Setting<Boolean> keep(want_squarefreeform);
     want_fglm_compute_minpol = -3;
     set_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(Nombre_variables_BigDexp(), 0, 0);
     if (sqfr) want_squarefreeform = TRUE;
-    List_DMP__BigLexp__VGF r = sqfr && !minpol
-                                   ? squarefree_parametrisation(l4)
-                                   : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
+    List_DMP__BigLexp__VGF r = nullptr;
+    try {
+      r = sqfr && !minpol ? squarefree_parametrisation(l4)
+                          : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
+    } catch (const fast_chg::Unlucky_Prime& u) {
+      // No result: the engine drops the prime and computes again.
+      fast_chg::unlucky_prime_handler(u.prime, u.proven, u.text.c_str());
+    }
     kill_all_List_DMP__BigDexp__VGF(l4);
     ordering::old_base = nullptr;
     *nb = size_List_DMP__BigLexp__VGF(r);
