@@ -133,15 +133,34 @@ Dpol reduce_input(Dpol_INT f) {
   return c;
 }
 
+// Whether c_t = scale r_t modulo every prime of the batch (see confirm;
+// a null scale is 1).
+int confirm_values(Dpol_INT R, Dpol r, const INT* scale) {
+  for (UI32 k = 0; k < QUARN(vectorize); k++) {
+    WordReducer red = word_reducer(QUARN(Primes)[k]);
+    const Dom* res = coefs(r)[k];
+    UI64 d = scale ? int_residue(*scale, red) : 1;
+    for (UI32 t = 0; t < R->nb_terms; t++)
+      if (int_residue(cells(R)[t], red) != red.reduce(d * res[t])) return -1;
+  }
+  return 1;
+}
+
 // 1 when every prime of the batch that can judge agrees with the lifted
 // integer coefficients of R, -1 when one contradicts them, 0 when none can
 // judge.  Both sides are defined up to a constant factor (the residues are
 // monic, the integers primitive), so they are compared as proportional
-// vectors: c_t r_0 = c_0 r_t modulo p.
-int confirm(Dpol_INT R, Dpol r) {
+// vectors: c_t r_0 = c_0 r_t modulo p.  The inputs of kind 10 and the
+// normal forms of kind 6 are no such thing (`values`): their residues are
+// their values, and their integers those values times their common
+// denominator (`scale`, kept for the normal forms; 1 for the inputs), so
+// that c_t = scale r_t modulo every prime.  (Proportion alone would take
+// any multiple of a polynomial of one term.)
+int confirm(Dpol_INT R, Dpol r, bool values, const INT* scale) {
   // The zero polynomial (a normal form in the ideal) has no coefficient to
   // judge by; the pass agrees with it when it has no terms either.
   if (R->nb_terms == 0) return r->nb_terms == 0 ? 1 : -1;
+  if (values) return confirm_values(R, r, scale);
   bool judged = false;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
     WordReducer red = word_reducer(QUARN(Primes)[k]);
@@ -446,7 +465,8 @@ void later_lifts(Computation& c, const Pass& ps) {
       continue;
     }
     if (x->w[kLifted] == kLiftedPending) {
-      if (confirm(x, c.results[i]) > 0) {
+      const INT* den = lifted_denominator(c.D, i);
+      if (confirm(x, c.results[i], den || c.D->_compute == QUARN_COMPUTE_NOP, den) > 0) {
         x->w[kLifted] = kConfirmed;
         c.confirmed++;
         continue;

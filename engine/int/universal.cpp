@@ -244,6 +244,8 @@ void keep_denominator(QUARN_Comp_Desc D, UI32 i, INT* den, int lifted) {
   denominators[i] = *den;
 }
 
+const INT* lifted_denominator(QUARN_Comp_Desc D, UI32 i) { return wants_denominator(D, i) ? &denominators[i] : nullptr; }
+
 void apply_denominators(QUARN_Comp_Desc D, Dpol_INT* R, UI32 count) {
   for (UI32 i = 1; i < count; i += 2) {
     if (!wants_denominator(D, i) || R[i - 1]->nb_terms == 0) continue;

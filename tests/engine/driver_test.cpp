@@ -385,6 +385,33 @@ TEST_F(Restart, AChangeOfOrderingThatFailsForTwoLonePrimesIsTheError) {
   }
 }
 
+// Kind 6 gives each normal form with its common denominator d as the pair
+// d, d NF, and kind 10 the inputs themselves: the lifted integers are the
+// values (times d), not a multiple of them.  A polynomial of one term
+// lifts from the first prime alone to a wrong small fraction (100000 is no
+// residue below the bound of one prime), which the next prime must not
+// confirm (an independent system gives the normal forms 100000 x, and
+// (100000/7) y by 7 x - y).
+TEST_F(Restart, AResultOfOneTermIsConfirmedByItsValues) {
+  struct Case {
+    I32 kind;
+    std::vector<std::string> texts, results;
+  };
+  for (const Case& c : {Case{QUARN_COMPUTE_GBASIS_NF, {"100000*x", "y"}, {"1", "100000*x"}},
+                        Case{QUARN_COMPUTE_GBASIS_NF, {"100000*x", "7*x-y"}, {"7", "100000*y"}},
+                        Case{QUARN_COMPUTE_NOP, {"100000*x", "7*x-y"}, {"100000*x", "7*x-y"}}})
+    for (int batch : {1, 2}) {
+      tesk::System sys;
+      sys.vars = {"x", "y"};
+      sys.n1 = 2;
+      for (const std::string& text : c.texts) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+      ASSERT_EQ(run(sys, batch, c.kind, 1), "");
+      std::vector<std::string> texts;
+      for (const tesk::Poly& q : basis()) texts.push_back(tesk::format_poly(q, sys.vars));
+      EXPECT_EQ(texts, c.results) << c.texts[1] << " batch " << batch;
+    }
+}
+
 // With every prime of the table in the batch, none is left to replace an
 // unlucky one: the computation ends with what that prime met.
 TEST_F(Restart, AnUnluckyPrimeThatNoPrimeCanReplaceIsTheError) {
