@@ -112,6 +112,7 @@ UI32 radical_step(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   QUARN(Stderr)("Compute NF minpoly\n");
   if (nT > 0) QUARN(Stderr)("Localilisation by %d polynomes\n", (int)nT);
   lib_normalForm(out, 1, W, k, T, nT, 1, W + k);
+  if (unlucky_prime) return 0;  // (the pass runs again)
   W[k] = W[k + 1];
   if (!leads_for_every_prime(W[k])) return 0;  // (the pass runs again)
   UI32 m = k;
@@ -138,6 +139,7 @@ UI32 lex_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr,
   if (unlucky_prime) return 0;  // (the pass runs again)
   if (want_pipe2) QUARN(Stderr)("#C Second step time %.2f sec\n", t1);
   if (want_radical_strategy) r = radical_step(W, k, out, T, nT, t);
+  if (unlucky_prime) return 0;  // (the pass runs again)
   QUARN(Stderr)("#C a faire: %d\n", (int)r);
   settle(out, r);
   if (!minpol) {

@@ -326,9 +326,10 @@ TEST_F(Restart, AnUnluckyFirstPrimeOfALaterPassIsDropped) {
 // p divides no coefficient.  Modulo p two of the points share y = 0: the
 // degree basis keeps its shape, but the minimal polynomial of y there has
 // degree 2 instead of y (y - 1) (y - p).  The prime is dropped and the
-// lex kinds give what an independent system gives: that eliminant, and the
+// lex kinds give what an independent system gives: that eliminant, the
 // lex basis of the (radical) ideal, whose other element p (p - 1) x +
-// (2p - 1) y^2 - (2p^2 - 1) y is the first degree basis element.  p is the
+// (2p - 1) y^2 - (2p^2 - 1) y is the first degree basis element, and its
+// rational form x - y^2 + (2p + 1)/3 y.  p is the
 // 6th or the first prime of a batch of 8 (the others tell), or the lone
 // prime of a first batch of 1, for which the change of ordering fails:
 // the next prime tells that it was unlucky.
@@ -354,17 +355,36 @@ TEST_F(Restart, APrimeWhoseMinimalPolynomialLosesDegreeIsDropped) {
     tesk::Poly other = tesk::parse_poly(mpz_class(p * (p - 1)).get_str() + "*x+" + mpz_class(2 * p - 1).get_str() + "*y^2-" +
                                             mpz_class(2 * p * p - 1).get_str() + "*y",
                                         sys.vars, 1, 1000);
+    tesk::Poly rational = tesk::parse_poly("3*x-3*y^2+" + mpz_class(2 * p + 1).get_str() + "*y", sys.vars, 1, 1000);
     struct Kind {
       I32 kind;
       std::vector<tesk::Poly> want;
     };
-    for (const Kind& k : {Kind{QUARN_COMPUTE_MINPOLY, {eliminant}}, Kind{QUARN_COMPUTE_RADICAL_STRATEG1, {eliminant, other}}}) {
+    for (const Kind& k : {Kind{QUARN_COMPUTE_MINPOLY, {eliminant}}, Kind{QUARN_COMPUTE_RADICAL_STRATEG1, {eliminant, other}},
+                          Kind{QUARN_COMPUTE_RADICAL_STRATEG2, {eliminant, rational}}}) {
       passes_seen->clear();
       ASSERT_EQ(run(sys, batch, k.kind), "") << "batch " << batch << " p " << p.get_str() << " kind " << k.kind;
       EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(k.want, sys.vars, 0))
           << "batch " << batch << " p " << p.get_str() << " kind " << k.kind;
       EXPECT_EQ(passes_of(0), 2u) << "batch " << batch << " kind " << k.kind;
     }
+  }
+}
+
+// The second radical strategy localised by (x2 - 3)(x2 - 3 - p), p the
+// second largest prime, on products of lines through a few points, two of
+// them at x2 = 3 and x2 = 3 + p: one point is left (an independent
+// system's lex basis).  With a first batch of 1 the second pass has p
+// alone, modulo which the minimal polynomial of x2 has lost a degree and
+// the localising polynomial no longer divides it: another prime tells.
+TEST_F(Restart, ALocalisationThatALonePrimeCannotDivideTriesTheNextPrime) {
+  tesk::System sys = read_data("unlucky_localised.in");
+  std::vector<tesk::Poly> want;
+  for (const char* text : {"x2-2", "x1+2", "x0+2"}) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+  for (int batch : {1, 8}) {
+    passes_seen->clear();
+    ASSERT_EQ(run(sys, batch, QUARN_COMPUTE_RADICAL_STRATEG2, 1), "") << batch;
+    EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0)) << batch;
   }
 }
 
