@@ -319,7 +319,7 @@ def unlucky_points_system(rng, n):
     through every point (random, so that together they cut out only the points,
     or a few more that Singular sees too): no coefficient has a denominator."""
     p = rng.choice(TOP_PRIMES[:8] if rng.random() < 0.6 else TOP_PRIMES)
-    npts = rng.randint(2, 4)
+    npts = rng.randint(2, 4 if n == 2 else 3)  # (fewer in 3 variables: Singular's radical is slow there)
     pts = []
     while len(pts) < npts:
         q = tuple(rng.randint(-5, 5) for _ in range(n))
@@ -327,6 +327,8 @@ def unlucky_points_system(rng, n):
             pts.append(q)
     a = pts[0]
     pts.append(tuple(rng.randint(-5, 5) for _ in range(n - 1)) + (a[-1] + p,))
+    last_points.clear()
+    last_points.update(ts=[q[-1] for q in pts], coords=[[Fraction(q[i]) for q in pts] for i in range(n - 1)])
     polys = []
     for _ in range(rng.randint(n + 1, n + 2)):
         prod = {tuple([0] * n): Fraction(1)}
@@ -494,7 +496,7 @@ def points_rational_form(ts, coords, n):
     return rational_form(lex, n)
 
 
-def check_localisation(rep, tesk, rng, names, n, polys, what):
+def check_localisation(rep, tesk, rng, names, n, polys, what, extra=()):
     """Kind 9: localising polynomials c prod (T - t_j) over some of the points remove them: one
     polynomial, or the points split between two; the factors c are not 1 but now and then."""
     ts, coords = last_points["ts"], last_points["coords"]
@@ -511,7 +513,7 @@ def check_localisation(rep, tesk, rng, names, n, polys, what):
     keep = [j for j in range(len(ts)) if j not in gone]
     want = points_rational_form([ts[j] for j in keep], [[c[j] for j in keep] for c in coords], n)
     text = system_text(names, n, 0, 0, polys + locs)
-    args = ["--mode", "QUARN_COMPUTE_RADICAL_STRATEG2", "--nb", str(len(locs))]
+    args = ["--mode", "QUARN_COMPUTE_RADICAL_STRATEG2", "--nb", str(len(locs)), *extra]
     monic = all(q[max(q)] == 1 for q in locs)
     expect_set(rep, f"RADICAL_STRATEG2 localised ({what}, {'monic' if monic else 'not monic'})", text, args,
                tesk.run(text, *args), want, names, 0)
@@ -810,6 +812,13 @@ def one_system(rng, rep, tesk, shape):
         check_lex(rep, tesk, text, names, n, sing, kind_batch)
     if shape in ("points", "radshape"):
         check_localisation(rep, tesk, rng, names, n, polys, shape)
+    if shape == "unluckypts" and "radlex" in sing:
+        # only where the products of lines cut out the points alone
+        radlex = [parse_poly(x, names) for x in sing["radlex"]]
+        rf = rational_form(radlex, n) if shape_position(radlex, n) else None
+        pf = points_rational_form(last_points["ts"], last_points["coords"], n)
+        if rf is not None and normalised_set(rf, 0) == normalised_set(pf, 0):
+            check_localisation(rep, tesk, rng, names, n, polys, shape, kind_batch)
 
 
 def main():
