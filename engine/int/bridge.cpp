@@ -15,6 +15,7 @@
 #include "trace.h"
 #include "zones.h"
 
+#include "admin/report.h"
 #include "src/algorithms/lib_interface.h"
 
 namespace quarn {

@@ -18,6 +18,7 @@ int trace_mismatch = 0;
 int trace_exhausted = 0;
 UI32 unlucky_prime = 0;
 int unlucky_prime_doubtful = 0;
+int lower_rows_show_the_prime = 1;
 
 namespace {
 std::size_t simul_capacity = 0;
@@ -120,6 +121,10 @@ void report_trace_mismatch(UI32 p) {
 }
 
 void report_lower_row(UI32 p) {
+  if (!lower_rows_show_the_prime) {
+    report_trace_mismatch(p);
+    return;
+  }
   note_unlucky_prime(p, "Mauvais nombre premier p=%u\n", p);
   report_bad_prime_once(p);
 }

@@ -28,7 +28,13 @@ void reset_simulation();
 void report_trace_mismatch(UI32 p);
 // Notes that a row reduced modulo p, the first prime of a replaying or
 // checking pass, has a lower rank than the trace says: p is unlucky (the
-// message as for a mismatch).
+// message as for a mismatch).  That holds when every pass reduces the same
+// matrices over the rationals, those of a basis of the inputs; a basis of
+// polynomials that each pass made modulo its primes first (normal forms,
+// minimal polynomials) may differ from pass to pass through a lone unlucky
+// prime that nothing showed, and its computation clears
+// `lower_rows_show_the_prime`: such a row is then a mismatch.
+extern int lower_rows_show_the_prime;
 void report_lower_row(UI32 p);
 
 // A prime of the batch that is unlucky for a row of the pass (it gave the

@@ -46,8 +46,12 @@ UI32 traced_gbasis(Dpol* F, UI32 n, Dpol* out, double* t) {
     else
       simul_string_index = trace_start[traced_call];
   }
+  // Only the first basis is one of the inputs alone (see trace.h).
+  lower_rows_show_the_prime = traced_call == 0;
   traced_call++;
-  return gbasis(F, n, out, t);
+  UI32 k = gbasis(F, n, out, t);
+  lower_rows_show_the_prime = 1;
+  return k;
 }
 
 // Terms in decreasing order for the current order: polynomials made under

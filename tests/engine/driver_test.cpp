@@ -371,21 +371,65 @@ TEST_F(Restart, APrimeWhoseMinimalPolynomialLosesDegreeIsDropped) {
   }
 }
 
-// The second radical strategy localised by (x2 - 3)(x2 - 3 - p), p the
-// second largest prime, on products of lines through a few points, two of
-// them at x2 = 3 and x2 = 3 + p: one point is left (an independent
-// system's lex basis).  With a first batch of 1 the second pass has p
-// alone, modulo which the minimal polynomial of x2 has lost a degree and
-// the localising polynomial no longer divides it: another prime tells.
-TEST_F(Restart, ALocalisationThatALonePrimeCannotDivideTriesTheNextPrime) {
-  tesk::System sys = read_data("unlucky_localised.in");
-  std::vector<tesk::Poly> want;
-  for (const char* text : {"x2-2", "x1+2", "x0+2"}) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
-  for (int batch : {1, 8}) {
-    passes_seen->clear();
-    ASSERT_EQ(run(sys, batch, QUARN_COMPUTE_RADICAL_STRATEG2, 1), "") << batch;
-    EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0)) << batch;
+// The second radical strategy localised on products of lines through a
+// few points, two of them with last coordinates a and a + p, p one of the
+// largest primes.  The results: the rational form of the points left
+// (from an independent system's lex basis).  With a first batch of 1, the
+// first passes have one prime each.
+// - unlucky_localised: a = 3, p the second largest prime, localised by
+//   (x2 - 3)(x2 - 3 - p); the second pass has p alone, modulo which the
+//   minimal polynomial of x2 has lost a degree and the localising
+//   polynomial no longer divides it: another prime tells.
+// - unlucky_localised_restart: a = 1, p the largest prime, localised by
+//   x2 - 1; the first pass has p alone, and nothing there shows it
+//   unlucky: the normal form added and the basis recomputed with it
+//   follow p.  The second pass does not reduce the same rows as the
+//   first in that basis, which no prime of its own is to blame for: the
+//   computation starts again.
+TEST_F(Restart, ALocalisationWithALoneUnluckyPrimeIsComputedAgain) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> results;
+  };
+  for (const Case& c : {Case{"unlucky_localised.in", {"x2-2", "x1+2", "x0+2"}},
+                        Case{"unlucky_localised_restart.in",
+                             {"x2^2-4294967290*x2-8589934584", "2*x1-x2+4294967292", "2*x0-5*x2+17179869166"}}}) {
+    tesk::System sys = read_data(c.file);
+    std::vector<tesk::Poly> want;
+    for (const std::string& text : c.results) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+    for (int batch : {1, 8}) {
+      passes_seen->clear();
+      ASSERT_EQ(run(sys, batch, QUARN_COMPUTE_RADICAL_STRATEG2, 1), "") << c.file << " " << batch;
+      EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0))
+          << c.file << " " << batch;
+    }
   }
+}
+
+// The square-free rational form of an ideal that is not radical goes
+// through the server library's own basis of the radical, over the primes
+// of the batch.  There a coefficient of the ideal below that p alone
+// cancels (p the first prime of the first batch, in the last input's
+// coefficients p + 7, p + 58, p + 17) has to be inverted: p is unlucky,
+// and dropped.  The radical is the origin, (x0, x1, x2, x3) (an
+// independent system's).
+TEST_F(Restart, ACoefficientThatOnePrimeCancelsInTheRadicalDropsThatPrime) {
+  unsigned long long p = quarn_primes32_table[kQuarnPrimes32Count - 8];
+  auto plus = [p](int c) { return std::to_string(p + (unsigned long long)c); };
+  tesk::System sys;
+  sys.vars = {"x0", "x1", "x2", "x3"};
+  sys.n1 = 4;
+  for (std::string text : {std::string("-24*x0*x1+7*x0*x3+29*x1^2+17*x2^2"), std::string("25*x0^2-28*x1*x3-10*x3^2"),
+                           std::string("-21*x0*x1+9*x0*x2-14*x1*x3+17*x3^2"),
+                           std::string("24*x1^2-26*x1*x3+17*x2^2+11*x2*x3-23*x2-28*x3"),
+                           "-24*x0*x1+" + plus(7) + "*x0*x3+" + plus(58) + "*x1^2+" + plus(17) + "*x2^2"})
+    sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+  std::vector<tesk::Poly> want;
+  for (const char* text : {"x0", "x1", "x2", "x3"}) want.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
+  passes_seen->clear();
+  ASSERT_EQ(run(sys, 8, QUARN_COMPUTE_RRFORM_SQFR), "");
+  EXPECT_EQ(tesk::normalised_basis(basis(), sys.vars, 0), tesk::normalised_basis(want, sys.vars, 0));
+  EXPECT_EQ(passes_of(0), 2u);
 }
 
 // A lone prime for which the change of ordering fails may be unlucky; when

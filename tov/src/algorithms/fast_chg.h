@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "src/kernel/DMP__BigDexp__VGF.h"
@@ -32,20 +31,6 @@ struct Mult_Matrix {
   // Returns the staircase and the normal forms to their pools.
   void release();
 };
-
-// A prime of the coefficient vector that is unlucky for the change of
-// ordering: another prime of the vector shows it (proven), or it is the
-// vector's lone prime and the module failed modulo it.
-struct Unlucky_Prime {
-  UI32 prime;
-  bool proven;
-  std::string text;  // the fatal error that stands for it when no prime can replace it
-};
-using Unlucky_Prime_Handler = void (*)(UI32 prime, I32 proven, const char* text);
-extern Unlucky_Prime_Handler unlucky_prime_handler;  // the engine's, or null
-// Throws Unlucky_Prime when there is a handler, so that the request ends
-// without a result; otherwise the fatal error of the text.
-[[noreturn]] void unlucky_prime(UI32 prime, bool proven, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 // Builds the matrix of x_main on the staircase of G (monic, zero-dimensional).
 void build_matrix(Mult_Matrix& M, List_DMP__BigDexp__VGF G, int main);

@@ -11,9 +11,7 @@
 // of the lowest degree, or one for which the module fails while it works
 // for another, is unlucky (with the engine's handler, the request ends and
 // the engine drops the prime).
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,22 +22,9 @@
 #include "src/algorithms/normal_forms.h"
 #include "src/algorithms/ordering.h"
 
-fast_chg::Unlucky_Prime_Handler fast_chg::unlucky_prime_handler = nullptr;
-
-void fast_chg::unlucky_prime(UI32 prime, bool proven, const char* fmt, ...) {
-  char text[256];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(text, sizeof text, fmt, ap);
-  va_end(ap);
-  if (unlucky_prime_handler == nullptr) Fatal("%s", text);
-  throw Unlucky_Prime{prime, proven, text};
-}
-
 namespace {
 
 using fast_chg::Mult_Matrix;
-using fast_chg::unlucky_prime;
 
 // The residues of the results for every prime: for each variable i other
 // than the main one, the coefficients c_0 .. c_(n-1) of x_i + sum c_j X^j
@@ -238,14 +223,14 @@ bool gather_agreeing_primes(Mult_Matrix& M, bool full, Residues& R, std::vector<
       *refused = TRUE;
       return false;
     }
-    if (np == 1) unlucky_prime(p0, false, kModuleFailed, p0);
+    if (np == 1) Unlucky_prime(p0, false, kModuleFailed, p0);
     Fatal(kModuleFailed, p0);
   }
   const unsigned k = o.lowest();
   const UI32 p = all_primes_VGF()[k], q = all_primes_VGF()[o.best];
-  if (o.failed[k]) unlucky_prime(p, true, kModuleFailed, p);
+  if (o.failed[k]) Unlucky_prime(p, true, kModuleFailed, p);
   if (o.degree[k] < o.degree[o.best])
-    unlucky_prime(p, true, "chg_order: the minimal polynomial has degree %d modulo %u but degree %d modulo %u\n",
+    Unlucky_prime(p, true, "chg_order: the minimal polynomial has degree %d modulo %u but degree %d modulo %u\n",
                       o.degree[k], p, o.degree[o.best], q);
   return true;
 }
@@ -255,7 +240,7 @@ bool gather_agreeing_primes(Mult_Matrix& M, bool full, Residues& R, std::vector<
 bool gathered(Mult_Matrix& M, bool full, Residues& R, std::vector<std::int32_t>& output, Boolean* refused) {
   try {
     return gather_agreeing_primes(M, full, R, output, refused);
-  } catch (const fast_chg::Unlucky_Prime&) {
+  } catch (const Tov_Unlucky_Prime&) {
     M.release();
     throw;
   }

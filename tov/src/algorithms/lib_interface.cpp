@@ -10,7 +10,6 @@
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
-#include "src/algorithms/fast_chg.h"
 #include "src/algorithms/normal_forms.h"
 #include "src/algorithms/ordering.h"
 #include "src/algorithms/lib_interface_impl.h"
@@ -183,10 +182,6 @@ void Tov_send_Poly_lex(List_DMP__BigLexp__VGF, UI16* const*, UI32*, I32) {
   std::abort();
 }
 
-void Tov_set_unlucky_prime_handler(void (*handler)(UI32 prime, I32 proven, const char* text)) {
-  fast_chg::unlucky_prime_handler = handler;
-}
-
 List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb, Boolean sqfr, Boolean minpol) {
   return Tov_catch_fatal([&] {
     lib_interface::Keep_Setting<Boolean> keep(want_squarefreeform);
@@ -197,9 +192,9 @@ List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb
     try {
       r = sqfr && !minpol ? squarefree_parametrisation(l4)
                           : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
-    } catch (const fast_chg::Unlucky_Prime& u) {
+    } catch (const Tov_Unlucky_Prime& u) {
       // No result: the engine drops the prime and computes again.
-      fast_chg::unlucky_prime_handler(u.prime, u.proven, u.text.c_str());
+      Tov_unlucky_prime_handler()(u.prime, u.proven, u.what());
     }
     kill_all_List_DMP__BigDexp__VGF(l4);
     ordering::old_base = nullptr;
@@ -229,8 +224,8 @@ List_DMP__BigDexp__VGF Tov_univ_normalForm(List_DMP__BigDexp__VGF lp0, List_DMP_
       // (the prime is unlucky, and nothing in the vector shows it), and a
       // localising polynomial then divides it no more: with the engine's
       // handler, another prime tells.  No result.
-      if (size_of_vectors != 1 || fast_chg::unlucky_prime_handler == nullptr) throw;
-      fast_chg::unlucky_prime_handler(all_primes_VGF()[0], 0, e.what());
+      if (size_of_vectors != 1 || Tov_unlucky_prime_handler() == nullptr) throw;
+      Tov_unlucky_prime_handler()(all_primes_VGF()[0], 0, e.what());
     }
     kill_all_List_DMP__BigDexp__VGF(l);
     kill_all_List_DMP__BigDexp__VGF(locs);
