@@ -27,7 +27,14 @@ The shape "unlucky" (not in the default list) plants an unlucky prime: two
 inputs share their leading form and differ by p times some of their terms
 (plus one), for p one of the eight largest primes of the table (the first
 batches), so that a row of a step vanishes or leads elsewhere modulo p only;
-the basis is compared with batches of 2 and 8 primes.
+the basis is compared with batches of 2 and 8 primes.  The other unlucky
+shapes (not in the default list either) run every kind, the basis with
+batches of 1, 2, 8 and 40 primes and the other kinds with one of them:
+"unluckylate" plants p among the 64 largest primes (those that lead the
+later passes too), "unluckynf" does the same and takes a normal-form target
+whose normal form leads with a multiple of p, and "unluckypts" is the ideal
+of a few integer points two of whose last coordinates differ by p, so that
+modulo p the minimal polynomial of the last variable loses a degree.
 
 The lex kinds are only compared where the independent lex basis is in shape
 position (f(T), then x_i + t_i(T)), the square-free ones and the radical
@@ -265,18 +272,18 @@ def is_prime(n):
 
 
 TOP_PRIMES = []  # the largest primes below 2^32, largest first: the engine's first batches
-while len(TOP_PRIMES) < 8:
+while len(TOP_PRIMES) < 64:
     c = (TOP_PRIMES[-1] if TOP_PRIMES else 2**32) - 1
     while not is_prime(c):
         c -= 1
     TOP_PRIMES.append(c)
 
 
-def plant_unlucky(rng, polys):
+def plant_unlucky(rng, polys, primes=TOP_PRIMES[:8]):
     """Adds an input with the leading form of polys[0] whose difference with it
     is p times some of its terms, and maybe one of them plus itself."""
     a = polys[0]
-    p = rng.choice(TOP_PRIMES)
+    p = rng.choice(primes)
     mons = sorted(a, key=lambda m: (-sum(m), tuple(reversed(m))))  # the degree order, largest first
     if len(mons) < 2:
         return polys
@@ -289,6 +296,47 @@ def plant_unlucky(rng, polys):
         m = rng.choice(rest)
         b[m] += a[m]  # that term does not vanish modulo p
     return polys + [{m: c for m, c in b.items() if c}]
+
+
+def line_through(rng, point):
+    """A linear form with small coefficients that vanishes at the integer point."""
+    n = len(point)
+    while True:
+        a = [rng.randint(-4, 4) for _ in range(n)]
+        if any(a):
+            break
+    q = {tuple(1 if j == i else 0 for j in range(n)): Fraction(c) for i, c in enumerate(a) if c}
+    c0 = -sum(c * x for c, x in zip(a, point))
+    if c0:
+        q[tuple([0] * n)] = Fraction(c0)
+    return q
+
+
+def unlucky_points_system(rng, n):
+    """A few integer points, two of whose last coordinates differ by p (one of the
+    primes that lead the first passes), the others distinct: in shape position
+    over Q, not modulo p, where the points stay apart but the minimal polynomial
+    of the last variable loses a degree.  The generators are products of lines
+    through every point (random, so that together they cut out only the points,
+    or a few more that Singular sees too): no coefficient has a denominator."""
+    p = rng.choice(TOP_PRIMES[:8] if rng.random() < 0.6 else TOP_PRIMES)
+    npts = rng.randint(2, 4 if n == 2 else 3)  # (fewer in 3 variables: Singular's radical is slow there)
+    pts = []
+    while len(pts) < npts:
+        q = tuple(rng.randint(-5, 5) for _ in range(n))
+        if all(q[-1] != r[-1] for r in pts):
+            pts.append(q)
+    a = pts[0]
+    pts.append(tuple(rng.randint(-5, 5) for _ in range(n - 1)) + (a[-1] + p,))
+    last_points.clear()
+    last_points.update(ts=[q[-1] for q in pts], coords=[[Fraction(q[i]) for q in pts] for i in range(n - 1)])
+    polys = []
+    for _ in range(rng.randint(n + 1, n + 2)):
+        prod = {tuple([0] * n): Fraction(1)}
+        for q in pts:
+            prod = p_mul(prod, line_through(rng, q))
+        polys.append(prod)
+    return polys
 
 
 def gen_system(rng, shape):
@@ -321,6 +369,14 @@ def gen_system(rng, shape):
         polys = [rand_poly(rng, n, d, rng.randint(2, 5), big) for d in degs]
     elif shape == "unlucky":
         polys = plant_unlucky(rng, [rand_poly(rng, n, d, rng.randint(2, 5), big) for d in degs])
+    elif shape in ("unluckylate", "unluckynf"):
+        # the primes that lead the later passes too (with batches of 1, 2 or 8)
+        polys = plant_unlucky(rng, [rand_poly(rng, n, d, rng.randint(2, 5), big) for d in degs], TOP_PRIMES)
+    elif shape == "unluckypts":
+        n = rng.choice([2, 2, 3])
+        names = [f"x{i}" for i in range(n)]
+        n1 = n
+        polys = unlucky_points_system(rng, n)
     elif shape == "nonradical":
         # p1^2 with a linear or quadratic p1: a double point (curvilinear), usually still in shape position
         p1 = rand_poly(rng, n, rng.choice([1, 1, 2]), 3, False)
@@ -452,7 +508,7 @@ def points_rational_form(ts, coords, n):
     return rational_form(lex, n)
 
 
-def check_localisation(rep, tesk, rng, names, n, polys, what):
+def check_localisation(rep, tesk, rng, names, n, polys, what, extra=()):
     """Kind 9: localising polynomials c prod (T - t_j) over some of the points remove them: one
     polynomial, or the points split between two; the factors c are not 1 but now and then."""
     ts, coords = last_points["ts"], last_points["coords"]
@@ -469,7 +525,7 @@ def check_localisation(rep, tesk, rng, names, n, polys, what):
     keep = [j for j in range(len(ts)) if j not in gone]
     want = points_rational_form([ts[j] for j in keep], [[c[j] for j in keep] for c in coords], n)
     text = system_text(names, n, 0, 0, polys + locs)
-    args = ["--mode", "QUARN_COMPUTE_RADICAL_STRATEG2", "--nb", str(len(locs))]
+    args = ["--mode", "QUARN_COMPUTE_RADICAL_STRATEG2", "--nb", str(len(locs)), *extra]
     monic = all(q[max(q)] == 1 for q in locs)
     expect_set(rep, f"RADICAL_STRATEG2 localised ({what}, {'monic' if monic else 'not monic'})", text, args,
                tesk.run(text, *args), want, names, 0)
@@ -579,13 +635,15 @@ class Report:
                 f.write(text)
 
 
-def expect_set(rep, what, text, args, got, want, names, p):
+def expect_set(rep, what, text, args, got, want, names, p, exact=False):
+    """exact: the polynomials as they are, not normalised (the inputs of NOP come back themselves)."""
     rc, out, err = got
     if rc != 0:
         rep.fault(what, text, f"rc={rc}: {err.strip().splitlines()[-1:] if err.strip() else ''}", args)
         return
-    ours = normalised_set([parse_poly(x, names) for x in out], p)
-    theirs = normalised_set(want, p)
+    norm = (lambda ps, q: frozenset(frozenset(x.items()) for x in ps if x)) if exact else normalised_set
+    ours = norm([parse_poly(x, names) for x in out], p)
+    theirs = norm(want, p)
     if ours == theirs:
         rep.ok(what)
     else:
@@ -600,10 +658,10 @@ def hilbert_expected(sing):
     return coefs, max(int(sing["dim"][0]), 0)
 
 
-def check_hilbert(rep, tesk, text, names, sing, p, what="hilbert"):
-    rc, out, err = tesk.run(text, "--hilbert")
+def check_hilbert(rep, tesk, text, names, sing, p, what="hilbert", extra=()):
+    rc, out, err = tesk.run(text, "--hilbert", *extra)
     if rc != 0:
-        rep.fault(what, text, f"rc={rc} {err.strip()[-200:]}", ["--hilbert"])
+        rep.fault(what, text, f"rc={rc} {err.strip()[-200:]}", ["--hilbert", *extra])
         return
     want, dim = hilbert_expected(sing)
     if p:
@@ -622,10 +680,10 @@ def check_hilbert(rep, tesk, text, names, sing, p, what="hilbert"):
     if coefs == want and tail == str(dim + 2):
         rep.ok(what)
     else:
-        rep.fault(what, text, f"ours {out} theirs {want} dim {dim}", ["--hilbert"])
+        rep.fault(what, text, f"ours {out} theirs {want} dim {dim}", ["--hilbert", *extra])
 
 
-def check_lex(rep, tesk, text, names, n, sing):
+def check_lex(rep, tesk, text, names, n, sing, extra=()):
     lex = [parse_poly(x, names) for x in sing.get("lex", [])]
     radlex = [parse_poly(x, names) for x in sing.get("radlex", [])]
     if not lex:
@@ -645,7 +703,7 @@ def check_lex(rep, tesk, text, names, n, sing):
         "QUARN_COMPUTE_RADICAL_STRATEG2": rational_form(radlex, n) if radshape else None,
     }
     for kind, w in want.items():
-        args = ["--mode", kind]
+        args = ["--mode", kind, *extra]
         got = tesk.run(text, *args)
         if w is not None:
             # the radical in shape position, the ideal not: what the square-free kinds must reach
@@ -664,9 +722,9 @@ def check_lex(rep, tesk, text, names, n, sing):
             rep.ok(kind + " (non-shape refused)")
 
 
-def check_nf(rep, tesk, text, names, targets, sing):
+def check_nf(rep, tesk, text, names, targets, sing, extra=()):
     nb = len(targets)
-    args = ["--mode", "QUARN_COMPUTE_GBASIS_NF", "--nb", str(nb)]
+    args = ["--mode", "QUARN_COMPUTE_GBASIS_NF", "--nb", str(nb), *extra]
     rc, out, err = tesk.run(text, *args)
     nfs = []
     for line in sing.get("nf", []):
@@ -688,9 +746,34 @@ def check_nf(rep, tesk, text, names, targets, sing):
             rep.fault("GBASIS_NF", text, f"ours {out} theirs {[fmt_poly(q, names) for q in nfs]}", args)
         else:
             rep.ok("GBASIS_NF")
-    args = ["--mode", "QUARN_COMPUTE_GBASIS_NF_RECOMPUTE", "--nb", str(nb)]
+    args = ["--mode", "QUARN_COMPUTE_GBASIS_NF_RECOMPUTE", "--nb", str(nb), *extra]
     expect_set(rep, "GBASIS_NF_RECOMPUTE", text, args, tesk.run(text, *args),
                [parse_poly(x, names) for x in sing["recompute"]], names, 0)
+
+
+def unlucky_target(rng, names, polys):
+    """A target whose normal form by the degree basis of polys leads with p k s,
+    p one of the first primes: v L + (u + p k) s for a basis element
+    L + (u/v) s + ... whose second monomial is s.  None when no element has two
+    terms."""
+    n = len(names)
+    ideal = ",".join(fmt_poly(q, names) for q in polys) or "0"
+    sing = run_singular(f"option(redSB); option(redTail); short=0; int i;\nring d = 0,({','.join(names)}),dp;\n"
+                        f"ideal G = std(ideal({ideal}));\n"
+                        'print("@@drl"); for (i=1;i<=size(G);i++) { print(G[i]); }\nprint("@@end");\nquit;\n')
+    if "end" not in sing:
+        return None
+    order = lambda m: (sum(m), tuple(-e for e in reversed(m)))  # degrevlex
+    elements = [parse_poly(x, names) for x in sing.get("drl", [])]
+    elements = [g for g in elements if len(g) >= 2]
+    if not elements:
+        return None
+    g = rng.choice(elements)
+    mons = sorted(g, key=order, reverse=True)
+    L, s = mons[0], mons[1]
+    u = g[s] / g[L]
+    p = rng.choice(TOP_PRIMES[:8] if rng.random() < 0.7 else TOP_PRIMES)
+    return {L: Fraction(u.denominator), s: Fraction(u.numerator + p * rng.choice([1, 1, 2, -1]))}
 
 
 def one_system(rng, rep, tesk, shape):
@@ -698,13 +781,21 @@ def one_system(rng, rep, tesk, shape):
     n = len(names)
     text = system_text(names, n1, n2, field, polys)
     lexkinds = field == 0 and shape in ("zerodim", "nonradical", "nonshape", "elim", "points", "dense", "radshape",
-                                        "unlucky")
+                                        "unlucky", "unluckylate", "unluckypts", "unluckynf")
     targets = [rand_poly(rng, n, rng.choice([2, 3]), 3, rng.random() < 0.3)
                for _ in range(rng.choice([1, 2]))] if lexkinds else []
     if targets and rng.random() < 0.3:
         # a target in the ideal (zero normal form) or a constant
         targets[0] = p_mul(rng.choice(polys), rand_poly(rng, n, 1, 2, False)) if rng.random() < 0.7 else \
             {tuple([0] * n): Fraction(rand_coef(rng, False))}
+    if shape == "unluckynf":
+        special = unlucky_target(rng, names, polys)
+        if special:
+            targets[0] = special
+    # The later unlucky shapes run every kind with a first batch of 1, 2, 8 or 40 primes (drawn from the
+    # system itself, so that the main draws, and the systems of "unlucky", stay what they were).
+    kind_batch = ["--batch", str(random.Random(text).choice([1, 2, 8, 40]))] \
+        if shape in ("unluckylate", "unluckypts", "unluckynf") else []
     # the normal-form kinds take the targets as the first inputs
     nf_text = system_text(names, n1, n2, field, targets + polys)
     sing = run_singular(singular_script(names, n1, n2, field, polys, targets, lexkinds))
@@ -715,23 +806,31 @@ def one_system(rng, rep, tesk, shape):
     batch = ["--batch", str(rng.choice([1, 2, 8, 40]))] if not field else []
     expect_set(rep, f"GBASIS mod {field}" if field else "GBASIS", text, batch, tesk.run(text, *batch), gb, names,
                field)
-    if shape == "unlucky":
-        for b in ("2", "8"):
+    if shape.startswith("unlucky"):
+        for b in ("1", "2", "8", "40") if shape != "unlucky" else ("2", "8"):
             expect_set(rep, f"GBASIS unlucky batch {b}", text, ["--batch", b], tesk.run(text, "--batch", b), gb,
                        names, 0)
-    check_hilbert(rep, tesk, text, names, sing, field, "hilbert (zero ideal)" if shape == "zero" else "hilbert")
+    check_hilbert(rep, tesk, text, names, sing, field, "hilbert (zero ideal)" if shape == "zero" else "hilbert",
+                  kind_batch)
     if n2:
         free = [q for q in gb if all(not any(k[:n1]) for k in q)]
         expect_set(rep, "elim", text, ["--elim"], tesk.run(text, "--elim"), free, names, field)
     if field == 0:
-        expect_set(rep, "NOP", text, ["--mode", "QUARN_COMPUTE_NOP"], tesk.run(text, "--mode", "QUARN_COMPUTE_NOP"),
-                   polys, names, 0)
+        args = ["--mode", "QUARN_COMPUTE_NOP"] + kind_batch
+        expect_set(rep, "NOP", text, args, tesk.run(text, *args), polys, names, 0, exact=True)
     if targets:
-        check_nf(rep, tesk, nf_text, names, targets, sing)
+        check_nf(rep, tesk, nf_text, names, targets, sing, kind_batch)
     if lexkinds:
-        check_lex(rep, tesk, text, names, n, sing)
+        check_lex(rep, tesk, text, names, n, sing, kind_batch)
     if shape in ("points", "radshape"):
         check_localisation(rep, tesk, rng, names, n, polys, shape)
+    if shape == "unluckypts" and "radlex" in sing:
+        # only where the products of lines cut out the points alone
+        radlex = [parse_poly(x, names) for x in sing["radlex"]]
+        rf = rational_form(radlex, n) if shape_position(radlex, n) else None
+        pf = points_rational_form(last_points["ts"], last_points["coords"], n)
+        if rf is not None and normalised_set(rf, 0) == normalised_set(pf, 0):
+            check_localisation(rep, tesk, rng, names, n, polys, shape, kind_batch)
 
 
 def main():

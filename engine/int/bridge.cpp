@@ -12,8 +12,10 @@
 #include "f4.h"
 #include "messages.h"
 #include "symbolic.h"
+#include "trace.h"
 #include "zones.h"
 
+#include "admin/report.h"
 #include "src/algorithms/lib_interface.h"
 
 namespace quarn {
@@ -25,10 +27,20 @@ namespace {
 
 constexpr UI32 kHilbertCoefficients = 65525;
 
+// A prime that the change of ordering finds unlucky is noted for the
+// driver, which runs the pass again without it.
+void unlucky_for_the_library(UI32 p, I32 proven, const char* text) {
+  if (proven)
+    note_unlucky_prime(p, "%s", text);
+  else
+    note_doubtful_prime(p, text);
+}
+
 // The request's variables (all in one block) and, for polynomial requests,
 // the batch's primes.
 void set_up(bool coefficients) {
   lib_init();
+  Tov_set_unlucky_prime_handler(&unlucky_for_the_library);
   Tov_set_vars((I32)real_nb_of_affine_variables, (I32)real_nb_of_affine_variables);
   if (coefficients) Tov_set_Coeffs(QUARN(vectorize), QUARN(Primes));
 }

@@ -133,15 +133,34 @@ Dpol reduce_input(Dpol_INT f) {
   return c;
 }
 
+// Whether c_t = scale r_t modulo every prime of the batch (see confirm;
+// a null scale is 1).
+int confirm_values(Dpol_INT R, Dpol r, const INT* scale) {
+  for (UI32 k = 0; k < QUARN(vectorize); k++) {
+    WordReducer red = word_reducer(QUARN(Primes)[k]);
+    const Dom* res = coefs(r)[k];
+    UI64 d = scale ? int_residue(*scale, red) : 1;
+    for (UI32 t = 0; t < R->nb_terms; t++)
+      if (int_residue(cells(R)[t], red) != red.reduce(d * res[t])) return -1;
+  }
+  return 1;
+}
+
 // 1 when every prime of the batch that can judge agrees with the lifted
 // integer coefficients of R, -1 when one contradicts them, 0 when none can
 // judge.  Both sides are defined up to a constant factor (the residues are
 // monic, the integers primitive), so they are compared as proportional
-// vectors: c_t r_0 = c_0 r_t modulo p.
-int confirm(Dpol_INT R, Dpol r) {
+// vectors: c_t r_0 = c_0 r_t modulo p.  The inputs of kind 10 and the
+// normal forms of kind 6 are no such thing (`values`): their residues are
+// their values, and their integers those values times their common
+// denominator (`scale`, kept for the normal forms; 1 for the inputs), so
+// that c_t = scale r_t modulo every prime.  (Proportion alone would take
+// any multiple of a polynomial of one term.)
+int confirm(Dpol_INT R, Dpol r, bool values, const INT* scale) {
   // The zero polynomial (a normal form in the ideal) has no coefficient to
   // judge by; the pass agrees with it when it has no terms either.
   if (R->nb_terms == 0) return r->nb_terms == 0 ? 1 : -1;
+  if (values) return confirm_values(R, r, scale);
   bool judged = false;
   for (UI32 k = 0; k < QUARN(vectorize); k++) {
     WordReducer red = word_reducer(QUARN(Primes)[k]);
@@ -208,6 +227,7 @@ struct Computation {
   UI32 pending;          // results lifted this pass, waiting for the next to confirm them
   bool done, have_results;
   bool dropped;          // the last pass met an unlucky prime: it runs again without it
+  bool doubted;          // that prime was only doubtful: another doubt is the error
   char unlucky[160];     // what that prime met, the error when no prime is left
 };
 
@@ -227,7 +247,7 @@ void start_computation(Computation& c) {
   c.b = c.b0;
   c.pass = c.rel = c.restarts = c.confirmed = c.pending = 0;
   c.first_count = c.n;
-  c.done = c.have_results = c.dropped = false;
+  c.done = c.have_results = c.dropped = c.doubted = false;
 }
 
 // Whether the table still holds k primes past the entries used by the
@@ -356,6 +376,10 @@ void restart(Computation& c, const Pass& ps) {
 // passes left in zone 2 for the next one stays, and the zones are not
 // exchanged.
 void drop_unlucky_prime(Computation& c) {
+  // A lone prime that the computation failed for, and then its successor
+  // too: the failure is the input's.
+  if (unlucky_prime_doubtful && c.doubted) QUARN(Fatal)("%s", unlucky_prime_message());
+  c.doubted = unlucky_prime_doubtful;
   bad_primes->push_back(unlucky_prime);
   std::snprintf(c.unlucky, sizeof c.unlucky, "%s", unlucky_prime_message());
   c.dropped = true;
@@ -441,7 +465,8 @@ void later_lifts(Computation& c, const Pass& ps) {
       continue;
     }
     if (x->w[kLifted] == kLiftedPending) {
-      if (confirm(x, c.results[i]) > 0) {
+      const INT* den = lifted_denominator(c.D, i);
+      if (confirm(x, c.results[i], den || c.D->_compute == QUARN_COMPUTE_NOP, den) > 0) {
         x->w[kLifted] = kConfirmed;
         c.confirmed++;
         continue;
@@ -552,9 +577,12 @@ unsigned QUARN(groebner)(Dpol_INT* F, unsigned n, Dpol_INT* R, int strong, unsig
   while (!c.done) {
     Dpol* conv = choose_batch(c);
     Pass ps = run_pass(c, conv);
-    if (!QUARN(stop_immediately) && unlucky_prime) {
+    // (A record found wrong is the first pass's fault: the computation
+    // starts again, whatever prime of this pass was unlucky too.)
+    if (!QUARN(stop_immediately) && unlucky_prime && !trace_mismatch) {
       drop_unlucky_prime(c);
     } else {
+      c.doubted = false;
       if (QUARN(stop_immediately)) {
         c.done = true;
       } else {

@@ -6,7 +6,9 @@
 // that survive there are repeated for the other primes, several primes in
 // one sweep where they can (linalg_primes.cpp).  The first pass of
 // the multi-modular driver records which rows vanish, later passes replay it;
-// the pass that checks the record tests the vanished rows all at once.
+// the pass that checks the record tests the vanished rows all at once, and
+// so does the second prime of a batch for the rows that the first prime
+// found vanishing as it reduced them.
 #include <algorithm>
 #include <cstring>
 
@@ -120,39 +122,90 @@ UI32 next_multiplier() {
   return 1 + (UI32)(z % (ctx.p - 1));
 }
 
-// Adds a row recorded as vanishing, times a multiplier, to the check line.
-void add_to_vanish_check(Matrix_Row* row) {
+// Adds the current prime's residues of a row whose leading column is
+// first_col (width columns), times a multiplier, to a line indexed by
+// absolute column.
+void add_to_line(Acc* line, Matrix_Row* row, UI32 first_col, UI32 width) {
   UI64 m = next_multiplier();
-  Acc* a = vanish.line + row->first_col;
+  Acc* a = line + first_col;
   const Dom* c = row_coefs(row)[ctx.k];
   if (row->dense) {
-    for (UI32 t = 0; t < row->width; t++) acc_add(a[t], m * c[t]);
+    for (UI32 t = 0; t < width; t++) acc_add(a[t], m * c[t]);
   } else {
     acc_add(a[0], m * c[0]);
     walk_stream(row->stream, row->ncodes, [&](UI32 off, UI32 i) { acc_add(a[off], m * c[i]); });
   }
-  vanish.used = true;
 }
 
-// Reduces the check line by the pivots, from the leftmost column on; a
-// nonzero column that no row pivots means a recorded row did not vanish.
-void verify_vanished_rows() {
-  Acc* a = vanish.line;
-  vanish.line = nullptr;
-  if (!a || !vanish.used) return;
-  context(0);
-  for (UI32 col = 1; col <= vanish.N; col++) {
+// Reduces such a line by the pivots of the matrix, from the leftmost
+// column on: false at a nonzero column that no row pivots.
+bool line_reduces_to_zero(Acc* a, UI32 N) {
+  for (UI32 col = 1; col <= N; col++) {
     if (!a[col]) continue;
     UI32 r = reduce_acc(a[col]);
     a[col] = 0;
     if (!r) continue;
     I32 j = vanish.P[col];
-    if (j < 0) {
-      report_trace_mismatch(ctx.p);
-      return;
-    }
+    if (j < 0) return false;
     add_pivot(a + col, ctx.p - r, vanish.M[j]);
   }
+  return true;
+}
+
+// Adds a row recorded as vanishing to the check line.
+void add_to_vanish_check(Matrix_Row* row) {
+  add_to_line(vanish.line, row, row->first_col, row->width);
+  vanish.used = true;
+}
+
+// A nonzero column left on the check line means that a recorded row did
+// not vanish.
+void verify_vanished_rows() {
+  Acc* a = vanish.line;
+  vanish.line = nullptr;
+  if (!a || !vanish.used) return;
+  context(0);
+  if (!line_reduces_to_zero(a, vanish.N)) report_trace_mismatch(ctx.p);
+}
+
+// The rows that the first prime reduced itself and found vanishing, as
+// they were before: the other primes of the batch never reduce them.  A
+// row that vanishes modulo the first prime only leaves the matrix with a
+// lower rank there than modulo the others, though the pivots have one
+// shape for every prime (the other primes are made to give it).  After
+// the forward phase the second prime checks them as the checked trace
+// does: the rows, times multipliers, added on one line and reduced by the
+// pivots.  A column left that no row pivots shows a higher rank modulo
+// that prime, which the rank over the rationals bounds: the first prime
+// is unlucky.  (One prime is enough to catch a first prime that is
+// unlucky alone; checking with every prime of a large batch would cost
+// the first pass a sixth more.)
+struct VanishedRow {
+  Matrix_Row* row;
+  UI32 first_col, width;
+};
+struct VanishedRows {
+  VanishedRow* rows = nullptr;  // null: not kept
+  UI32 count = 0;
+  Acc* line = nullptr;  // by absolute column, 1..N
+  UI32 N = 0;
+};
+VanishedRows vanished;
+
+void keep_vanished_row(Matrix_Row* row, const Matrix_Row& kept) {
+  if (vanished.rows && !QUARN(stop_immediately)) vanished.rows[vanished.count++] = {row, kept.first_col, kept.width};
+}
+
+void verify_rows_vanished_for_the_first_prime() {
+  if (!vanished.rows || !vanished.count || unlucky_prime || QUARN(stop_immediately)) return;
+  context(1);
+  for (UI32 x = 0; x < vanished.count; x++) {
+    const VanishedRow& v = vanished.rows[x];
+    add_to_line(vanished.line, v.row, v.first_col, v.width);
+  }
+  if (!line_reduces_to_zero(vanished.line, vanished.N))
+    note_unlucky_prime(QUARN(Primes)[0], "Mauvais nombre premier p=%u\n", QUARN(Primes)[0]);
+  context(0);
 }
 
 }  // namespace
@@ -165,13 +218,27 @@ namespace {
 
 bool consult_trace() { return ctx.k == 0 && simul_write != kTraceRecord && !want_ignore_simulin; }
 
+// Compares a row that the first prime reduced with its record (expected:
+// the recorded width, 0 for a vanishing row; width 0 when the row
+// vanished).  Every prime of the recording batch gave the record, and the
+// rank modulo a prime never passes the rank over the rationals: a row that
+// vanishes, or leads further right, than recorded shows this prime
+// unlucky; one that leads further left, or a row past the end of the
+// record, shows the record wrong.
+void compare_with_record(UI32 expected, UI32 width) {
+  if (trace_exhausted || width > expected)
+    report_trace_mismatch(ctx.p);
+  else if (width < expected)
+    report_lower_row(ctx.p);
+}
+
 // Row i as its group's sweep left it, with the trace consulted or written
 // as the one-row reduction does: its residues on the line, or null.
 Acc* take_from_group(Matrix_Row* row, I32 i, const LaneRow& g, Acc* line, I32* P) {
   bool consult = consult_trace();
   UI32 expected = consult ? next_syz_non_zero(0) : 1;
   if (!g.lead) {
-    if (consult && expected != 0 && !g.stopped) report_trace_mismatch(ctx.p);
+    if (consult && !g.stopped) compare_with_record(expected, 0);
     zero_row(row);
     simul_out("*", 0, ctx.k);
     return nullptr;
@@ -180,7 +247,7 @@ Acc* take_from_group(Matrix_Row* row, I32 i, const LaneRow& g, Acc* line, I32* P
   row->first_col = g.lead;
   row->width = w;
   P[g.lead] = i;
-  if (consult && (trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  if (consult) compare_with_record(expected, w);
   simul_out("+", w, ctx.k);
   lanes_copy_row(line, w);
   return line;
@@ -218,7 +285,7 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
     add_pivot(acc, a ? ctx.p - a : 0, M[j]);
     UI32 d = distrib_basic_step_d_1(acc, w);
     if (d == 0) {
-      if (consult && expected != 0) report_trace_mismatch(ctx.p);
+      if (consult) compare_with_record(expected, 0);
       zero_row(row);
       simul_out("*", 0, ctx.k);
       return nullptr;
@@ -230,7 +297,7 @@ Acc* reduction(I32* P, Matrix_Row* row, Matrix_Row** M, I32 i, Acc* acc) {
   row->first_col = c;
   row->width = w;
   P[c] = i;
-  if (consult && (trace_exhausted || expected != w)) report_trace_mismatch(ctx.p);
+  if (consult) compare_with_record(expected, w);
   simul_out("+", w, ctx.k);
   for (UI32 t = 1; t < w && !QUARN(stop_immediately); t++) {
     if (!acc[t]) continue;
@@ -402,6 +469,13 @@ Acc* new_line(UI32 N) {
     vanish.N = N;
     vanish.used = false;
   }
+  vanished = VanishedRows();
+  if (QUARN(vectorize) > 1 && (simul_write == kTraceRecord || want_ignore_simulin)) {
+    vanished.rows = zalloc<VanishedRow>(solve_rows ? solve_rows : 1);
+    vanished.line = static_cast<Acc*>(QUARN(alloc64)(sizeof(Acc) * (N + 1)));
+    std::memset(vanished.line, 0, sizeof(Acc) * (N + 1));
+    vanished.N = N;
+  }
   lanes_begin(N);
   return line;
 }
@@ -413,7 +487,10 @@ Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, Acc* line) {
   LaneRow g;
   Acc* a = lanes_take(P, M, solve_rows, i, consult_trace(), &g) ? take_from_group(M[i], i, g, line, P)
                                                                  : reduction(P, M[i], M, i, line);
-  if (!a) return nullptr;
+  if (!a) {
+    keep_vanished_row(M[i], kept);
+    return nullptr;
+  }
   repeat_for_every_prime(P, M, i, line, a, kept);
   return M[i];
 }
@@ -447,6 +524,7 @@ void gather_row(const Acc* line, const Matrix_Row* R, Dom* D) {
 // column a later row can reach (a row made later pivots no fewer columns).
 void backward_phase(Matrix_Row** rows, UI32 nrows, UI32 /*N*/, Acc* line) {
   verify_vanished_rows();
+  verify_rows_vanished_for_the_first_prime();
   UI32 np = QUARN(vectorize);
   std::stable_sort(rows, rows + nrows,
                    [](const Matrix_Row* a, const Matrix_Row* b) { return a->first_col < b->first_col; });

@@ -17,6 +17,8 @@ int want_ignore_simulin = 0;
 int trace_mismatch = 0;
 int trace_exhausted = 0;
 UI32 unlucky_prime = 0;
+int unlucky_prime_doubtful = 0;
+int lower_rows_show_the_prime = 1;
 
 namespace {
 std::size_t simul_capacity = 0;
@@ -90,19 +92,41 @@ void note_unlucky_prime(UI32 p, const char* fmt, ...) {
   va_end(ap);
 }
 
+void note_doubtful_prime(UI32 p, const char* text) {
+  if (unlucky_prime) return;
+  note_unlucky_prime(p, "%s", text);
+  unlucky_prime_doubtful = 1;
+}
+
 const char* unlucky_prime_message() { return unlucky_message; }
 
 void clear_unlucky_prime() {
   unlucky_prime = 0;
+  unlucky_prime_doubtful = 0;
   unlucky_message[0] = 0;
 }
 
-void report_trace_mismatch(UI32 p) {
-  trace_mismatch = 1;
+namespace {
+void report_bad_prime_once(UI32 p) {
   if (!bad_prime_reported) {
     bad_prime_reported = true;
     QUARN(Stderr)("Bad prime p=%u (Mesg 2)\n", p);
   }
+}
+}  // namespace
+
+void report_trace_mismatch(UI32 p) {
+  trace_mismatch = 1;
+  report_bad_prime_once(p);
+}
+
+void report_lower_row(UI32 p) {
+  if (!lower_rows_show_the_prime) {
+    report_trace_mismatch(p);
+    return;
+  }
+  note_unlucky_prime(p, "Mauvais nombre premier p=%u\n", p);
+  report_bad_prime_once(p);
 }
 
 }  // namespace QUARN_NS

@@ -46,8 +46,12 @@ UI32 traced_gbasis(Dpol* F, UI32 n, Dpol* out, double* t) {
     else
       simul_string_index = trace_start[traced_call];
   }
+  // Only the first basis is one of the inputs alone (see trace.h).
+  lower_rows_show_the_prime = traced_call == 0;
   traced_call++;
-  return gbasis(F, n, out, t);
+  UI32 k = gbasis(F, n, out, t);
+  lower_rows_show_the_prime = 1;
+  return k;
 }
 
 // Terms in decreasing order for the current order: polynomials made under
@@ -88,6 +92,23 @@ void settle(Dpol* out, UI32 r) {
   for (UI32 i = 0; i < r; i++) out[i] = to_other_zone(out[i]);
 }
 
+// Whether a normal form that joins the basis has a nonzero leading residue
+// modulo every prime.  The residues of one prime are that prime's normal
+// form, and the terms those of any prime: a leading residue 0 means that
+// the normal form leads lower modulo that prime than modulo another.
+// When the basis has one shape for every prime, the normal form modulo a
+// prime is the rational one reduced, whose leading coefficient that prime
+// then divides: the prime is unlucky, and it is noted for the driver,
+// which runs the pass again without it.
+bool leads_for_every_prime(Dpol q) {
+  for (UI32 k = 0; k < QUARN(vectorize) && q->nb_terms; k++)
+    if (coefs(q)[k][0] == 0) {
+      note_unlucky_prime(QUARN(Primes)[k], "non inversible pour p=%lu!\n", (unsigned long)QUARN(Primes)[k]);
+      return false;
+    }
+  return true;
+}
+
 // The square-free minimal polynomial out[0] is reduced by the basis (with
 // the localising polynomials T) and added to it; the lex basis of the
 // ideal so enlarged replaces out.
@@ -95,7 +116,9 @@ UI32 radical_step(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   QUARN(Stderr)("Compute NF minpoly\n");
   if (nT > 0) QUARN(Stderr)("Localilisation by %d polynomes\n", (int)nT);
   lib_normalForm(out, 1, W, k, T, nT, 1, W + k);
+  if (unlucky_prime) return 0;  // (the pass runs again)
   W[k] = W[k + 1];
+  if (!leads_for_every_prime(W[k])) return 0;  // (the pass runs again)
   UI32 m = k;
   if (W[k]->nb_terms > 0) {
     QUARN(Stderr)("Reduction a done <>0\n");
@@ -117,8 +140,10 @@ UI32 lex_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t, int sqfr,
   QUARN(Stderr)("Compute RR avec %d pols ...\n", (int)k);
   double t1 = 0;
   UI32 r = fast_chg_order(W, k, out, &t1, sqfr, want_radical_strategy ? 1 : minpol);
+  if (unlucky_prime) return 0;  // (the pass runs again)
   if (want_pipe2) QUARN(Stderr)("#C Second step time %.2f sec\n", t1);
   if (want_radical_strategy) r = radical_step(W, k, out, T, nT, t);
+  if (unlucky_prime) return 0;  // (the pass runs again)
   QUARN(Stderr)("#C a faire: %d\n", (int)r);
   settle(out, r);
   if (!minpol) {
@@ -147,6 +172,8 @@ UI32 normal_form_path(Dpol* W, UI32 k, Dpol* out, Dpol* T, UI32 nT, double* t) {
   UI32 r = k;
   for (UI32 j = 1; j < pairs; j += 2)
     if (nf[j]->nb_terms > 0) W[r++] = nf[j];
+  for (UI32 i = k; i < r; i++)
+    if (!leads_for_every_prime(W[i])) return 0;  // (the pass runs again)
   QUARN(Stderr)("Add:");
   for (UI32 i = 0; i < k; i++) homogenous_Dpol(W[i]);
   for (UI32 i = k; i < r; i++) QUARN(Stderr)(" %d", (int)homogenous_Dpol(W[i]));
@@ -222,6 +249,8 @@ void keep_denominator(QUARN_Comp_Desc D, UI32 i, INT* den, int lifted) {
   swap_zone3();
   denominators[i] = *den;
 }
+
+const INT* lifted_denominator(QUARN_Comp_Desc D, UI32 i) { return wants_denominator(D, i) ? &denominators[i] : nullptr; }
 
 void apply_denominators(QUARN_Comp_Desc D, Dpol_INT* R, UI32 count) {
   for (UI32 i = 1; i < count; i += 2) {

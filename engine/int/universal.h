@@ -31,6 +31,9 @@ INT* denominator_slot(QUARN_Comp_Desc D, UI32 i, INT* den);
 // zone is released, before anything else is slid.
 void keep_denominator(QUARN_Comp_Desc D, UI32 i, INT* den, int lifted);
 void apply_denominators(QUARN_Comp_Desc D, Dpol_INT* R, UI32 count);
+// The denominator kept for result i when it is a lifted normal form of
+// kind 6 (its integers are its values times it); null otherwise.
+const INT* lifted_denominator(QUARN_Comp_Desc D, UI32 i);
 
 }  // namespace QUARN_NS
 }  // namespace quarn

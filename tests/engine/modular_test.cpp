@@ -273,16 +273,41 @@ TEST(ModularBases, ReplayedTraceSkipsZeroRowsAndGivesTheSameBases) {
   }
 }
 
+// A pivot record whose width is changed by one: a row that leads further
+// left than its record shows the record wrong, one that leads further
+// right shows the prime that reduces it unlucky (the rank modulo a prime
+// is never above the rank over the rationals); both when checking and
+// when replaying.
 TEST(ModularBases, AReplayThatMeetsADifferentRowIsReported) {
   tesk::System sys = read_data("katsura4.in");
   modular_bases(sys, top_primes(1), kTraceRecord);
-  // Corrupt one pivot record: the check must see it.
-  std::string t = simul_string;
-  std::size_t plus = t.find('+');
-  ASSERT_NE(plus, std::string::npos);
-  simul_string[plus + 1] = simul_string[plus + 1] == '9' ? '8' : '9';
-  modular_bases(sys, top_primes(1, 5), kTraceCheck);
-  EXPECT_EQ(trace_mismatch, 1);
+  const std::string trace = simul_string;
+  // A record +n whose neighbours n - 1 and n + 1 have as many digits.
+  std::size_t at = 0, len = 0;
+  UI32 n = 0;
+  for (std::size_t plus = trace.find('+'); plus != std::string::npos && !len; plus = trace.find('+', plus + 1)) {
+    std::size_t e = plus + 1;
+    while (e < trace.size() && trace[e] >= '0' && trace[e] <= '9') e++;
+    n = (UI32)std::stoul(trace.substr(plus + 1, e - plus - 1));
+    if (n >= 2 && std::to_string(n - 1).size() == e - plus - 1 && std::to_string(n + 1).size() == e - plus - 1) {
+      at = plus + 1;
+      len = e - at;
+    }
+  }
+  ASSERT_NE(len, 0u);
+  std::vector<UI32> other = top_primes(1, 5);
+  for (int mode : {kTraceCheck, kTraceReplay})
+    for (UI32 recorded : {n - 1, n + 1}) {
+      std::string t = trace;
+      t.replace(at, len, std::to_string(recorded));
+      std::copy(t.begin(), t.end(), simul_string);
+      clear_unlucky_prime();
+      modular_bases(sys, other, mode);
+      EXPECT_EQ(trace_mismatch, recorded < n ? 1 : 0) << "mode " << mode << " record " << recorded << " for " << n;
+      EXPECT_EQ(unlucky_prime, recorded < n ? 0u : other[0]) << "mode " << mode;
+    }
+  std::copy(trace.begin(), trace.end(), simul_string);
+  clear_unlucky_prime();
 }
 
 // What an unlucky prime of the recording pass leaves: a row recorded as

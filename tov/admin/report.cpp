@@ -143,6 +143,23 @@ void Fatal(const char* format, ...) {
   std::exit(3);
 }
 
+namespace {
+Tov_Unlucky_Prime_Handler unlucky_prime_handler = nullptr;
+}  // namespace
+
+void Tov_set_unlucky_prime_handler(Tov_Unlucky_Prime_Handler handler) { unlucky_prime_handler = handler; }
+Tov_Unlucky_Prime_Handler Tov_unlucky_prime_handler() { return unlucky_prime_handler; }
+
+void Unlucky_prime(UI32 prime, bool proven, const char* format, ...) {
+  char text[256];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  if (unlucky_prime_handler == nullptr || !library_mode) Fatal("%s", text);
+  throw Tov_Unlucky_Prime(prime, proven, text);
+}
+
 void Tov_set_library_mode(bool on) { library_mode = on; }
 bool Tov_library_mode() { return library_mode; }
 void Tov_set_fatal_handler(Tov_Fatal_Handler handler) { fatal_handler = handler; }

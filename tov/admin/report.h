@@ -69,6 +69,27 @@ class Tov_Fatal_Error : public std::runtime_error {
 void Tov_set_library_mode(bool on);
 bool Tov_library_mode();
 
+// A prime of the coefficient vector that is unlucky for the request: the
+// computation over the rationals does not go as it does modulo that prime
+// (a coefficient that vanishes modulo it only and must be inverted, a
+// minimal polynomial of lower degree there).  proven: another prime of the
+// vector shows it; otherwise the vector's lone prime failed.  With the
+// engine's handler registered, Unlucky_prime throws it; an entry point
+// that takes it hands it to the handler and gives no result (the engine
+// drops the prime and computes again), the others report it as the fatal
+// error of its text.  Without a handler Unlucky_prime is Fatal.
+class Tov_Unlucky_Prime : public Tov_Fatal_Error {
+ public:
+  Tov_Unlucky_Prime(UI32 p, bool is_proven, const std::string& text)
+      : Tov_Fatal_Error(text), prime(p), proven(is_proven) {}
+  UI32 prime;
+  bool proven;
+};
+using Tov_Unlucky_Prime_Handler = void (*)(UI32 prime, I32 proven, const char* text);
+void Tov_set_unlucky_prime_handler(Tov_Unlucky_Prime_Handler handler);
+Tov_Unlucky_Prime_Handler Tov_unlucky_prime_handler();
+[[noreturn]] void Unlucky_prime(UI32 prime, bool proven, const char* format, ...) TOV_PRINTF(3, 4);
+
 // The engine's fatal path: receives the message text, never returns.
 using Tov_Fatal_Handler = void (*)(const char* text);
 void Tov_set_fatal_handler(Tov_Fatal_Handler handler);

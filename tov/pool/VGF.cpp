@@ -167,8 +167,11 @@ void copy_fast_VGF(VGF* handle) {
 // ---------------------------------------------------------------------------
 // Arithmetic.
 
+// A coefficient's residue 0 among nonzero ones (a term exists where some
+// residue is not 0) is one that prime alone cancels: it is unlucky.
 Rep_VGF find_inv(Rep_VGF a, Rep_VGF p) {
   Rep_VGF inv = word_inverse(a, p);
+  if (inv == 0 && size_of_vectors > 1) Unlucky_prime(p, true, "not inversible for p=%u\n", p);
   if (inv == 0) Fatal("not inversible for p=%u\n", p);
   return inv;
 }

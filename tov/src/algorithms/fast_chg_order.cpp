@@ -5,7 +5,12 @@
 // The residues of all primes are gathered before any polynomial is built,
 // so that a coefficient that vanishes modulo some primes only keeps its
 // term, and a minimal polynomial whose degree differs from one prime to
-// another is refused instead of being mixed into one polynomial.
+// another is refused instead of being mixed into one polynomial.  The
+// minimal polynomial over the rationals, reduced modulo a prime, cancels
+// the matrix there: its degree modulo a prime is never higher.  The prime
+// of the lowest degree, or one for which the module fails while it works
+// for another, is unlucky (with the engine's handler, the request ends and
+// the engine drops the prime).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,11 +53,9 @@ std::vector<std::string> variable_names(int nvars) {
   return names;
 }
 
-// Runs the module for prime k.  print: the module prints and stores nothing.
-// A failure is fatal, unless `refused` is given and k is the first prime:
-// false then, with *refused set.
-bool run_prime(Mult_Matrix& M, unsigned k, bool full, bool print, std::vector<std::int32_t>& output,
-               Boolean* refused) {
+// Runs the module for prime k: false when it fails.  print: the module
+// prints and stores nothing.
+bool run_prime(Mult_Matrix& M, unsigned k, bool full, bool print, std::vector<std::int32_t>& output) {
   fast_chg::fill_block(M, k);
   Stderr("{%u}", k);
   std::vector<std::string> names = variable_names(M.nvars);
@@ -60,28 +63,41 @@ bool run_prime(Mult_Matrix& M, unsigned k, bool full, bool print, std::vector<st
   for (const std::string& s : names) name_ptrs.push_back(s.c_str());
   output.assign(M.nvars, -1);
   const UI32 prime = all_primes_VGF()[k];
-  const int r = w_fglm(M.n, M.copy_pairs.data(), M.dense_pairs.data(), M.nvars, M.index.data(), M.block, 1,
-                       output.data(), &prime, k == 0, print, name_ptrs.data(), want_squarefreeform == TRUE, !full);
-  if (r == 0) return true;
-  if (refused != nullptr && k == 0) {
-    *refused = TRUE;
-    return false;
-  }
-  Fatal("chg_order: the sparse FGLM failed modulo %u (an ideal not in shape position, or not radical without the "
-        "square-free form)\n",
-        prime);
+  return w_fglm(M.n, M.copy_pairs.data(), M.dense_pairs.data(), M.nvars, M.index.data(), M.block, 1, output.data(),
+                &prime, k == 0, print, name_ptrs.data(), want_squarefreeform == TRUE, !full) == 0;
 }
 
-// Copies the result slots of prime k into the residue table.
+const char* const kModuleFailed =
+    "chg_order: the sparse FGLM failed modulo %u (an ideal not in shape position, or not radical without the "
+    "square-free form)\n";
+
+// What the primes gave: whether the module failed modulo each of them, and
+// the degree of the minimal polynomial (0 where it failed).
+struct Outcomes {
+  std::vector<char> failed;
+  std::vector<int> degree;
+  unsigned best = 0;  // the first prime of the highest degree
+  // The first prime of the lowest degree.
+  unsigned lowest() const {
+    unsigned k = 0;
+    for (unsigned j = 1; j < degree.size(); ++j)
+      if (degree[j] < degree[k]) k = j;
+    return k;
+  }
+};
+
+// The degree of the minimal polynomial in prime k's result slots.
+int result_degree(const Mult_Matrix& M, const std::vector<std::int32_t>& output) {
+  const int d = output[M.nvars - 1] + 1;
+  return d < 1 ? 0 : d;
+}
+
+// Copies the result slots of prime k into the residue table (the primes
+// agree on the degree, R.degree).
 void gather_prime(const Mult_Matrix& M, unsigned k, bool full, const std::vector<std::int32_t>& output,
                   Residues& R) {
   const int last = M.nvars - 1;
-  const int d = output[last] + 1;
-  if (d < 1) Fatal("chg_order: the minimal polynomial is constant modulo %u\n", all_primes_VGF()[k]);
-  if (k == 0) R.degree = d;
-  if (d != R.degree)
-    Fatal("chg_order: the minimal polynomial has degree %d modulo %u but degree %d modulo %u\n", d,
-          all_primes_VGF()[k], R.degree, all_primes_VGF()[0]);
+  const int d = R.degree;
   const UI32* slot = M.block;
   if (full)
     for (int i = 0; i < last; ++i) {
@@ -180,6 +196,56 @@ List_DMP__BigLexp__VGF unit_basis() {
 
 namespace {
 
+// Runs the module for every prime and gathers the residues of their
+// results, once they agree on the degree of the minimal polynomial.  When
+// the module fails for the first two primes (or the lone one), the
+// failure is the ideal's: false with *refused set when it is given, else
+// fatal (for a lone prime the engine's handler may take it as an unlucky
+// one: another prime can tell).  When the primes disagree, the first of
+// the lowest degree (a failure counts as lower) is unlucky.
+bool gather_agreeing_primes(Mult_Matrix& M, bool full, Residues& R, std::vector<std::int32_t>& output,
+                            Boolean* refused) {
+  const unsigned np = size_of_vectors;
+  Outcomes o;
+  for (unsigned k = 0; k < np && !(k == 2 && o.failed[0] && o.failed[1]); ++k) {
+    o.failed.push_back(!run_prime(M, k, full, false, output));
+    o.degree.push_back(o.failed[k] ? 0 : result_degree(M, output));
+    if (o.degree[k] > o.degree[o.best]) o.best = k;
+    // Gathered as they come, at the highest degree so far: any prime of
+    // another degree ends the request below.
+    R.degree = o.degree[o.best];
+    if (o.degree[k] == R.degree && R.degree > 0) gather_prime(M, k, full, output, R);
+  }
+  const UI32 p0 = all_primes_VGF()[0];
+  if (o.degree[o.best] == 0 && !o.failed[0]) Fatal("chg_order: the minimal polynomial is constant modulo %u\n", p0);
+  if (o.degree[o.best] == 0) {
+    if (refused != nullptr) {
+      *refused = TRUE;
+      return false;
+    }
+    if (np == 1) Unlucky_prime(p0, false, kModuleFailed, p0);
+    Fatal(kModuleFailed, p0);
+  }
+  const unsigned k = o.lowest();
+  const UI32 p = all_primes_VGF()[k], q = all_primes_VGF()[o.best];
+  if (o.failed[k]) Unlucky_prime(p, true, kModuleFailed, p);
+  if (o.degree[k] < o.degree[o.best])
+    Unlucky_prime(p, true, "chg_order: the minimal polynomial has degree %d modulo %u but degree %d modulo %u\n",
+                      o.degree[k], p, o.degree[o.best], q);
+  return true;
+}
+
+// The same, with the matrix given back to its pools when a prime is
+// unlucky.
+bool gathered(Mult_Matrix& M, bool full, Residues& R, std::vector<std::int32_t>& output, Boolean* refused) {
+  try {
+    return gather_agreeing_primes(M, full, R, output, refused);
+  } catch (const Tov_Unlucky_Prime&) {
+    M.release();
+    throw;
+  }
+}
+
 List_DMP__BigLexp__VGF change(List_DMP__BigDexp__VGF G, int main, Boolean full, Boolean build, Boolean* refused) {
   Stderr("[chg]");
   const float t0 = delay();
@@ -199,20 +265,17 @@ List_DMP__BigLexp__VGF change(List_DMP__BigDexp__VGF G, int main, Boolean full, 
   Residues R;
   R.init(M.n, nvars, static_cast<int>(np));
   std::vector<std::int32_t> output;
-  for (unsigned k = 0; k < np; ++k) {
-    if (!run_prime(M, k, full, !build, output, refused)) {
-      M.release();
-      return nullptr;
-    }
-    if (!build) break;
-    gather_prime(M, k, full, output, R);
-  }
   List_DMP__BigLexp__VGF result = nullptr;
-  if (build) {
+  if (!build) {
+    if (!run_prime(M, 0, full, true, output)) Fatal(kModuleFailed, all_primes_VGF()[0]);
+  } else if (gathered(M, full, R, output, refused)) {
     if (full)
       for (int j = 0; j < nvars - 1; ++j)
         if (M.index[j] < 0) derive_variable(M, j, R);
     result = build_results(M, R);
+  } else {
+    M.release();
+    return nullptr;
   }
   M.release();
   Stderr("\n");

@@ -188,9 +188,14 @@ List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb
     want_fglm_compute_minpol = -3;
     set_ORDERING__DMP__BigDexp__VGF__DMP__BigLexp__VGF(Nombre_variables_BigDexp(), 0, 0);
     if (sqfr) want_squarefreeform = TRUE;
-    List_DMP__BigLexp__VGF r = sqfr && !minpol
-                                   ? squarefree_parametrisation(l4)
-                                   : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
+    List_DMP__BigLexp__VGF r = nullptr;
+    try {
+      r = sqfr && !minpol ? squarefree_parametrisation(l4)
+                          : compute_C_Mult_by_xi__BigDexp__VGF(l4, -3, minpol ? FALSE : TRUE, TRUE);
+    } catch (const Tov_Unlucky_Prime& u) {
+      // No result: the engine drops the prime and computes again.
+      Tov_unlucky_prime_handler()(u.prime, u.proven, u.what());
+    }
     kill_all_List_DMP__BigDexp__VGF(l4);
     ordering::old_base = nullptr;
     *nb = size_List_DMP__BigLexp__VGF(r);
@@ -210,8 +215,18 @@ List_DMP__BigDexp__VGF Tov_normalForm(List_DMP__BigDexp__VGF lp0, List_DMP__BigD
 List_DMP__BigDexp__VGF Tov_univ_normalForm(List_DMP__BigDexp__VGF lp0, List_DMP__BigDexp__VGF l,
                                            List_DMP__BigDexp__VGF locs) {
   return Tov_catch_fatal([&] {
-    List_DMP__BigDexp__VGF r = lib_interface::univ_normal_forms<DMP__BigDexp__VGF_Ops>(
-        lp0, locs, [&](DMP__BigDexp__VGF q, VGF& a) { return univ_normalForm_NORMAL__DMP__BigDexp__VGF_d(q, l, a); });
+    List_DMP__BigDexp__VGF r = nullptr;
+    try {
+      r = lib_interface::univ_normal_forms<DMP__BigDexp__VGF_Ops>(
+          lp0, locs, [&](DMP__BigDexp__VGF q, VGF& a) { return univ_normalForm_NORMAL__DMP__BigDexp__VGF_d(q, l, a); });
+    } catch (const Tov_Fatal_Error& e) {
+      // Modulo a lone prime the minimal polynomial may have lost a degree
+      // (the prime is unlucky, and nothing in the vector shows it), and a
+      // localising polynomial then divides it no more: with the engine's
+      // handler, another prime tells.  No result.
+      if (size_of_vectors != 1 || Tov_unlucky_prime_handler() == nullptr) throw;
+      Tov_unlucky_prime_handler()(all_primes_VGF()[0], 0, e.what());
+    }
     kill_all_List_DMP__BigDexp__VGF(l);
     kill_all_List_DMP__BigDexp__VGF(locs);
     return r;

@@ -43,6 +43,9 @@ List_DMP__BigLexp__VGF Tov_send_Poly_multi_lex(List_DMP__BigLexp__VGF l, UI16* c
 
 // The lex basis of the degree basis l4 (consumed); *nb := its length.
 List_DMP__BigLexp__VGF Tov_fast_changer_order(List_DMP__BigDexp__VGF l4, I32* nb, Boolean sqfr, Boolean minpol);
+// (Tov_set_unlucky_prime_handler, admin/report.h: who hears of a prime of
+// the vector that is unlucky for the change of ordering, which then gives
+// no result.)
 // For each polynomial of lp0 in order, its normal form by l, then its
 // multiplier as a constant polynomial.  lp0, l (and locs) are consumed.
 List_DMP__BigDexp__VGF Tov_normalForm(List_DMP__BigDexp__VGF lp0, List_DMP__BigDexp__VGF l);
