@@ -11,6 +11,7 @@
 
 #include "admin/options.h"
 #include "admin/report.h"
+#include "admin/written_files.h"
 #include "platform/child_pipe.h"
 
 // ---------------------------------------------------------------------------
@@ -52,13 +53,19 @@ bool is_gzip(const char* name) { return is_gzip_name(name); }
 // A missing file is checked first, so that the caller sees the failure.
 FILE* ropen_gzip(const char* name) { return gzip_read_pipe(name, true); }
 
-FILE* ouvrir(const char* name, const char* mode) {
-  if (name != nullptr && std::strcmp(name, "-") == 0) {
-    if (mode[0] == 'r') return stdin;
-    if (mode[0] == 'w') return stdout;
-  }
+namespace {
+
+// Files opened for writing are written files (admin/written_files.h): a
+// stream takes its name at once, a result file when it is closed.
+FILE* open_once(const char* name, const char* mode, bool result) {
+  if (mode[0] == 'w') return open_written_stream(place_of_path(name), result ? Taking_Name::when_closed : Taking_Name::at_once);
+  if (mode[0] == 'r' && is_gzip(name)) return ropen_gzip(name);
+  return std::fopen(name, mode);
+}
+
+FILE* open_or_ask(const char* name, const char* mode, bool result) {
   FILE* f = nullptr;
-  if (name != nullptr) f = (mode[0] == 'r' && is_gzip(name)) ? ropen_gzip(name) : std::fopen(name, mode);
+  if (name != nullptr) f = open_once(name, mode, result);
   if (f != nullptr) return f;
   if (name == nullptr) name = "";
 
@@ -84,10 +91,22 @@ FILE* ouvrir(const char* name, const char* mode) {
     char word[200];
     if (std::fscanf(stdin, "%199s", word) != 1) Fatal("Fichier %s non ouvrable !\n", candidate.c_str());
     candidate = word;
-    f = std::fopen(word, mode);
+    f = mode[0] == 'r' ? std::fopen(word, mode) : open_once(word, mode, result);
     if (f != nullptr) return f;
   }
 }
+
+}  // namespace
+
+FILE* ouvrir(const char* name, const char* mode) {
+  if (name != nullptr && std::strcmp(name, "-") == 0) {
+    if (mode[0] == 'r') return stdin;
+    if (mode[0] == 'w') return stdout;
+  }
+  return open_or_ask(name, mode, false);
+}
+
+FILE* create_result_file(const char* name) { return open_or_ask(name, "w", true); }
 
 void switch_buffer(FILE*, Boolean, Boolean) {}
 

@@ -19,9 +19,14 @@ constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
 constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 
 // Opens a file for a stdio mode: "-" is standard input or output, a
-// compressed name (".gz", ".Z") opened for reading is read through gzip.
-// A failure is fatal, or with human_user asks for another name.
+// compressed name (".gz", ".Z") opened for reading is read through gzip, a
+// file opened for writing is a stream that takes its name at once
+// (admin/written_files.h).  A failure is fatal, or with human_user asks for
+// another name.
 FILE* ouvrir(const char* name, const char* mode);
+// A result file for writing, which takes its name when it is closed with
+// close_written (admin/written_files.h); a failure as in ouvrir.
+FILE* create_result_file(const char* name);
 bool is_gzip(const char* name);
 // A stream on the decompressed content of the file; null on failure.
 FILE* ropen_gzip(const char* name);

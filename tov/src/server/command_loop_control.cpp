@@ -41,7 +41,8 @@ bool set_lib_target(const std::string& host, int port) {
     return true;
   }
   if (!connect_allowed(host)) return false;
-  lib_channel = new BUS(port, host.c_str());
+  lib_channel = BUS::try_connect(port, host.c_str());
+  if (lib_channel == nullptr) return false;
   Lib._file = lib_channel->wsocket_file();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 
 #include "admin/files.h"
 #include "admin/options.h"
@@ -16,6 +17,7 @@
 #include "admin/report.h"
 #include "src/server/flags.h"
 #include "src/server/loop_paths.h"
+#include "src/server/reader.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -55,6 +57,54 @@ void run_command_loop(BUS& bus) {
   Messages m = MSG_TOV_UNKNOWN;
   do bus.parse(m, MSG_TOV_UNKNOWN);
   while (m != MSG_TOV_QUIT);
+}
+
+namespace {
+
+// Command files run by commands, nested in one another.
+int command_file_depth = 0;
+
+// The name of the last "#read", for its error lines.
+std::string read_name;
+
+}  // namespace
+
+bool run_nested_command_file(BUS& channel, const std::string& what) {
+  if (command_file_depth >= MAX_LOAD_DEPTH) {
+    Erreur("%s refused: command files nest %d deep at most\n", what.c_str(), MAX_LOAD_DEPTH);
+    return false;
+  }
+  ++command_file_depth;
+  struct Leave {
+    ~Leave() { --command_file_depth; }
+  } leave;
+  run_command_loop(channel);
+  return true;
+}
+
+void open_read_channel(const std::string& name) {
+  if (read_from_txt != nullptr) {
+    read_from_txt->kill();
+    delete read_from_txt;
+    read_from_txt = nullptr;
+  }
+  read_name = name;
+  if (!Loop_Text::active()) {
+    read_from_txt = new RBUS(name.c_str());
+    return;
+  }
+  const int fd = open_master_file(name);
+  if (fd >= 0) read_from_txt = new RBUS(RBUS::Opened{fd});
+}
+
+bool replay_read_channel() {
+  std::unique_ptr<BUS, void (*)(BUS*)> channel(read_from_txt, [](BUS* b) {
+    b->kill();
+    delete b;
+  });
+  read_from_txt = nullptr;
+  if (channel == nullptr) return false;
+  return run_nested_command_file(*channel, "#read " + read_name);
 }
 
 bool channel_at_end(BUS& bus) {

@@ -45,6 +45,38 @@ void reply_int(BUS& bus, int v);
 
 // Runs BUS::parse on the channel until a QUIT command has been executed.
 void run_command_loop(BUS& bus);
+// The same for a command file that a command runs (LOAD, "#read" in
+// text): false, with an error line naming `what`, when command files nest
+// MAX_LOAD_DEPTH deep already.
+bool run_nested_command_file(BUS& channel, const std::string& what);
+
+// While an object of this type lives, the text reader reads text that came
+// through the command loop (from a peer or from a command file): "#read"
+// in it then names a regular file under the file directory
+// (loop_paths.h).  Text that the user names on the command line reads
+// what it names.
+class Loop_Text {
+ public:
+  Loop_Text() { ++depth_; }
+  ~Loop_Text() { --depth_; }
+  Loop_Text(const Loop_Text&) = delete;
+  Loop_Text& operator=(const Loop_Text&) = delete;
+  static bool active() { return depth_ > 0; }
+
+ private:
+  static inline int depth_ = 0;
+};
+
+// "#read NAME" in text: the command file it names becomes the channel
+// read_from_txt, which the reader replays (a channel opened before and not
+// replayed is closed).  Refused as Loop_Text says: no channel, and an
+// error line.
+void open_read_channel(const std::string& name);
+// Runs the command loop on the channel of the last "#read" up to its QUIT,
+// then closes it: the channel is taken out of read_from_txt first, so that
+// a "#read" inside it opens a channel of its own.  False when there was no
+// channel or command files nest too deep.
+bool replay_read_channel();
 // Runs the command loop on a command file until QUIT; a file that cannot
 // be opened is a fatal error.
 void replay_command_file(const char* name, BUS*& channel);
