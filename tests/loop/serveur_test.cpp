@@ -79,17 +79,20 @@ TEST(Serveur, RobotDisplayOfAShortList) {
   EXPECT_NE(run.out.find("#C robot display by Tov\n\n[]"), std::string::npos) << run.out;
 }
 
-// The keyword "save" writes the list to the file "output", which must
-// not exist yet: a file or a link already there is left as it was.
-TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
+// The keyword "save" writes the list to the file "output", a new file that
+// then takes the name: a file there before is replaced, a link at the name
+// is replaced too and what it leads to is left as it was, and so is a
+// file that shares the name with another.
+TEST(Serveur, SaveKeywordReplacesTheNameNeverWhatItLeadsTo) {
   Temp_Dir dir;
   write_file(dir / "save.txt", "#vars [x,y]\n#save\n[x^2-1, y]\n");
   const auto first = run_serveur({"-read", "save.txt"}, dir.path());
   EXPECT_EQ(first.status, 0) << first.out;
   const std::string saved = slurp(dir / "output");
   EXPECT_FALSE(saved.empty());
+  write_file(dir / "output", "old");
   const auto second = run_serveur({"-read", "save.txt"}, dir.path());
-  EXPECT_NE(second.out.find("Cannot create output"), std::string::npos) << second.out;
+  EXPECT_EQ(second.status, 0) << second.out;
   EXPECT_EQ(slurp(dir / "output"), saved);
 
   std::remove((dir / "output").c_str());
@@ -97,6 +100,28 @@ TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
   ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "output").c_str()), 0);
   run_serveur({"-read", "save.txt"}, dir.path());
   EXPECT_EQ(slurp(dir / "victim"), "keep");
+  EXPECT_EQ(slurp(dir / "output"), saved);
+  std::remove((dir / "output").c_str());
+  ASSERT_EQ(link((dir / "victim").c_str(), (dir / "output").c_str()), 0);
+  run_serveur({"-read", "save.txt"}, dir.path());
+  EXPECT_EQ(slurp(dir / "victim"), "keep");
+  EXPECT_EQ(slurp(dir / "output"), saved);
+}
+
+// The log and error streams of the command line are written files too,
+// which take their name at once: a link at the name is replaced; a device
+// is written as it is.
+TEST(Serveur, LogStreamsReplaceALinkAndWriteADevice) {
+  Temp_Dir dir;
+  write_file(dir / "small.txt", kSmall);
+  write_file(dir / "victim", "keep");
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "log.txt").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "err.txt").c_str()), 0);
+  const auto r = run_serveur({"-stderr", "err.txt", "-o", "log.txt", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(slurp(dir / "victim"), "keep");
+  EXPECT_NE(slurp(dir / "log.txt").find("Output: "), std::string::npos);
+  EXPECT_EQ(run_serveur({"-o", "/dev/null", "-read", "small.txt"}, dir.path()).status, 0);
 }
 
 TEST(Serveur, CommandFiles) {
