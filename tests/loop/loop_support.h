@@ -3,6 +3,7 @@
 // monic polynomials, and the server program run as a child process.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,54 @@ inline Run run_serveur(const std::vector<std::string>& args, const std::string& 
   text << in.rdbuf();
   r.out = text.str();
   return r;
+}
+
+// Runs the server program as run_serveur does, and sends it the signal
+// `signo` after `delay_ms` milliseconds.
+inline Run run_serveur_signalled(const std::vector<std::string>& args, const std::string& dir, int signo,
+                                 int delay_ms) {
+  const std::string out_path = dir + "/serveur.out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    std::FILE* out = std::freopen(out_path.c_str(), "w", stdout);
+    if (out == nullptr || dup2(fileno(stdout), 2) < 0 || std::freopen("/dev/null", "r", stdin) == nullptr) _exit(121);
+    std::vector<char*> argv;
+    static std::string program = SERVEUR_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(122);
+  }
+  usleep(static_cast<useconds_t>(delay_ms) * 1000);
+  kill(pid, signo);
+  Run r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out_path);
+  std::stringstream text;
+  text << in.rdbuf();
+  r.out = text.str();
+  return r;
+}
+
+// The cyclic system of n variables x0 ... x(n-1) in the text input format.
+inline std::string cyclic_text(int n) {
+  std::string t = "#vars [";
+  for (int i = 0; i < n; ++i) t += (i ? ",x" : "x") + std::to_string(i);
+  t += "]\n#list\n[";
+  for (int k = 1; k <= n; ++k) {
+    if (k > 1) t += ",\n";
+    for (int i = 0; i < (k == n ? 1 : n); ++i) {
+      if (i > 0) t += "+";
+      for (int j = 0; j < k; ++j) t += (j ? "*x" : "x") + std::to_string((i + j) % n);
+    }
+    if (k == n) t += "-1";
+  }
+  return t + "]\n";
 }
 
 }  // namespace loop_test

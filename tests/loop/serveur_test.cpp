@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -122,6 +124,22 @@ TEST(Serveur, LogStreamsReplaceALinkAndWriteADevice) {
   EXPECT_EQ(slurp(dir / "victim"), "keep");
   EXPECT_NE(slurp(dir / "log.txt").find("Output: "), std::string::npos);
   EXPECT_EQ(run_serveur({"-o", "/dev/null", "-read", "small.txt"}, dir.path()).status, 0);
+}
+
+// A run ended by SIGTERM ends with a nonzero status; its output ends with
+// the fatal line, and its -save file, not complete, is not there.
+TEST(Serveur, TerminatedRunIsNoSuccess) {
+  Temp_Dir dir;
+  write_file(dir / "c8.txt", loop_test::cyclic_text(8));
+  const auto r = loop_test::run_serveur_signalled({"-pipe", "-save", "out.bin", "-read", "c8.txt"}, dir.path(),
+                                                  SIGTERM, 300);
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
+  const std::string last = "#error (fatal): server received signal SIGTERM !\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), last.size())), last) << r.out;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"c8.txt", "serveur.out"}));
 }
 
 TEST(Serveur, CommandFiles) {

@@ -55,6 +55,15 @@ TEST(Serveur_Modp, ComponentAndGraphFilesReplaceTheirNames) {
   EXPECT_EQ(slurp(outside / "target"), "keep");
 }
 
+// A run ended by SIGTERM ends with a nonzero status and the fatal line.
+TEST(Serveur_Modp, TerminatedRunIsNoSuccess) {
+  Temp_Dir dir;
+  write_file(dir / "c8.txt", "#coeffring modulo 65521\n" + loop_test::cyclic_text(8));
+  const auto r = loop_test::run_serveur_signalled({"-pipe", "-read", "c8.txt"}, dir.path(), SIGTERM, 300);
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
+  EXPECT_NE(r.out.find("#error (fatal): server received signal SIGTERM !\n"), std::string::npos) << r.out;
+}
+
 TEST(Serveur_Modp, GroebnerOfTwoBlockHeaderAndPrime) {
   Temp_Dir dir;
   write_file(dir / "gb.txt", "#vars [x]\n#vars [y]\n#modulo 7\n#list\n[x*y - y, y^2 - y, x^7 - x]\n");
