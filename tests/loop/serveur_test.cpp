@@ -13,6 +13,7 @@
 
 #include "../admin/capture.h"
 #include "loop_support.h"
+#include "protocol/messages.h"
 
 namespace {
 
@@ -140,6 +141,33 @@ TEST(Serveur, TerminatedRunIsNoSuccess) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"c8.txt", "serveur.out"}));
+}
+
+// A master that goes away while the server computes for it: the server
+// notices at its next safe points and ends as a read of the closed channel
+// ends it, within a second, also in a staircase count.
+TEST(Serveur, MasterThatGoesAwayStopsTheComputation) {
+  std::string staircase = "#vars [";  // x_i^2 - x_(i+1): 2^500 monomials under the staircase
+  for (int i = 0; i < 500; ++i) staircase += (i ? ",x" : "x") + std::to_string(i);
+  staircase += "]\n#list\n[";
+  for (int i = 0; i < 500; ++i) staircase += (i ? ",x" : "x") + std::to_string(i) + "^2-x" + std::to_string((i + 1) % 500);
+  staircase += "]\n";
+  const std::pair<std::string, Messages> cases[] = {
+      {loop_test::cyclic_text(8), MSG_TOV_RMT_COMPUTE_GBASIS_LAST},
+      {staircase, MSG_TOV_RMT_PRETEND_GBASIS_LAST},
+  };
+  for (const auto& [text, command] : cases) {
+    Temp_Dir dir;
+    loop_test::Master master(dir.path());
+    ASSERT_TRUE(master.connected());
+    master.words({MSG_TOV_set_nb_var, text.size() > 1000 ? 500u : 8u, MSG_TOV_RMT_OPEN_FILE_STRING});
+    master.symbol(text);
+    master.words({MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE, static_cast<UI32>(command)});
+    EXPECT_EQ(master.end_within(300), -2) << "the computation should still run";
+    master.close_channel();
+    EXPECT_EQ(master.end_within(1500), 3) << C__debugMessages(command);
+    EXPECT_NE(slurp(dir / "serveur.out").find("socket error with serveur on local"), std::string::npos);
+  }
 }
 
 TEST(Serveur, CommandFiles) {

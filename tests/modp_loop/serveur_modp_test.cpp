@@ -8,6 +8,7 @@
 
 #include "../admin/capture.h"
 #include "../loop/loop_support.h"
+#include "protocol/messages.h"
 
 namespace {
 
@@ -62,6 +63,20 @@ TEST(Serveur_Modp, TerminatedRunIsNoSuccess) {
   const auto r = loop_test::run_serveur_signalled({"-pipe", "-read", "c8.txt"}, dir.path(), SIGTERM, 300);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
   EXPECT_NE(r.out.find("#error (fatal): server received signal SIGTERM !\n"), std::string::npos) << r.out;
+}
+
+// A master that goes away while the server computes for it: the server
+// ends within a second.
+TEST(Serveur_Modp, MasterThatGoesAwayStopsTheComputation) {
+  Temp_Dir dir;
+  loop_test::Master master(dir.path());
+  ASSERT_TRUE(master.connected());
+  master.words({MSG_TOV_set_nb_block, 8, 8, MSG_TOV_RMT_OPEN_FILE_STRING});
+  master.symbol("#coeffring modulo 65521\n" + loop_test::cyclic_text(8));
+  master.words({MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE, MSG_TOV_RMT_COMPUTE_GBASIS_LAST});
+  EXPECT_EQ(master.end_within(300), -2) << "the computation should still run";
+  master.close_channel();
+  EXPECT_EQ(master.end_within(1500), 3);
 }
 
 TEST(Serveur_Modp, GroebnerOfTwoBlockHeaderAndPrime) {

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -464,15 +465,26 @@ void BUS::refill() {
       std::perror("reading stream");
       Fatal("socket error with %s on %s\n", _name.c_str(), where);
     }
-    if (r == 0) {
-      // The peer closed the connection or the file has ended.
-      if (want_Tesk_syntax) Fatal("\n");
-      Fatal("socket error with %s on %s\n", _name.c_str(), where);
-    }
+    if (r == 0) closed_by_peer();  // the peer closed the connection or the file has ended
     x_in = 0;
     max_in = static_cast<int>(r);
     return;
   }
+}
+
+void BUS::closed_by_peer() const {
+  if (want_Tesk_syntax) Fatal("\n");
+  Fatal("socket error with %s on %s\n", _name.c_str(), _remote.empty() ? "local" : _remote.c_str());
+}
+
+bool BUS::peer_gone() const {
+  if (!valid || x_in < max_in) return false;
+  struct pollfd p = {msgsock, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  if ((p.revents & (POLLERR | POLLHUP)) != 0) return true;
+  if ((p.revents & POLLRDHUP) == 0) return false;
+  int unread = 0;
+  return ioctl(msgsock, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 int BUS::get_byte() {

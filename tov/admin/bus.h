@@ -105,6 +105,12 @@ class BUS {
   // Executes one command of the command loop (defined with the loop).
   int parse(Messages& m, Messages msg);
 
+  // For a channel to a peer: true when the peer has closed it and nothing
+  // it sent is left to read; it does not wait.
+  bool peer_gone() const;
+  // Ends the run as a read at the end of the channel does.
+  [[noreturn]] void closed_by_peer() const;
+
  protected:
   BUS();  // a channel that is not open yet (file channels)
   void open_file(const char* path, int flags);

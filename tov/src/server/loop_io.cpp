@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "admin/files.h"
@@ -142,6 +143,7 @@ void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*i
   Fortran.attach(stdout);
   tov_stderr = stderr;
   trap_signals();
+  safe_point_hook = &server_safe_point;
   const char* name = argv[0];  // the options move argv along
   if (before_options != nullptr) before_options();
   while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
@@ -164,10 +166,36 @@ void server_finish() {
   std::exit(0);
 }
 
+namespace {
+
+const BUS* master_channel = nullptr;
+
+long monotonic_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+void watch_master(const BUS* channel) { master_channel = channel; }
+
+void server_safe_point() {
+  check_status_request();
+  if (master_channel == nullptr) return;
+  static long last = 0;
+  const long now = monotonic_ms();
+  if (now - last < MASTER_CHECK_MS) return;
+  last = now;
+  if (master_channel->peer_gone()) master_channel->closed_by_peer();
+}
+
 void socket_client_mode(const char* host, int port) {
   std::signal(SIGTSTP, SIG_IGN);
   BUS channel(port, host);
+  watch_master(&channel);
   run_command_loop(channel);
+  watch_master(nullptr);
   channel.kill();
 }
 

@@ -96,8 +96,18 @@ void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*i
 [[noreturn]] void server_finish();
 
 // Socket-client mode: the command loop over a client channel to host:port,
-// the terminal-stop signal ignored.
+// the terminal-stop signal ignored.  While the mode runs, the safe points
+// of the computations look at the channel now and then: when the master
+// has gone away, the run ends there as a read would end it, instead of
+// computing on for nobody.
 void socket_client_mode(const char* host, int port);
+// The safe point of the stand-alone servers (safe_point_hook): the status
+// text a signal asked for, and the master's channel (at most every
+// MASTER_CHECK_MS milliseconds).
+void server_safe_point();
+constexpr long MASTER_CHECK_MS = 200;
+// The channel server_safe_point watches (null: none).
+void watch_master(const BUS* channel);
 
 // The modes of a stand-alone server.  run_server_mode chooses one as every
 // server's main program does: the mode options first (-read, -file,
