@@ -170,6 +170,27 @@ TEST(Serveur, MasterThatGoesAwayStopsTheComputation) {
   }
 }
 
+// TOVMAXMEM bounds the memory of the computation: reaching the bound is a
+// clear fatal error; a value that is no number of megabytes is refused.
+TEST(Serveur, MemoryBound) {
+  Temp_Dir dir;
+  write_file(dir / "c6.txt", loop_test::cyclic_text(6));  // less than 2 MB of the server library
+  write_file(dir / "c7.txt", loop_test::cyclic_text(7));  // more than 4 MB
+  setenv("TOVMAXMEM", "3", 1);
+  const auto small = run_serveur({"-read", "c6.txt"}, dir.path());
+  const auto bounded = run_serveur({"-read", "c7.txt"}, dir.path());
+  setenv("TOVMAXMEM", "1x", 1);
+  const auto bad = run_serveur({"-read", "c6.txt"}, dir.path());
+  unsetenv("TOVMAXMEM");
+  EXPECT_EQ(small.status, 0) << small.out;
+  EXPECT_EQ(bounded.status, 3) << bounded.out;
+  EXPECT_NE(bounded.out.find("Memory bound reached: the computation needs more than the 3 MB that TOVMAXMEM allows"),
+            std::string::npos)
+      << bounded.out;
+  EXPECT_EQ(bad.status, 3) << bad.out;
+  EXPECT_NE(bad.out.find("TOVMAXMEM=1x: a number of megabytes is expected"), std::string::npos) << bad.out;
+}
+
 TEST(Serveur, CommandFiles) {
   Temp_Dir dir;
   // A missing command file is an error of its own, never a read from

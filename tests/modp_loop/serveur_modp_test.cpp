@@ -79,6 +79,17 @@ TEST(Serveur_Modp, MasterThatGoesAwayStopsTheComputation) {
   EXPECT_EQ(master.end_within(1500), 3);
 }
 
+// TOVMAXMEM bounds the memory of the computation.
+TEST(Serveur_Modp, MemoryBound) {
+  Temp_Dir dir;
+  write_file(dir / "c6.txt", "#coeffring modulo 65521\n" + loop_test::cyclic_text(6));
+  setenv("TOVMAXMEM", "1", 1);
+  const auto bounded = run_serveur({"-read", "c6.txt"}, dir.path());
+  unsetenv("TOVMAXMEM");
+  EXPECT_EQ(bounded.status, 3) << bounded.out;
+  EXPECT_NE(bounded.out.find("Memory bound reached"), std::string::npos) << bounded.out;
+}
+
 TEST(Serveur_Modp, GroebnerOfTwoBlockHeaderAndPrime) {
   Temp_Dir dir;
   write_file(dir / "gb.txt", "#vars [x]\n#vars [y]\n#modulo 7\n#list\n[x*y - y, y^2 - y, x^7 - x]\n");

@@ -15,6 +15,16 @@
 // from blocks of BIG_BLOCK_SIZE bytes taken from the system.
 extern void* (*Tov_malloc)(size_t n);
 void* internal_Tov_malloc(size_t n);
+// The bound on what Tov_malloc takes from the system, in bytes (0: none,
+// the default of the library); reaching it is a fatal error that names
+// TOVMAXMEM.  The stand-alone servers set it at start-up from TOVMAXMEM (a
+// number of megabytes), by default to half the memory of the machine.
+void set_Tov_memory_bound(size_t bytes);
+void set_Tov_memory_bound_from_environment();
+size_t default_Tov_memory_bound();
+size_t Tov_memory_bound();
+// What Tov_malloc has taken from the system so far.
+size_t Tov_memory_taken();
 constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
 constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 

@@ -43,6 +43,15 @@ Format conversion
   -vardo       the input in the Vardo form
   -kronecker   the input as a Kronecker script
 
+Environment
+  TOVMAXMEM=MB   the memory the server may take for its computations, in
+                 megabytes (default: half the memory of this machine);
+                 reaching it ends the run with "Memory bound reached"
+  TOVFILEDIR=DIR the directory under which a master's file commands work
+                 (default: the working directory)
+  TOVCONNECT=H,H the hosts a master may make the server connect to
+                 (default: the loopback names)
+
 Examples
   serveur -read cyclic5.txt
   serveur -pipe -read cyclic5.txt > cyclic5.gb

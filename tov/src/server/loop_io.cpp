@@ -144,6 +144,7 @@ void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*i
   tov_stderr = stderr;
   trap_signals();
   safe_point_hook = &server_safe_point;
+  set_Tov_memory_bound_from_environment();
   const char* name = argv[0];  // the options move argv along
   if (before_options != nullptr) before_options();
   while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
