@@ -191,6 +191,15 @@ TEST(Serveur, MemoryBound) {
   EXPECT_NE(bad.out.find("TOVMAXMEM=1x: a number of megabytes is expected"), std::string::npos) << bad.out;
 }
 
+// RMT_QUIT ends the run as the modes end it: the -save file takes its name.
+TEST(Serveur, RemoteQuitWritesTheSaveFile) {
+  Temp_Dir dir;
+  write_file(dir / "quit.bin", std::string("\0\0\0\x7f", 4));
+  const auto r = run_serveur({"-save", "s.bin", "-file", "quit.bin"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "s.bin"));
+}
+
 TEST(Serveur, CommandFiles) {
   Temp_Dir dir;
   // A missing command file is an error of its own, never a read from

@@ -91,12 +91,12 @@ void cmd_loopback(BUS& bus) {
 }
 
 // Inside a host (library mode) nothing ends the process: the request ends
-// the computation as a fatal error does.
+// the computation as a fatal error does.  Otherwise the run ends as every
+// mode ends, the -save file written out.
 void cmd_rmt_quit(BUS&) {
   remote_trace("exit du programme !\n");
   if (Tov_library_mode()) Fatal("exit du programme !\n");
-  Flush();
-  std::exit(0);
+  server_finish();
 }
 
 }  // namespace
