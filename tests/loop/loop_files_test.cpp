@@ -174,6 +174,25 @@ TEST_F(Loop_Files, ReadInTextFromTheMasterStaysUnderTheFileDirectory) {
   EXPECT_EQ(size_List_DMP__BigDexp__VGF(read_through("basis.bin")), 3);
 }
 
+// A zero byte ends a name for the system: "..\0" is no "..", but it leads
+// up all the same.
+TEST_F(Loop_Files, NamesWithAZeroByteLeadNowhere) {
+  basis_file(outside_ / "basis.bin");
+  some_basis();
+  const std::string up = std::string("..\0", 3) + "/" + std::filesystem::path(outside_.path()).filename().string();
+  Log_Capture log;
+  for (const auto& [code, name] : {std::pair{MSG_TOV_RMT_LOAD_GBASIS, up + "/basis.bin"},
+                                   std::pair{MSG_TOV_RMT_SAVE_TXT_GBASIS, up + "/new.txt"}}) {
+    replace_list(memo_last_Groebner, nullptr);
+    *writer_ << code;
+    writer_->out_Atome(name.c_str(), static_cast<int>(name.size()));
+    EXPECT_EQ(fatal_of([&] { execute(); }), "");
+    EXPECT_EQ(memo_last_Groebner, nullptr);
+  }
+  EXPECT_FALSE(exists(outside_ / "new.txt"));
+  EXPECT_EQ(errors_in(log.text()), 2u) << log.text();
+}
+
 TEST_F(Loop_Files, DirectoriesSwappedForLinksDuringTheCommandsLeadNowhereOutside) {
   std::filesystem::create_directory(dir_ / "d");
   for (const auto& [where, text] : {std::pair{dir_ / "d/f", "[x]"}, std::pair{outside_ / "f", "[y]"}}) {

@@ -81,6 +81,9 @@ struct Walk {
 }  // namespace
 
 File_Place master_place(const std::string& name) {
+  // The system would end a component at a zero byte: "..\0x" would not be
+  // taken for "..", yet lead up.
+  if (name.find('\0') != std::string::npos) return refused(name);
   std::string rel;
   if (!relative_name(name, rel)) return refused(name);
   const std::vector<std::string> parts = components(rel);
