@@ -112,19 +112,27 @@ TEST(Serveur, SaveKeywordReplacesTheNameNeverWhatItLeadsTo) {
 }
 
 // The log and error streams of the command line are written files too,
-// which take their name at once: a link at the name is replaced; a device
-// is written as it is.
-TEST(Serveur, LogStreamsReplaceALinkAndWriteADevice) {
+// which take their name at once: a link that someone else put at the name
+// is replaced; the user's own link, and a device, are written as named.
+TEST(Serveur, LogStreamsReplaceAStrangersLinkAndWriteADevice) {
   Temp_Dir dir;
   write_file(dir / "small.txt", kSmall);
   write_file(dir / "victim", "keep");
-  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "log.txt").c_str()), 0);
-  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "err.txt").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "own.txt").c_str()), 0);
+  const auto own = run_serveur({"-o", "own.txt", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(own.status, 0) << own.out;
+  EXPECT_NE(slurp(dir / "victim").find("Output: "), std::string::npos);
+  EXPECT_EQ(run_serveur({"-o", "/dev/null", "-read", "small.txt"}, dir.path()).status, 0);
+
+  write_file(dir / "victim", "keep");
+  for (const char* name : {"log.txt", "err.txt"}) {
+    ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / name).c_str()), 0);
+    if (lchown((dir / name).c_str(), 65534, 65534) != 0) GTEST_SKIP() << "a link of another user needs root";
+  }
   const auto r = run_serveur({"-stderr", "err.txt", "-o", "log.txt", "-read", "small.txt"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(slurp(dir / "victim"), "keep");
   EXPECT_NE(slurp(dir / "log.txt").find("Output: "), std::string::npos);
-  EXPECT_EQ(run_serveur({"-o", "/dev/null", "-read", "small.txt"}, dir.path()).status, 0);
 }
 
 // A run ended by SIGTERM ends with a nonzero status; its output ends with

@@ -125,6 +125,18 @@ int open_special(const File_Place& place) {
   return -1;
 }
 
+// A link named for a stream is written through when the system itself
+// would trust it: it belongs to the process's user or to the owner of its
+// directory (so /dev/stdout is what it says, while a link that someone
+// else put into a shared directory is replaced).  -1 otherwise.
+int open_trusted_link(const File_Place& place, mode_t mode) {
+  struct stat link, dir;
+  if (fstatat(place.dir(), place.base().c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode) ||
+      fstat(place.dir(), &dir) != 0 || (link.st_uid != geteuid() && link.st_uid != dir.st_uid))
+    return -1;
+  return openat(place.dir(), place.base().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
+}
+
 bool take_name(int dir, const char* temp, const std::string& base) {
   if (renameat(dir, temp, dir, base.c_str()) == 0) return true;
   Erreur("Cannot write %s: %s\n", base.c_str(), std::strerror(errno));
@@ -137,8 +149,10 @@ bool take_name(int dir, const char* temp, const std::string& base) {
 int create_written_file(File_Place place, mode_t mode, Taking_Name when) {
   if (!place.valid()) return -1;
   const char* base = place.base().c_str();
-  if (when == Taking_Name::at_once)
+  if (when == Taking_Name::at_once) {
     if (const int fd = open_special(place); fd >= 0) return fd;
+    if (const int fd = open_trusted_link(place, mode); fd >= 0) return fd;
+  }
   mode_t own_mode = 0;
   const mode_t type = name_type(place, own_mode);
   if (type == S_IFDIR) {

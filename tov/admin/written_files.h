@@ -12,7 +12,8 @@
 // removed when the run ends first.  Streams that the whole run writes (the
 // log and error streams of the command line) take their name at once, so
 // that they can be followed while the run goes on; a device or a FIFO named
-// for a stream is opened as it is.
+// for a stream is opened as it is, and so is a link that the system would
+// trust (the user's own, or that of its directory's owner: /dev/stdout).
 #pragma once
 
 #include <sys/types.h>
