@@ -146,10 +146,14 @@ bool take_name(int dir, const char* temp, const std::string& base) {
 
 }  // namespace
 
-int create_written_file(File_Place place, mode_t mode, Taking_Name when) {
+namespace {
+
+// `stream`: a log or error stream, which may go to a device or through a
+// trusted link.
+int create_file(File_Place place, mode_t mode, Taking_Name when, bool stream) {
   if (!place.valid()) return -1;
   const char* base = place.base().c_str();
-  if (when == Taking_Name::at_once) {
+  if (stream) {
     if (const int fd = open_special(place); fd >= 0) return fd;
     if (const int fd = open_trusted_link(place, mode); fd >= 0) return fd;
   }
@@ -201,6 +205,12 @@ int create_written_file(File_Place place, mode_t mode, Taking_Name when) {
   return fd;
 }
 
+}  // namespace
+
+int create_written_file(File_Place place, mode_t mode, Taking_Name when) {
+  return create_file(std::move(place), mode, when, when == Taking_Name::at_once);
+}
+
 FILE* open_written_stream(File_Place place, Taking_Name when) {
   const int fd = create_written_file(std::move(place), 0666, when);
   if (fd < 0) return nullptr;
@@ -215,7 +225,7 @@ FILE* open_appended_stream(File_Place place) {
   struct stat st;
   const bool copy = old >= 0 && fstat(old, &st) == 0 && S_ISREG(st.st_mode);
   FILE* f = nullptr;
-  if (const int fd = create_written_file(std::move(place), 0666, Taking_Name::at_once); fd >= 0) {
+  if (const int fd = create_file(std::move(place), 0666, Taking_Name::at_once, false); fd >= 0) {
     char buffer[4096];
     ssize_t n;
     while (copy && (n = read(old, buffer, sizeof buffer)) > 0)

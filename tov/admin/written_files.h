@@ -56,8 +56,9 @@ enum class Taking_Name { when_closed, at_once };
 int create_written_file(File_Place place, mode_t mode, Taking_Name when);
 // The same as a stdio stream, with the permission bits of fopen.
 FILE* open_written_stream(File_Place place, Taking_Name when);
-// A stream that takes its name at once and starts with the content of the
-// file the name held (when it held a file, not through a link).
+// A file that takes its name at once and starts with the content of the
+// file the name held (when it held a file, not through a link); a link or
+// a device at the name is not written through.
 FILE* open_appended_stream(File_Place place);
 
 // Closes a descriptor or a stream; when it is a result file made above, the
