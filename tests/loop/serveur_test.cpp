@@ -133,6 +133,11 @@ TEST(Serveur, LogStreamsReplaceAStrangersLinkAndWriteADevice) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(slurp(dir / "victim"), "keep");
   EXPECT_NE(slurp(dir / "log.txt").find("Output: "), std::string::npos);
+  // Nor is a stranger's link to a device followed.
+  ASSERT_EQ(symlink("/dev/null", (dir / "dev.txt").c_str()), 0);
+  ASSERT_EQ(lchown((dir / "dev.txt").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(run_serveur({"-o", "dev.txt", "-read", "small.txt"}, dir.path()).status, 0);
+  EXPECT_NE(slurp(dir / "dev.txt").find("Output: "), std::string::npos);
 }
 
 // A run ended by SIGTERM ends with a nonzero status; its output ends with

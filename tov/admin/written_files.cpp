@@ -114,12 +114,13 @@ mode_t name_type(const File_Place& place, mode_t& own_mode) {
 }
 
 // A device or a FIFO named for a stream, opened as it is; -1 when the name
-// holds something else.
+// holds something else (a link among them).
 int open_special(const File_Place& place) {
   struct stat st;
-  if (fstatat(place.dir(), place.base().c_str(), &st, 0) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+  if (fstatat(place.dir(), place.base().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode) ||
+      S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
     return -1;
-  const int fd = openat(place.dir(), place.base().c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = openat(place.dir(), place.base().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) return fd;
   if (fd >= 0) close(fd);
   return -1;
