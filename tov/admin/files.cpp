@@ -34,15 +34,19 @@ constexpr size_t MEGABYTE = size_t{1} << 20;
 
 // What the allocator takes from the system, within the bound.
 void* bounded_malloc(size_t n) {
-  if (memory_bound != 0 && (n > memory_bound || memory_taken > memory_bound - n))
-    Fatal("Memory bound reached: the computation needs more than the %zu MB that TOVMAXMEM allows\n",
-          memory_bound / MEGABYTE);
+  Tov_memory_room(n);
   void* p = std::malloc(n);
   if (p != nullptr) memory_taken += n;
   return p;
 }
 
 }  // namespace
+
+void Tov_memory_room(size_t n) {
+  if (memory_bound != 0 && (n > memory_bound || memory_taken > memory_bound - n))
+    Fatal("Memory bound reached: the computation needs more than the %zu MB that TOVMAXMEM allows\n",
+          memory_bound / MEGABYTE);
+}
 
 void set_Tov_memory_bound(size_t bytes) { memory_bound = bytes; }
 size_t Tov_memory_bound() { return memory_bound; }

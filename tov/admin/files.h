@@ -25,6 +25,9 @@ size_t default_Tov_memory_bound();
 size_t Tov_memory_bound();
 // What Tov_malloc has taken from the system so far.
 size_t Tov_memory_taken();
+// The fatal error of the bound when n more bytes would pass it: for memory
+// taken outside Tov_malloc, such as dense matrices.
+void Tov_memory_room(size_t n);
 constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
 constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 
