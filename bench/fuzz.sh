@@ -61,7 +61,7 @@ echo "artifacts: $(ls "$crashes" | wc -l) in $crashes"
 genuine=0
 for f in "$crashes"/oom-*; do
   [ -e "$f" ] || continue
-  ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -rss_limit_mb=2048 "$f" >/dev/null 2>&1 || {
+  ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -rss_limit_mb=2048 -timeout=300 "$f" >/dev/null 2>&1 || {
     echo "out of memory alone: $f"
     genuine=$((genuine + 1))
   }

@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = set_up();
   (void)ready;
   // Each input may take this much more memory: past it, the server's own
-  // bound stops the input with its fatal error.
-  set_Tov_memory_bound(Tov_memory_taken() + (size_t{1} << 30));
+  // bound stops the input with its fatal error.  With the sanitizers'
+  // overhead it keeps a child below the fuzzer's limit of 2048 MB.
+  set_Tov_memory_bound(Tov_memory_taken() + (size_t{512} << 20));
   const int fd = memfd_create("modp_loop_fuzz", MFD_CLOEXEC);
   if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || lseek(fd, 0, SEEK_SET) != 0) std::abort();
   {
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   close(fd);
+  set_Tov_memory_bound(0);  // the reset may take memory of its own
   reset();
   fuzz_files::empty_directory();
   return 0;
