@@ -94,7 +94,9 @@ void writing() {
 }
 
 TEST(Signals_Test, EndsBySignalLeaveNoResultFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Forked where the statement stands: a child that ran the test from its
+  // start would leave a directory of its own.
+  GTEST_FLAG_SET(death_test_style, "fast");
   Temp_Dir dir;
   result_path = dir / "result.bin";
   EXPECT_EXIT(in_server([] {
