@@ -36,6 +36,11 @@ cmake --build "$build" -j3 --target "${target}_fuzz" >/dev/null
 
 mkdir -p "$corpus" "$crashes"
 log=$build/fuzz_$target.log
+# The file commands of the loop targets work in a directory of this run,
+# one subdirectory per fuzzing process, all removed at the end.
+files=$(mktemp -d "$build/$target-files.XXXXXX")
+trap 'rm -rf "$files"' EXIT
+export LOOP_FUZZ_DIR=$files
 # The server library never gives memory back, by design: its names, and a
 # new block of term cells each time the number of variables changes.  Leak
 # detection would report every input, and one process would grow without
@@ -56,7 +61,7 @@ echo "artifacts: $(ls "$crashes" | wc -l) in $crashes"
 genuine=0
 for f in "$crashes"/oom-*; do
   [ -e "$f" ] || continue
-  ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -rss_limit_mb=2048 "$f" >/dev/null 2>&1 || {
+  ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -rss_limit_mb=2048 -timeout=300 "$f" >/dev/null 2>&1 || {
     echo "out of memory alone: $f"
     genuine=$((genuine + 1))
   }

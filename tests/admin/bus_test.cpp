@@ -483,7 +483,9 @@ TEST(Bus, FailedFileChannelStaysClosed) {
   RBUS in(path.c_str());
   EXPECT_EQ(in.valid, FALSE);
   EXPECT_EQ(in.get_fd(), -1);
-  EXPECT_EQ(log.text(), "Error: Can't open " + path + " !\nError: Can't open " + path + " !\n");
+  EXPECT_EQ(log.text(), "Error: Cannot open the directory " + dir / "no/such" +
+                            ": No such file or directory\nError: Can't open " + path + " !\nError: Can't open " +
+                            path + " !\n");
 
   Tov_set_library_mode(true);
   Messages m;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "admin/bus.h"
+#include "admin/files.h"
 #include "kernel_support.h"
 #include "src/kernel/QFVGF.h"
 
@@ -53,6 +54,15 @@ class Matrix_Test : public Kernel_Test {
   std::mt19937 rng_{7};
   std::uniform_int_distribution<long> dist_{-50, 50};
 };
+
+// A matrix that would pass the memory bound (a change of ordering with
+// very many solutions) is the bound's fatal error before it is allocated.
+TEST_F(Matrix_Test, MatrixPastTheMemoryBoundIsRefused) {
+  set_Tov_memory_bound(Tov_memory_taken() + (size_t{64} << 20));
+  const std::string fatal = fatal_of([] { SM__QFVGF m(60000); });
+  set_Tov_memory_bound(0);
+  EXPECT_NE(fatal.find("Memory bound reached"), std::string::npos) << fatal;
+}
 
 TEST_F(Matrix_Test, IdentityProductsAndSums) {
   SM__QFVGF I(4);

@@ -345,14 +345,16 @@ TEST_F(Loop_Commands, FileNamesStayUnderTheFileDirectory) {
   const std::string outside = Temp_Dir().path();  // removed at once: only a name outside
   std::filesystem::create_directory(dir_ / "sub");
   ASSERT_EQ(symlink("/etc", (dir_ / "sub/link").c_str()), 0);
-  for (const std::string name : {"../x.txt", "/etc/hostname", "sub/link/hostname", "sub/link", "sub/../../y"}) {
-    execute(MSG_TOV_RMT_SAVE_TXT_GBASIS, name);
-    execute(MSG_TOV_RMT_OPEN_FILE, name);
-  }
+  const std::vector<std::string> names = {"../x.txt", "/etc/hostname", "sub/link/hostname", "sub/link", "sub/../../y"};
+  for (const std::string& name : names) execute(MSG_TOV_RMT_OPEN_FILE, name);
+  // A save replaces a link at its name by the file; it never writes
+  // through the link.
+  for (const std::string& name : names) execute(MSG_TOV_RMT_SAVE_TXT_GBASIS, name);
   const std::string text = log.text();
   size_t refusals = 0;
   for (size_t at = text.find("Refused: "); at != std::string::npos; at = text.find("Refused: ", at + 1)) ++refusals;
-  EXPECT_EQ(refusals, 10u) << text;
+  EXPECT_EQ(refusals, 9u) << text;
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir_ / "sub/link"))) << text;
 
   // Inside the directory the commands work: save, then load back.
   source("[x^2-1, y-1, z]");

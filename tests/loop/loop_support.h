@@ -3,12 +3,18 @@
 // monic polynomials, and the server program run as a child process.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -151,6 +157,126 @@ inline Run run_serveur(const std::vector<std::string>& args, const std::string& 
   text << in.rdbuf();
   r.out = text.str();
   return r;
+}
+
+// Runs the server program as run_serveur does, and sends it the signal
+// `signo` after `delay_ms` milliseconds.
+inline Run run_serveur_signalled(const std::vector<std::string>& args, const std::string& dir, int signo,
+                                 int delay_ms) {
+  const std::string out_path = dir + "/serveur.out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    std::FILE* out = std::freopen(out_path.c_str(), "w", stdout);
+    if (out == nullptr || dup2(fileno(stdout), 2) < 0 || std::freopen("/dev/null", "r", stdin) == nullptr) _exit(121);
+    std::vector<char*> argv;
+    static std::string program = SERVEUR_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(122);
+  }
+  usleep(static_cast<useconds_t>(delay_ms) * 1000);
+  kill(pid, signo);
+  Run r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out_path);
+  std::stringstream text;
+  text << in.rdbuf();
+  r.out = text.str();
+  return r;
+}
+
+// A master on the loopback interface with the server program as its
+// socket client (started in dir, its output in dir/serveur.out).
+class Master {
+ public:
+  explicit Master(const std::string& dir) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0) return;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    const std::string port = std::to_string(ntohs(a.sin_port)), out = dir + "/serveur.out";
+    child_ = fork();
+    if (child_ == 0) {
+      if (chdir(dir.c_str()) != 0 || std::freopen(out.c_str(), "w", stdout) == nullptr) _exit(121);
+      dup2(fileno(stdout), 2);
+      execl(SERVEUR_PATH, SERVEUR_PATH, "127.0.0.1", port.c_str(), static_cast<char*>(nullptr));
+      _exit(122);
+    }
+    pollfd p = {listener, POLLIN, 0};
+    if (poll(&p, 1, 20000) == 1) fd_ = accept(listener, nullptr, nullptr);
+    close(listener);
+    unsigned char announcement[8];
+    if (fd_ >= 0 && read(fd_, announcement, 8) != 8) close_channel();
+  }
+  ~Master() {
+    close_channel();
+    if (child_ > 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+  }
+  bool connected() const { return fd_ >= 0; }
+  void words(std::initializer_list<std::uint32_t> ws) {
+    for (std::uint32_t w : ws) {
+      const unsigned char b[4] = {static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
+                                  static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(w)};
+      put(b, 4);
+    }
+  }
+  // A symbol: its tag (56), its length, its bytes.
+  void symbol(const std::string& text) {
+    words({56u, static_cast<std::uint32_t>(text.size())});
+    put(text.data(), text.size());
+  }
+  void close_channel() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  // The exit status of the server once it has ended, waiting at most
+  // `ms` milliseconds: -1 when a signal ended it, -2 when it still runs.
+  int end_within(int ms) {
+    for (int waited = 0; waited <= ms; waited += 10) {
+      int status = 0;
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        child_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(10000);
+    }
+    return -2;
+  }
+
+ private:
+  void put(const void* data, size_t n) {
+    if (fd_ >= 0 && ::send(fd_, data, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) close_channel();
+  }
+  pid_t child_ = -1;
+  int fd_ = -1;
+};
+
+// The cyclic system of n variables x0 ... x(n-1) in the text input format.
+inline std::string cyclic_text(int n) {
+  std::string t = "#vars [";
+  for (int i = 0; i < n; ++i) t += (i ? ",x" : "x") + std::to_string(i);
+  t += "]\n#list\n[";
+  for (int k = 1; k <= n; ++k) {
+    if (k > 1) t += ",\n";
+    for (int i = 0; i < (k == n ? 1 : n); ++i) {
+      if (i > 0) t += "+";
+      for (int j = 0; j < k; ++j) t += (j ? "*x" : "x") + std::to_string((i + j) % n);
+    }
+    if (k == n) t += "-1";
+  }
+  return t + "]\n";
 }
 
 }  // namespace loop_test

@@ -4,14 +4,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "../admin/capture.h"
 #include "loop_support.h"
+#include "protocol/messages.h"
 
 namespace {
 
@@ -182,14 +185,17 @@ TEST(Serveur, RobotDisplayOfAShortList) {
   EXPECT_NE(run.out.find("#C robot display by Tov\n\n[]"), std::string::npos) << run.out;
 }
 
-// The keyword "save" writes the list to the file "output", which must
-// not exist yet: a file or a link already there is left as it was, and the
-// run fails.  The file replays with "-read @output", under the names it
-// was read with.
-TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
+// The keyword "save" writes the list to the file "output", a new file that
+// then takes the name: a file there before is replaced, a link at the name
+// is replaced too and what it leads to is left as it was, and so is a
+// file that shares the name with another.  The file replays with
+// "-read @output", under the names it was read with; a name that cannot
+// take a file (a directory) fails the run.
+TEST(Serveur, SaveKeywordReplacesTheNameNeverWhatItLeadsTo) {
   Temp_Dir dir;
   write_file(dir / "save.txt", "#vars [x,y]\n#save\n[x^2-1, x*y-y]\n");
-  const auto first = run_serveur({"-vect", "2", "-read", "save.txt"}, dir.path());
+  const auto save = [&] { return run_serveur({"-vect", "2", "-read", "save.txt"}, dir.path()); };
+  const auto first = save();
   EXPECT_EQ(first.status, 0) << first.out;
   const std::string saved = slurp(dir / "output");
   EXPECT_FALSE(saved.empty());
@@ -198,16 +204,130 @@ TEST(Serveur, SaveKeywordCreatesItsFileOnlyOnce) {
   // Two primes come back: every coefficient but 1 is a pair.
   EXPECT_NE(replay.out.find("[x^2+<4294967278 4294967290>,x*y+<4294967278 4294967290>*y]"), std::string::npos)
       << replay.out;
-  const auto second = run_serveur({"-read", "save.txt"}, dir.path());
-  EXPECT_EQ(second.status, 3) << second.out;
-  EXPECT_NE(second.out.find("Cannot create output"), std::string::npos) << second.out;
+  write_file(dir / "output", "old");
+  const auto second = save();
+  EXPECT_EQ(second.status, 0) << second.out;
   EXPECT_EQ(slurp(dir / "output"), saved);
 
   std::remove((dir / "output").c_str());
   write_file(dir / "victim", "keep");
   ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "output").c_str()), 0);
-  run_serveur({"-read", "save.txt"}, dir.path());
+  save();
   EXPECT_EQ(slurp(dir / "victim"), "keep");
+  EXPECT_EQ(slurp(dir / "output"), saved);
+  std::remove((dir / "output").c_str());
+  ASSERT_EQ(link((dir / "victim").c_str(), (dir / "output").c_str()), 0);
+  save();
+  EXPECT_EQ(slurp(dir / "victim"), "keep");
+  EXPECT_EQ(slurp(dir / "output"), saved);
+
+  std::remove((dir / "output").c_str());
+  std::filesystem::create_directory(dir / "output");
+  const auto refused = save();
+  EXPECT_EQ(refused.status, 3) << refused.out;
+  EXPECT_NE(refused.out.find("The list was not saved"), std::string::npos) << refused.out;
+}
+
+// The log and error streams of the command line are written files too,
+// which take their name at once: a link that someone else put at the name
+// is replaced; the user's own link, and a device, are written as named.
+TEST(Serveur, LogStreamsReplaceAStrangersLinkAndWriteADevice) {
+  Temp_Dir dir;
+  write_file(dir / "small.txt", kSmall);
+  write_file(dir / "victim", "keep");
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "own.txt").c_str()), 0);
+  const auto own = run_serveur({"-o", "own.txt", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(own.status, 0) << own.out;
+  EXPECT_NE(slurp(dir / "victim").find("Output: "), std::string::npos);
+  EXPECT_EQ(run_serveur({"-o", "/dev/null", "-read", "small.txt"}, dir.path()).status, 0);
+
+  write_file(dir / "victim", "keep");
+  for (const char* name : {"log.txt", "err.txt"}) {
+    ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / name).c_str()), 0);
+    if (lchown((dir / name).c_str(), 65534, 65534) != 0) GTEST_SKIP() << "a link of another user needs root";
+  }
+  const auto r = run_serveur({"-stderr", "err.txt", "-o", "log.txt", "-read", "small.txt"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(slurp(dir / "victim"), "keep");
+  EXPECT_NE(slurp(dir / "log.txt").find("Output: "), std::string::npos);
+  // Nor is a stranger's link to a device followed.
+  ASSERT_EQ(symlink("/dev/null", (dir / "dev.txt").c_str()), 0);
+  ASSERT_EQ(lchown((dir / "dev.txt").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(run_serveur({"-o", "dev.txt", "-read", "small.txt"}, dir.path()).status, 0);
+  EXPECT_NE(slurp(dir / "dev.txt").find("Output: "), std::string::npos);
+}
+
+// A run ended by SIGTERM ends with a nonzero status; its output ends with
+// the fatal line, and its -save file, not complete, is not there.
+TEST(Serveur, TerminatedRunIsNoSuccess) {
+  Temp_Dir dir;
+  write_file(dir / "c8.txt", loop_test::cyclic_text(8));
+  const auto r = loop_test::run_serveur_signalled({"-pipe", "-save", "out.bin", "-read", "c8.txt"}, dir.path(),
+                                                  SIGTERM, 300);
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
+  const std::string last = "#error (fatal): server received signal SIGTERM !\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), last.size())), last) << r.out;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"c8.txt", "serveur.out"}));
+}
+
+// A master that goes away while the server computes for it: the server
+// notices at its next safe points and ends as a read of the closed channel
+// ends it, within a second, also in a staircase count.
+TEST(Serveur, MasterThatGoesAwayStopsTheComputation) {
+  std::string staircase = "#vars [";  // x_i^2 - x_(i+1): 2^500 monomials under the staircase
+  for (int i = 0; i < 500; ++i) staircase += (i ? ",x" : "x") + std::to_string(i);
+  staircase += "]\n#list\n[";
+  for (int i = 0; i < 500; ++i) staircase += (i ? ",x" : "x") + std::to_string(i) + "^2-x" + std::to_string((i + 1) % 500);
+  staircase += "]\n";
+  const std::pair<std::string, Messages> cases[] = {
+      {loop_test::cyclic_text(8), MSG_TOV_RMT_COMPUTE_GBASIS_LAST},
+      {staircase, MSG_TOV_RMT_PRETEND_GBASIS_LAST},
+  };
+  for (const auto& [text, command] : cases) {
+    Temp_Dir dir;
+    loop_test::Master master(dir.path());
+    ASSERT_TRUE(master.connected());
+    master.words({MSG_TOV_set_nb_var, text.size() > 1000 ? 500u : 8u, MSG_TOV_RMT_OPEN_FILE_STRING});
+    master.symbol(text);
+    master.words({MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE, static_cast<UI32>(command)});
+    EXPECT_EQ(master.end_within(300), -2) << "the computation should still run";
+    master.close_channel();
+    EXPECT_EQ(master.end_within(1500), 3) << C__debugMessages(command);
+    EXPECT_NE(slurp(dir / "serveur.out").find("socket error with serveur on local"), std::string::npos);
+  }
+}
+
+// TOVMAXMEM bounds the memory of the computation: reaching the bound is a
+// clear fatal error; a value that is no number of megabytes is refused.
+TEST(Serveur, MemoryBound) {
+  Temp_Dir dir;
+  write_file(dir / "c6.txt", loop_test::cyclic_text(6));  // less than 2 MB of the server library
+  write_file(dir / "c7.txt", loop_test::cyclic_text(7));  // more than 4 MB
+  setenv("TOVMAXMEM", "3", 1);
+  const auto small = run_serveur({"-read", "c6.txt"}, dir.path());
+  const auto bounded = run_serveur({"-read", "c7.txt"}, dir.path());
+  setenv("TOVMAXMEM", "1x", 1);
+  const auto bad = run_serveur({"-read", "c6.txt"}, dir.path());
+  unsetenv("TOVMAXMEM");
+  EXPECT_EQ(small.status, 0) << small.out;
+  EXPECT_EQ(bounded.status, 3) << bounded.out;
+  EXPECT_NE(bounded.out.find("Memory bound reached: the computation needs more than the 3 MB that TOVMAXMEM allows"),
+            std::string::npos)
+      << bounded.out;
+  EXPECT_EQ(bad.status, 3) << bad.out;
+  EXPECT_NE(bad.out.find("TOVMAXMEM=1x: a number of megabytes is expected"), std::string::npos) << bad.out;
+}
+
+// RMT_QUIT ends the run as the modes end it: the -save file takes its name.
+TEST(Serveur, RemoteQuitWritesTheSaveFile) {
+  Temp_Dir dir;
+  write_file(dir / "quit.bin", std::string("\0\0\0\x7f", 4));
+  const auto r = run_serveur({"-save", "s.bin", "-file", "quit.bin"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "s.bin"));
 }
 
 TEST(Serveur, CommandFiles) {

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../loop/fuzz_files.h"
 #include "admin/bus.h"
+#include "admin/files.h"
 #include "admin/options.h"
 #include "admin/printers.h"
 #include "admin/report.h"
@@ -43,9 +45,8 @@ bool set_up() {
   want_quiet = TRUE;
   human_user = FALSE;
   unsetenv("TOVBLOCK");
-  char dir[] = "/tmp/modp_loop_fuzz.XXXXXX";
-  if (mkdtemp(dir) == nullptr) std::abort();
-  loop_file_directory = dir;
+  if (!fuzz_files::set_up()) std::abort();
+  loop_file_directory = fuzz_files::directory();
   loop_connect_hosts = "";
   init_SUCRE__DMP__DRLDRL__GFC();
   init_LEXTRI__DMP__DRLDRL__GFC();
@@ -74,6 +75,10 @@ void reset() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = set_up();
   (void)ready;
+  // Each input may take this much more memory: past it, the server's own
+  // bound stops the input with its fatal error.  With the sanitizers'
+  // overhead it keeps a child below the fuzzer's limit of 2048 MB.
+  set_Tov_memory_bound(Tov_memory_taken() + (size_t{512} << 20));
   const int fd = memfd_create("modp_loop_fuzz", MFD_CLOEXEC);
   if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || lseek(fd, 0, SEEK_SET) != 0) std::abort();
   {
@@ -85,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   close(fd);
+  set_Tov_memory_bound(0);  // the reset may take memory of its own
   reset();
+  fuzz_files::empty_directory();
   return 0;
 }

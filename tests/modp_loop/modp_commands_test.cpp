@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../loop/hostile_files.h"
 #include "modp_loop_support.h"
+#include "src/modp/server/header.h"
+#include "src/server/loop_io.h"
 
 namespace {
 
@@ -268,6 +271,59 @@ TEST_F(Modp_Commands, VariableNamesGoBothWays) {
   loop_file_directory = dir.path();
   named(MSG_TOV_RMT_SAVE_TXT_GBASIS, "gb.txt");
   EXPECT_EQ(slurp(dir / "gb.txt"), "[u*v+2]\n");
+}
+
+// The file commands are held to the file directory in this build too:
+// saves replace a link at their name, "#read" in text from the master
+// names a regular file under the directory (also inside a "#read"), and a
+// directory where a file is expected is an error, not the end of the run.
+TEST_F(Modp_Commands, FilesOfTheMasterStayUnderTheFileDirectory) {
+  Temp_Dir dir, outside;
+  loop_file_directory = dir.path();
+  List basis = split_basis();
+  pretend_basis(basis);
+  hostile::command_file(outside / "basis.bin", [&](BUS& out) {
+    out << MSG_TOV_PRETEND_GBASIS;
+    out_protocol_List_DMP__DRLDRL__GFC(out, basis, FALSE);
+  });
+  std::filesystem::copy_file(outside / "basis.bin", dir / "basis.bin");
+  kill_all_List_DMP__DRLDRL__GFC(basis);
+  execute(MSG_TOV_LEXTRI);
+  reply_words();
+  Log_Capture log;
+  for (Messages code : {MSG_TOV_RMT_SAVE_TXT_LEXTRI, MSG_TOV_RMT_SAVE}) {
+    const std::string target = outside / C__debugMessages(code), name = std::string("l") + C__debugMessages(code);
+    ASSERT_EQ(symlink(target.c_str(), (dir / name).c_str()), 0);
+    EXPECT_EQ(fatal_of([&] { named(code, name); }), "");
+    EXPECT_FALSE(hostile::exists(target)) << C__debugMessages(code);
+    EXPECT_TRUE(hostile::is_regular(dir / name)) << C__debugMessages(code);
+  }
+
+  // "#read" as the main program replays it: the last basis of the loop.
+  modp_server::set_read_replay([] {
+    if (!replay_read_channel()) return List(nullptr);
+    List r = modp_server::last_basis;
+    modp_server::last_basis = nullptr;
+    return r;
+  });
+  const auto read_list = [&](const std::string& name) {
+    open_string("#vars [x,y]\n#list\n#read " + name + "\n");
+    execute(MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE);
+    return modp_server::last_lpol;
+  };
+  List l = nullptr;
+  EXPECT_EQ(fatal_of([&] { l = read_list(outside / "basis.bin"); }), "");
+  EXPECT_EQ(l, nullptr);
+  EXPECT_EQ(fatal_of([&] { named(MSG_TOV_RMT_OPEN_FILE, "."); }), "");
+  hostile::command_file(dir / "outer.bin", [](BUS& out) {
+    out << MSG_TOV_RMT_OPEN_FILE_STRING;
+    out.out_Atome("#vars [x,y]\n#list\n#read basis.bin\n");
+    out << MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE;
+    out << MSG_TOV_RMT_PRETEND_GBASIS_LAST;
+  });
+  EXPECT_EQ(fatal_of([&] { l = read_list("outer.bin"); }), "");
+  EXPECT_EQ(size_List_DMP__DRLDRL__GFC(l), 3);
+  modp_server::set_read_replay(nullptr);
 }
 
 // The preparation output goes to standard output for port 0; a host

@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include <filesystem>
+
+#include "../admin/capture.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "admin/written_files.h"
 #include "src/server/signals.h"
 
 namespace {
@@ -54,12 +58,15 @@ TEST(Signals_Test, StackOverflowIsReported) {
 
 TEST(Signals_Test, TermHupAndPipe) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(in_server([] { raise(SIGTERM); }), ::testing::ExitedWithCode(0), "Exit serveur");
+  // A run ended by SIGTERM is no success: its status and its last line
+  // say so, also in quiet mode.
+  EXPECT_EXIT(in_server([] { raise(SIGTERM); }), ::testing::ExitedWithCode(128 + SIGTERM),
+              "^Exit serveur \n#error \\(fatal\\): server received signal SIGTERM !\n$");
   EXPECT_EXIT(in_server([] {
                 want_quiet = TRUE;
                 raise(SIGTERM);
               }),
-              ::testing::ExitedWithCode(0), "^$");
+              ::testing::ExitedWithCode(128 + SIGTERM), "^#error \\(fatal\\): server received signal SIGTERM !\n$");
   EXPECT_EXIT(in_server([] {
                 raise(SIGHUP);
                 std::fputs("still running\n", stderr);
@@ -75,6 +82,39 @@ TEST(Signals_Test, TermHupAndPipe) {
                 _exit(6);
               }),
               ::testing::ExitedWithCode(3), "server received signal SIGPIPE");
+}
+
+// A result file that is not complete when a signal ends the run never
+// takes its name, and its new file is removed.
+std::string result_path;
+
+void writing() {
+  const int fd = create_written_file(place_of_path(result_path.c_str()), 0600, Taking_Name::when_closed);
+  if (fd < 0 || write(fd, "partial", 7) != 7) _exit(8);
+}
+
+TEST(Signals_Test, EndsBySignalLeaveNoResultFile) {
+  // Forked where the statement stands: a child that ran the test from its
+  // start would leave a directory of its own.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  Temp_Dir dir;
+  result_path = dir / "result.bin";
+  EXPECT_EXIT(in_server([] {
+                writing();
+                raise(SIGTERM);
+              }),
+              ::testing::ExitedWithCode(128 + SIGTERM), "SIGTERM");
+  EXPECT_EXIT(in_server([] {
+                writing();
+                raise(SIGSEGV);
+              }),
+              ::testing::ExitedWithCode(3), "SIGSEGV");
+  EXPECT_EXIT(in_server([] {
+                writing();
+                raise(SIGINT);
+              }),
+              ::testing::KilledBySignal(SIGINT), "^$");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(Signals_Test, InterruptAndStatus) {

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,14 +119,20 @@ BUS::BUS() = default;
 
 BUS::BUS(int fd) : sock(fd), msgsock(fd), valid(TRUE) {}
 
-BUS::BUS(int port, const char* host)
-    : _name("serveur"), _machine(host != nullptr ? host : ""), socket_number(port) {
+namespace {
+
+// A TCP connection to host:port: its descriptor, or -1 with the reason in
+// `failure` (the text of the system's error already written).
+enum class Connect_Failure { none, port, unknown_host, socket, refused };
+
+int connect_socket(int port, const std::string& host, Connect_Failure& failure) {
+  failure = Connect_Failure::none;
   // The port is checked before it becomes a service name.
   if (port < 0 || port > 65535) {
     errno = EINVAL;
     std::perror("connecting stream socket (2)");
-    if (want_Tesk_syntax) Fatal("\n");
-    Fatal("socket error\n");
+    failure = Connect_Failure::port;
+    return -1;
   }
   struct addrinfo hints;
   std::memset(&hints, 0, sizeof hints);
@@ -134,13 +141,11 @@ BUS::BUS(int port, const char* host)
   hints.ai_protocol = IPPROTO_TCP;
   struct addrinfo* addresses = nullptr;
   std::string service = std::to_string(port);
-  int rc = getaddrinfo(_machine.c_str(), service.c_str(), &hints, &addresses);
+  int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses);
   if (rc != 0 || addresses == nullptr) {
     std::fprintf(stderr, "gethostbyname : %s\n", gai_strerror(rc));
-    std::fprintf(stdout, "%s: unknown host\n", _machine.c_str());
-    std::fflush(stdout);
-    if (Tov_library_mode()) Fatal("%s: unknown host\n", _machine.c_str());
-    std::exit(2);
+    failure = Connect_Failure::unknown_host;
+    return -1;
   }
   int s = -1;
   bool socket_failed = true;
@@ -157,6 +162,24 @@ BUS::BUS(int port, const char* host)
   freeaddrinfo(addresses);
   if (s < 0) {
     std::perror(socket_failed ? "opening stream socket" : "connecting stream socket (2)");
+    failure = socket_failed ? Connect_Failure::socket : Connect_Failure::refused;
+  }
+  return s;
+}
+
+}  // namespace
+
+BUS::BUS(int port, const char* host)
+    : _name("serveur"), _machine(host != nullptr ? host : ""), socket_number(port) {
+  Connect_Failure failure;
+  const int s = connect_socket(port, _machine, failure);
+  if (failure == Connect_Failure::unknown_host) {
+    std::fprintf(stdout, "%s: unknown host\n", _machine.c_str());
+    std::fflush(stdout);
+    if (Tov_library_mode()) Fatal("%s: unknown host\n", _machine.c_str());
+    std::exit(2);
+  }
+  if (s < 0) {
     if (want_Tesk_syntax) Fatal("\n");
     Fatal("socket error\n");
   }
@@ -168,34 +191,71 @@ BUS::BUS(int port, const char* host)
   flush();
 }
 
+BUS* BUS::try_connect(int port, const char* host) {
+  Connect_Failure failure;
+  const std::string name = host != nullptr ? host : "";
+  const int s = connect_socket(port, name, failure);
+  if (s < 0) {
+    Erreur(failure == Connect_Failure::unknown_host ? "%s: unknown host\n" : "Cannot connect to %s on port %d\n",
+           name.c_str(), port);
+    return nullptr;
+  }
+  BUS* bus = new BUS(s);
+  bus->_name = "serveur";
+  bus->_machine = name;
+  bus->socket_number = port;
+  *bus << MSG_TOV_PID;
+  UI32 id = static_cast<UI32>(getpid());
+  bus->ecrirei(&id, 4);
+  bus->flush();
+  return bus;
+}
+
 void BUS::open_file(const char* path, int flags) {
-  int fd = open(path, flags | O_CLOEXEC, 0700);
+  int fd = open(path, flags | O_CLOEXEC);
   if (fd < 0) {
-    // The channel stays closed: its output is dropped and reading it is
-    // the invalid-channel error.
+    // The channel stays closed: reading it is the invalid-channel error.
     std::perror("open");
     Erreur("Can't open %s !\n", path);
     return;
   }
   sock = msgsock = fd;
   valid = TRUE;
-  if ((flags & O_ACCMODE) != O_RDONLY && fchmod(fd, 0700) != 0) {
-    std::perror("chmod");
-    Erreur("Can't change mode %s !\n", path);
-  }
 }
 
-WBUS::WBUS(const char* path) { open_file(path, O_WRONLY | O_CREAT | O_TRUNC); }
+WBUS::WBUS(const char* path) {
+  create(place_of_path(path));
+  if (!valid) Erreur("Can't open %s !\n", path);
+}
+
+WBUS::WBUS(File_Place place) { create(std::move(place)); }
+
+// The channel stays closed when the file cannot be made: its output is
+// dropped.
+void WBUS::create(File_Place place) {
+  const int fd = create_written_file(std::move(place), 0700, Taking_Name::when_closed);
+  if (fd < 0) return;
+  sock = msgsock = fd;
+  valid = TRUE;
+}
 
 RBUS::RBUS(const char* path) {
   _can_write = FALSE;
   open_file(path, O_RDONLY);
 }
 
+RBUS::RBUS(Opened file) {
+  _can_write = FALSE;
+  sock = msgsock = file.fd;
+  valid = file.fd >= 0 ? TRUE : FALSE;
+}
+
 WCBUS::WCBUS(const char* name) {
   std::string target = std::string(name) + ".gz";
   std::string command = "gzip -c > " + target;
-  _file = gzip_write_pipe(target.c_str(), 0666);
+  _target = create_written_file(place_of_path(target.c_str()), 0666, Taking_Name::when_closed);
+  const char* argv[] = {"gzip", "-c", nullptr};
+  if (_target >= 0) _file = open_child_pipe(argv, 'w', _target);
   if (_file == nullptr) Fatal("Can't popen (w) %s\n", command.c_str());
   sock = msgsock = fileno(_file);
   valid = TRUE;
@@ -212,7 +272,7 @@ RCBUS::RCBUS(const char* name) {
 }
 
 void BUS::close_descriptor() {
-  if (msgsock >= 0) close(msgsock);
+  if (msgsock >= 0) close_written(msgsock);  // a written file takes its name
   if (sock >= 0 && sock != msgsock) close(sock);
   sock = msgsock = -1;
   valid = FALSE;
@@ -226,6 +286,8 @@ void BUS::kill() {
 void WCBUS::kill() {
   flush();
   if (_file != nullptr) close_stream(_file);  // closes the pipe, waits for gzip
+  if (_target >= 0) close_written(_target);
+  _target = -1;
   _file = nullptr;
   sock = msgsock = -1;
   valid = FALSE;
@@ -403,15 +465,26 @@ void BUS::refill() {
       std::perror("reading stream");
       Fatal("socket error with %s on %s\n", _name.c_str(), where);
     }
-    if (r == 0) {
-      // The peer closed the connection or the file has ended.
-      if (want_Tesk_syntax) Fatal("\n");
-      Fatal("socket error with %s on %s\n", _name.c_str(), where);
-    }
+    if (r == 0) closed_by_peer();  // the peer closed the connection or the file has ended
     x_in = 0;
     max_in = static_cast<int>(r);
     return;
   }
+}
+
+void BUS::closed_by_peer() const {
+  if (want_Tesk_syntax) Fatal("\n");
+  Fatal("socket error with %s on %s\n", _name.c_str(), _remote.empty() ? "local" : _remote.c_str());
+}
+
+bool BUS::peer_gone() const {
+  if (!valid || x_in < max_in) return false;
+  struct pollfd p = {msgsock, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  if ((p.revents & (POLLERR | POLLHUP)) != 0) return true;
+  if ((p.revents & POLLRDHUP) == 0) return false;
+  int unread = 0;
+  return ioctl(msgsock, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 int BUS::get_byte() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "admin/tov_types.h"
+#include "admin/written_files.h"
 #include "protocol/messages.h"
 
 enum Describe { DESCRIBE_NONE = 0, DESCRIBE_FGLM = 1, DESCRIBE_MODULAR = 2 };
@@ -42,6 +43,9 @@ class BUS {
   explicit BUS(int fd);
   // A client connection to a master on host:port; announces this process.
   BUS(int port, const char* host);
+  // The same without ending the run when the host is not found or the
+  // connection is refused: null, with the reason on the log stream.
+  static BUS* try_connect(int port, const char* host);
 
   BUS(const BUS&) = delete;
   BUS& operator=(const BUS&) = delete;
@@ -101,6 +105,12 @@ class BUS {
   // Executes one command of the command loop (defined with the loop).
   int parse(Messages& m, Messages msg);
 
+  // For a channel to a peer: true when the peer has closed it and nothing
+  // it sent is left to read; it does not wait.
+  bool peer_gone() const;
+  // Ends the run as a read at the end of the channel does.
+  [[noreturn]] void closed_by_peer() const;
+
  protected:
   BUS();  // a channel that is not open yet (file channels)
   void open_file(const char* path, int flags);
@@ -117,24 +127,39 @@ class BUS {
   Boolean wait_readable(int fd1, int fd2, int timeout_ms);
 };
 
-// A file created or truncated for writing.
+// A file written for the channel: a result file (admin/written_files.h),
+// which takes its name when the channel is closed.
 class WBUS : public BUS {
  public:
   explicit WBUS(const char* path);
+  // The file of a place found already (a name under the file directory).
+  explicit WBUS(File_Place place);
+
+ private:
+  void create(File_Place place);
 };
 
 // An existing file, read only: what is written to it is dropped.
 class RBUS : public BUS {
  public:
   explicit RBUS(const char* path);
+  // A file opened already; the channel owns the descriptor.
+  struct Opened {
+    int fd;
+  };
+  explicit RBUS(Opened file);
 };
 
-// Compresses into the file `name`.gz through gzip.
+// Compresses into the file `name`.gz through gzip; the file is a result
+// file, which takes its name when gzip has written all of it.
 class WCBUS : public BUS {
  public:
   FILE* _file = nullptr;
   explicit WCBUS(const char* name);
   void kill();
+
+ private:
+  int _target = -1;  // the descriptor gzip writes into
 };
 
 // Reads the decompressed content of the file `name` through gzip.

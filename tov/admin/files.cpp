@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "admin/options.h"
 #include "admin/report.h"
+#include "admin/written_files.h"
 #include "platform/child_pipe.h"
 
 // ---------------------------------------------------------------------------
@@ -26,7 +28,48 @@ bool big_mode = false;
 // built on it may hold any object.
 Big_Blocks big_blocks{alignof(std::max_align_t), 0, {}, {}};
 
+size_t memory_bound = 0;  // 0: none
+size_t memory_taken = 0;
+constexpr size_t MEGABYTE = size_t{1} << 20;
+
+// What the allocator takes from the system, within the bound.
+void* bounded_malloc(size_t n) {
+  Tov_memory_room(n);
+  void* p = std::malloc(n);
+  if (p != nullptr) memory_taken += n;
+  return p;
+}
+
 }  // namespace
+
+void Tov_memory_room(size_t n) {
+  if (memory_bound != 0 && (n > memory_bound || memory_taken > memory_bound - n))
+    Fatal("Memory bound reached: the computation needs more than the %zu MB that TOVMAXMEM allows\n",
+          memory_bound / MEGABYTE);
+}
+
+void set_Tov_memory_bound(size_t bytes) { memory_bound = bytes; }
+size_t Tov_memory_bound() { return memory_bound; }
+size_t Tov_memory_taken() { return memory_taken; }
+
+size_t default_Tov_memory_bound() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && page > 0 ? static_cast<size_t>(pages) / 2 * static_cast<size_t>(page) : 0;
+}
+
+void set_Tov_memory_bound_from_environment() {
+  const char* text = std::getenv("TOVMAXMEM");
+  if (text == nullptr || *text == '\0') {
+    set_Tov_memory_bound(default_Tov_memory_bound());
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long mb = std::strtoull(text, &end, 10);
+  if (*end != '\0' || errno != 0 || mb == 0 || mb > SIZE_MAX / MEGABYTE || text[0] == '-')
+    Fatal("TOVMAXMEM=%s: a number of megabytes is expected\n", text);
+  set_Tov_memory_bound(static_cast<size_t>(mb) * MEGABYTE);
+}
 
 void* internal_Tov_malloc(size_t n) {
   if (!malloc_initialised) {
@@ -34,11 +77,11 @@ void* internal_Tov_malloc(size_t n) {
     if (big_memory_requested()) {
       Stderr("Use Big Memory from tov !\n");
       big_mode = true;
-      if (!add_big_block(big_blocks, std::malloc)) Fatal("fail to init Tov_xmalloc\n");
+      if (!add_big_block(big_blocks, bounded_malloc)) Fatal("fail to init Tov_xmalloc\n");
     }
   }
-  if (!big_mode) return std::malloc(n);
-  Big_Block_Piece piece = take_big_piece(big_blocks, n, std::malloc);
+  if (!big_mode) return bounded_malloc(n);
+  Big_Block_Piece piece = take_big_piece(big_blocks, n, bounded_malloc);
   if (piece.status == Big_Block_Status::no_more_blocks) Fatal("Maximum of big allocation is %u\n", MAX_BIG_BLOCKS);
   if (piece.status == Big_Block_Status::too_big) Fatal("%zu is too big (limit is %zu)\n", n, BIG_BLOCK_SIZE);
   return piece.p;
@@ -52,13 +95,19 @@ bool is_gzip(const char* name) { return is_gzip_name(name); }
 // A missing file is checked first, so that the caller sees the failure.
 FILE* ropen_gzip(const char* name) { return gzip_read_pipe(name, true); }
 
-FILE* ouvrir(const char* name, const char* mode) {
-  if (name != nullptr && std::strcmp(name, "-") == 0) {
-    if (mode[0] == 'r') return stdin;
-    if (mode[0] == 'w') return stdout;
-  }
+namespace {
+
+// Files opened for writing are written files (admin/written_files.h): a
+// stream takes its name at once, a result file when it is closed.
+FILE* open_once(const char* name, const char* mode, bool result) {
+  if (mode[0] == 'w') return open_written_stream(place_of_path(name), result ? Taking_Name::when_closed : Taking_Name::at_once);
+  if (mode[0] == 'r' && is_gzip(name)) return ropen_gzip(name);
+  return std::fopen(name, mode);
+}
+
+FILE* open_or_ask(const char* name, const char* mode, bool result) {
   FILE* f = nullptr;
-  if (name != nullptr) f = (mode[0] == 'r' && is_gzip(name)) ? ropen_gzip(name) : std::fopen(name, mode);
+  if (name != nullptr) f = open_once(name, mode, result);
   if (f != nullptr) return f;
   if (name == nullptr) name = "";
 
@@ -84,15 +133,24 @@ FILE* ouvrir(const char* name, const char* mode) {
     char word[200];
     if (std::fscanf(stdin, "%199s", word) != 1) Fatal("Fichier %s non ouvrable !\n", candidate.c_str());
     candidate = word;
-    f = std::fopen(word, mode);
+    f = mode[0] == 'r' ? std::fopen(word, mode) : open_once(word, mode, result);
     if (f != nullptr) return f;
   }
 }
 
+}  // namespace
+
+FILE* ouvrir(const char* name, const char* mode) {
+  if (name != nullptr && std::strcmp(name, "-") == 0) {
+    if (mode[0] == 'r') return stdin;
+    if (mode[0] == 'w') return stdout;
+  }
+  return open_or_ask(name, mode, false);
+}
+
+FILE* create_result_file(const char* name) { return open_or_ask(name, "w", true); }
+
 void switch_buffer(FILE*, Boolean, Boolean) {}
-int how_much_BigNum_I() { return 0; }
-void how_much_GC() {}
-void close_all_bus() {}
 
 int read_job(const char* name) {
   FILE* f = nullptr;

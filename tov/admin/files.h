@@ -15,13 +15,31 @@
 // from blocks of BIG_BLOCK_SIZE bytes taken from the system.
 extern void* (*Tov_malloc)(size_t n);
 void* internal_Tov_malloc(size_t n);
+// The bound on what Tov_malloc takes from the system, in bytes (0: none,
+// the default of the library); reaching it is a fatal error that names
+// TOVMAXMEM.  The stand-alone servers set it at start-up from TOVMAXMEM (a
+// number of megabytes), by default to half the memory of the machine.
+void set_Tov_memory_bound(size_t bytes);
+void set_Tov_memory_bound_from_environment();
+size_t default_Tov_memory_bound();
+size_t Tov_memory_bound();
+// What Tov_malloc has taken from the system so far.
+size_t Tov_memory_taken();
+// The fatal error of the bound when n more bytes would pass it: for memory
+// taken outside Tov_malloc, such as dense matrices.
+void Tov_memory_room(size_t n);
 constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
 constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 
 // Opens a file for a stdio mode: "-" is standard input or output, a
-// compressed name (".gz", ".Z") opened for reading is read through gzip.
-// A failure is fatal, or with human_user asks for another name.
+// compressed name (".gz", ".Z") opened for reading is read through gzip, a
+// file opened for writing is a stream that takes its name at once
+// (admin/written_files.h).  A failure is fatal, or with human_user asks for
+// another name.
 FILE* ouvrir(const char* name, const char* mode);
+// A result file for writing, which takes its name when it is closed with
+// close_written (admin/written_files.h); a failure as in ouvrir.
+FILE* create_result_file(const char* name);
 bool is_gzip(const char* name);
 // A stream on the decompressed content of the file; null on failure.
 FILE* ropen_gzip(const char* name);
@@ -31,11 +49,6 @@ FILE* try_path(const char* name, const char* dir1, const char* dir2, const char*
 
 // The text reader's hook that receives a new input stream; does nothing.
 void switch_buffer(FILE* stream, Boolean a, Boolean b);
-// Hooks of the statistics and of closing, empty: the big-number count (0),
-// the collector's report and the closing of every channel.
-int how_much_BigNum_I();
-void how_much_GC();
-void close_all_bus();
 
 // The program's home directory.
 void set_TOVHOME(const char* path);

@@ -6,6 +6,7 @@
 #include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "admin/written_files.h"
 #include "platform/child_pipe.h"
 
 // Built at load time in this order; Fortran and Vardo are attached to the
@@ -23,11 +24,11 @@ Dralo_Print Dralo;
 // Linear printers.
 
 Fortran_Print::Fortran_Print() : _file(axiom_output) {}
-Fortran_Print::Fortran_Print(const char* path) : _file(ouvrir(path, "w")) {}
+Fortran_Print::Fortran_Print(const char* path) : _file(create_result_file(path)) {}
 Vardo_Print::Vardo_Print() : Fortran_Print(axiom_output) {}
 
 void Fortran_Print::kill() {
-  if (_file != nullptr) close_stream(_file);
+  if (_file != nullptr) close_written(_file);
   _file = nullptr;
 }
 

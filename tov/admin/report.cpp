@@ -185,10 +185,15 @@ void switch_Output() {
 }
 
 void last_info() {
-  if (want_time)
-    Output("\n     Total Time: Central TOV: %.2f sec + Serveurs: %.2f sec\n", delay(),
-           delay_serveur());
+  if (!want_time) return;
+  Output("\n     Total Time: Central TOV: %.2f sec + Serveurs: %.2f sec\n", delay(), delay_serveur());
+  how_much_BigNum_I();
+  how_much_GC();
 }
+
+int how_much_BigNum_I() { return 0; }
+void how_much_GC() {}
+void close_all_bus() {}
 
 namespace {
 // Closes a stream and forgets it, so that nothing writes to it afterwards.
@@ -216,6 +221,7 @@ void close_file() {
   }
   close_and_forget(lisp_file);
   close_and_forget(dralo_output);
+  close_all_bus();
 }
 
 void show_help(const char*) {}

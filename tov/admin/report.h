@@ -34,6 +34,14 @@ void last_info();
 void close_file();
 void show_help(const char* text);
 
+// Hooks of the stand-alone server that the reporting layer calls: the
+// counts of big integers (this library has none: 0) and of the collector
+// with the timing summary, and the closing of the channels with the files.
+// They do nothing.
+int how_much_BigNum_I();
+void how_much_GC();
+void close_all_bus();
+
 // Long computations call safe_point() at each step. The stand-alone server
 // sets the hook to answer deferred requests there (the status text asked
 // for by a signal), so that they are written while the computation runs and

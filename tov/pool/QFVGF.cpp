@@ -4,6 +4,7 @@
 #include <new>
 
 #include "admin/bus.h"
+#include "admin/files.h"
 #include "admin/options.h"
 #include "admin/report.h"
 
@@ -23,6 +24,7 @@ void same_dimension(unsigned a, unsigned b, const char* who) {
 // Vectors.
 
 void V__QFVGF::allocate(unsigned slots, const char* who) {
+  Tov_memory_room(sizeof(VGF) * slots);
   _value = slots > 0 ? new (std::nothrow) VGF[slots] : nullptr;
   if (slots > 0 && _value == nullptr) Fatal("No room for the %u entries of a %s\n", slots, who);
   _owner = slots > 0;

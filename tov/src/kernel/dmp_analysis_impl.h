@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "admin/report.h"
 #include "src/kernel/dmp.h"
 
 // ---------------------------------------------------------------------------
@@ -276,6 +277,7 @@ typename X::Poly spread(typename X::Poly s, int v, Keep keep) {
   Poly r = nullptr;
   Poly* tail = &r;
   for (Poly m = s; m != nullptr; m = m->_rest) {
+    safe_point();  // a staircase may be very large
     X::Ord::copy(e, X::deg(m));
     for (unsigned d = 0;; ++d) {
       X::Ord::ranger(e, d, v);

@@ -9,6 +9,7 @@
 #include "admin/options.h"
 #include "admin/printers.h"
 #include "admin/report.h"
+#include "admin/written_files.h"
 #include "src/kernel/hilbert.h"
 #include "src/modp/lextri.h"
 
@@ -81,10 +82,16 @@ int compute_degree(List_DG A, List_DG B) {
   return deg;
 }
 
+// The graph file, to append one line: a written file (admin/written_files.h)
+// that starts with the lines the file held; null when it cannot be made.
+namespace {
+FILE* graph_file() { return open_appended_stream(place_of_path(want_graph)); }
+}  // namespace
+
 int graph_display(List_DG A, List_DG B, int i, const char* tag) {
   const int d = compute_degree(A, B);
   if (want_graph == nullptr) return d;
-  FILE* f = std::fopen(want_graph, "a");
+  FILE* f = graph_file();
   if (f == nullptr) return d;  // a graph file that cannot be opened is skipped
   const char* label = graph_cmd != nullptr ? graph_cmd : "";
   const bool prime = tag != nullptr && std::string(tag) == "PRIME";
@@ -92,7 +99,7 @@ int graph_display(List_DG A, List_DG B, int i, const char* tag) {
     std::fprintf(f, "%s %s/%d 0,%d green\n", prime ? "prime" : "component", label, i, d);
   else
     std::fprintf(f, "%s %s 0,%d green\n", prime ? "prime" : "component", label, d);
-  std::fclose(f);
+  close_written(f);
   return d;
 }
 
@@ -113,9 +120,9 @@ void display_component(List_DG T, List_DG extra, const char* tag) {
   if (triang && want_rr) all = rational_form(all, &rr);
   if (want_cut != nullptr) {
     const std::string name = cut_file_name(want_cut, i);
-    FILE* f = ouvrir(name.c_str(), "w");
+    FILE* f = create_result_file(name.c_str());
     write_component(f, all, d, triang, rr, tag);
-    std::fclose(f);
+    close_written(f);  // the file takes its name now
   }
 }
 
@@ -135,10 +142,9 @@ List_List_DG display_components(List_List_DG comps, List_DG extra, const char* t
     ++global_index_cut;
   }
   if (want_graph != nullptr) {
-    FILE* f = std::fopen(want_graph, "a");
-    if (f != nullptr) {
+    if (FILE* f = graph_file()) {
       std::fprintf(f, "#C total degree %d\n", sum_display_component);
-      std::fclose(f);
+      close_written(f);
     }
   }
   return nullptr;

@@ -41,7 +41,8 @@ bool set_lib_target(const std::string& host, int port) {
     return true;
   }
   if (!connect_allowed(host)) return false;
-  lib_channel = new BUS(port, host.c_str());
+  lib_channel = BUS::try_connect(port, host.c_str());
+  if (lib_channel == nullptr) return false;
   Lib._file = lib_channel->wsocket_file();
   return true;
 }
@@ -90,12 +91,12 @@ void cmd_loopback(BUS& bus) {
 }
 
 // Inside a host (library mode) nothing ends the process: the request ends
-// the computation as a fatal error does.
+// the computation as a fatal error does.  Otherwise the run ends as every
+// mode ends, the -save file written out.
 void cmd_rmt_quit(BUS&) {
   remote_trace("exit du programme !\n");
   if (Tov_library_mode()) Fatal("exit du programme !\n");
-  Flush();
-  std::exit(0);
+  server_finish();
 }
 
 }  // namespace

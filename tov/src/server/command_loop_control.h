@@ -19,8 +19,8 @@ extern const Loop_Entry control_commands[];
 void remote_trace(const char* text);
 
 // Points Lib at the host and the port, standard output for a port below 1;
-// false (with an error line) when the host is not allowed.  The channel of
-// the previous target is closed.
+// false (with an error line) when the host is not allowed or cannot be
+// reached.  The channel of the previous target is closed.
 bool set_lib_target(const std::string& host, int port);
 // The same with the host and the port read from the channel.
 bool read_lib_target(BUS& bus);

@@ -1,21 +1,23 @@
 // The file and text-source commands of the command loop, generic over the
 // loop instance: the text source the remote commands read from, nested
 // command files, bases loaded from and saved to files.  Every name a peer
-// sends is resolved under the file directory setting first; a name that
-// leads out of it is refused.
+// sends is resolved under the file directory setting (loop_paths.h); a
+// name that leads out of it, or that names no regular file, is refused with
+// an error line and the loop goes on.  Saves are result files
+// (admin/written_files.h).
 #pragma once
+
+#include <unistd.h>
 
 #include <string>
 #include <utility>
 
 #include "admin/files.h"
+#include "platform/child_pipe.h"
 #include "src/server/command_loop_control.h"
 #include "src/server/command_loop_impl.h"
 
 namespace loop_family {
-
-// The nesting depth of the command files LOAD runs.
-inline int load_depth = 0;
 
 // A new text source; the one before is closed.
 template <class T>
@@ -24,14 +26,33 @@ void replace_source(String_or_File&& source) {
   T::source = std::move(source);
 }
 
+// A stream on the file a peer names under the file directory; a
+// compressed one is read through gzip.  Null after an error line.
+inline FILE* open_text_file(const std::string& name) {
+  const int fd = open_master_file(name);
+  if (fd < 0) return nullptr;
+  FILE* f = nullptr;
+  if (is_gzip(name.c_str())) {
+    const char* argv[] = {"gzip", "-cd", nullptr};
+    f = open_child_pipe(argv, 'r', fd);
+    close(fd);
+  } else {
+    f = fdopen(fd, "r");
+    if (f == nullptr) close(fd);
+  }
+  if (f == nullptr) Erreur("Cannot read %s\n", name.c_str());
+  return f;
+}
+
 template <class T>
 void cmd_open_file(BUS& bus) {
   const std::string name = read_symbol(bus);
   remote_trace("Le fichier texte suivant est prepare pour la lecture (lecture des variables)\n");
-  const std::string path = checked_path(name, false);
-  if (path.empty()) return;
-  replace_source<T>(String_or_File(ouvrir(path.c_str(), "r")));
+  FILE* f = open_text_file(name);
+  if (f == nullptr) return;
+  replace_source<T>(String_or_File(f));
   Output("Open %s as a parse file\n", name.c_str());
+  Loop_Text text;
   T::init_file_parse(T::source);
 }
 
@@ -40,6 +61,7 @@ void cmd_open_file_string(BUS& bus) {
   const std::string text = read_symbol(bus);
   if (want_verbose_remote) Output("Ouverture d'une string en lecture de longueur(%u)\n", unsigned(text.size()));
   replace_source<T>(String_or_File(text.c_str()));
+  Loop_Text from_loop;
   T::init_file_parse(T::source);
 }
 
@@ -61,6 +83,7 @@ void cmd_read_poly(BUS&) {
   remote_trace("Lit dans le fichier texte un polynome\n");
   T::Ops::kill_all(T::last_pol);
   T::last_pol = nullptr;
+  Loop_Text text;
   T::last_pol = T::parse(T::source);
 }
 
@@ -68,7 +91,10 @@ template <class T>
 void cmd_read_list(BUS&) {
   remote_trace("Lit dans le fichier texte une liste de  polynomes\n");
   replace_list<T>(T::last_lpol, nullptr);
-  T::last_lpol = T::parse_List(T::source);
+  {
+    Loop_Text text;
+    T::last_lpol = T::parse_List(T::source);
+  }
   if (want_verbose_remote) Output("%d polynomes dans la liste\n", T::Ops::Lists::Pool::size(T::last_lpol));
 }
 
@@ -77,34 +103,23 @@ template <class T>
 void cmd_load(BUS& bus) {
   const std::string name = read_symbol(bus);
   remote_trace("parse le fichier: ");
-  if (load_depth >= MAX_LOAD_DEPTH) {
-    Erreur("Load %s refused: command files nest %d deep at most\n", name.c_str(), MAX_LOAD_DEPTH);
-    return;
-  }
-  const std::string path = checked_path(name, false);
-  if (path.empty()) return;
-  RBUS file(path.c_str());
-  if (!file.valid) return;
+  const int fd = open_master_file(name);
+  if (fd < 0) return;
+  RBUS file(RBUS::Opened{fd});
   Output("Load %s file\n", name.c_str());
-  ++load_depth;
-  try {
-    run_command_loop(file);
-  } catch (...) {
-    --load_depth;
-    file.kill();
-    throw;
-  }
-  --load_depth;
-  file.kill();
+  struct Close {
+    BUS& b;
+    ~Close() { b.kill(); }
+  } close_it{file};
+  run_nested_command_file(file, "Load " + name);
 }
 
 template <class T>
 void cmd_load_gbasis(BUS& bus) {
   const std::string name = read_symbol(bus);
-  const std::string path = checked_path(name, false);
-  if (path.empty()) return;
-  RBUS file(path.c_str());
-  if (!file.valid) return;
+  const int fd = open_master_file(name);
+  if (fd < 0) return;
+  RBUS file(RBUS::Opened{fd});
   Output("Load gbasis from %s file\n", name.c_str());
   typename T::List l = read_word_and_list<T>(file);
   file.kill();
@@ -115,9 +130,7 @@ void cmd_load_gbasis(BUS& bus) {
 
 template <class T>
 void save_protocol(const std::string& name, Boolean homog) {
-  const std::string path = checked_path(name, true);
-  if (path.empty()) return;
-  WBUS file(path.c_str());
+  WBUS file(master_place(name));
   if (!file.valid) return;
   T::Ops::Lists::out_protocol(file, T::basis, homog);
   file.kill();

@@ -80,6 +80,17 @@ Format conversion
   -kronecker   the input as a Kronecker script
 )";
 
+constexpr const char* shared_environment = R"(
+Environment
+  TOVMAXMEM=MB   the memory the server may take for its computations, in
+                 megabytes (default: half the memory of this machine);
+                 reaching it ends the run with "Memory bound reached"
+  TOVFILEDIR=DIR the directory under which a master's file commands work
+                 (default: the working directory)
+  TOVCONNECT=H,H the hosts a master may make the server connect to
+                 (default: the loopback names)
+)";
+
 constexpr const char* int_examples = R"(
 Examples
   serveur -read cyclic5.txt
@@ -98,10 +109,10 @@ Examples
 
 }  // namespace
 
-const char* const general_help_text[] = {int_algorithms, shared_output, int_selection,
-                                         shared_expert,  int_examples,  nullptr};
-const char* const modp_general_help_text[] = {modp_algorithms, shared_output, modp_selection,
-                                              shared_expert,   modp_examples, nullptr};
+const char* const general_help_text[] = {int_algorithms,     shared_output, int_selection, shared_expert,
+                                         shared_environment, int_examples,  nullptr};
+const char* const modp_general_help_text[] = {modp_algorithms,    shared_output, modp_selection, shared_expert,
+                                              shared_environment, modp_examples, nullptr};
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 
 #include "admin/files.h"
 #include "admin/options.h"
@@ -16,6 +18,7 @@
 #include "admin/report.h"
 #include "src/server/flags.h"
 #include "src/server/loop_paths.h"
+#include "src/server/reader.h"
 #include "src/server/server_state.h"
 #include "src/server/signals.h"
 
@@ -57,6 +60,54 @@ void run_command_loop(BUS& bus) {
   while (m != MSG_TOV_QUIT);
 }
 
+namespace {
+
+// Command files run by commands, nested in one another.
+int command_file_depth = 0;
+
+// The name of the last "#read", for its error lines.
+std::string read_name;
+
+}  // namespace
+
+bool run_nested_command_file(BUS& channel, const std::string& what) {
+  if (command_file_depth >= MAX_LOAD_DEPTH) {
+    Erreur("%s refused: command files nest %d deep at most\n", what.c_str(), MAX_LOAD_DEPTH);
+    return false;
+  }
+  ++command_file_depth;
+  struct Leave {
+    ~Leave() { --command_file_depth; }
+  } leave;
+  run_command_loop(channel);
+  return true;
+}
+
+void open_read_channel(const std::string& name) {
+  if (read_from_txt != nullptr) {
+    read_from_txt->kill();
+    delete read_from_txt;
+    read_from_txt = nullptr;
+  }
+  read_name = name;
+  if (!Loop_Text::active()) {
+    read_from_txt = new RBUS(name.c_str());
+    return;
+  }
+  const int fd = open_master_file(name);
+  if (fd >= 0) read_from_txt = new RBUS(RBUS::Opened{fd});
+}
+
+bool replay_read_channel() {
+  std::unique_ptr<BUS, void (*)(BUS*)> channel(read_from_txt, [](BUS* b) {
+    b->kill();
+    delete b;
+  });
+  read_from_txt = nullptr;
+  if (channel == nullptr) return false;
+  return run_nested_command_file(*channel, "#read " + read_name);
+}
+
 bool channel_at_end(BUS& bus) {
   if (bus.x_in < bus.max_in) return false;
   if (!bus.valid) return true;
@@ -92,6 +143,8 @@ void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*i
   Fortran.attach(stdout);
   tov_stderr = stderr;
   trap_signals();
+  safe_point_hook = &server_safe_point;
+  set_Tov_memory_bound_from_environment();
   const char* name = argv[0];  // the options move argv along
   if (before_options != nullptr) before_options();
   while (argc > 1 && argv[1][0] == '-') flags(argc, argv);
@@ -114,10 +167,36 @@ void server_finish() {
   std::exit(0);
 }
 
+namespace {
+
+const BUS* master_channel = nullptr;
+
+long monotonic_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+void watch_master(const BUS* channel) { master_channel = channel; }
+
+void server_safe_point() {
+  check_status_request();
+  if (master_channel == nullptr) return;
+  static long last = 0;
+  const long now = monotonic_ms();
+  if (now - last < MASTER_CHECK_MS) return;
+  last = now;
+  if (master_channel->peer_gone()) master_channel->closed_by_peer();
+}
+
 void socket_client_mode(const char* host, int port) {
   std::signal(SIGTSTP, SIG_IGN);
   BUS channel(port, host);
+  watch_master(&channel);
   run_command_loop(channel);
+  watch_master(nullptr);
   channel.kill();
 }
 

@@ -45,6 +45,38 @@ void reply_int(BUS& bus, int v);
 
 // Runs BUS::parse on the channel until a QUIT command has been executed.
 void run_command_loop(BUS& bus);
+// The same for a command file that a command runs (LOAD, "#read" in
+// text): false, with an error line naming `what`, when command files nest
+// MAX_LOAD_DEPTH deep already.
+bool run_nested_command_file(BUS& channel, const std::string& what);
+
+// While an object of this type lives, the text reader reads text that came
+// through the command loop (from a peer or from a command file): "#read"
+// in it then names a regular file under the file directory
+// (loop_paths.h).  Text that the user names on the command line reads
+// what it names.
+class Loop_Text {
+ public:
+  Loop_Text() { ++depth_; }
+  ~Loop_Text() { --depth_; }
+  Loop_Text(const Loop_Text&) = delete;
+  Loop_Text& operator=(const Loop_Text&) = delete;
+  static bool active() { return depth_ > 0; }
+
+ private:
+  static inline int depth_ = 0;
+};
+
+// "#read NAME" in text: the command file it names becomes the channel
+// read_from_txt, which the reader replays (a channel opened before and not
+// replayed is closed).  Refused as Loop_Text says: no channel, and an
+// error line.
+void open_read_channel(const std::string& name);
+// Runs the command loop on the channel of the last "#read" up to its QUIT,
+// then closes it: the channel is taken out of read_from_txt first, so that
+// a "#read" inside it opens a channel of its own.  False when there was no
+// channel or command files nest too deep.
+bool replay_read_channel();
 // Runs the command loop on a command file until QUIT; a file that cannot
 // be opened is a fatal error.
 void replay_command_file(const char* name, BUS*& channel);
@@ -64,8 +96,18 @@ void server_start_up(int& argc, char**& argv, void (*before_options)(), void (*i
 [[noreturn]] void server_finish();
 
 // Socket-client mode: the command loop over a client channel to host:port,
-// the terminal-stop signal ignored.
+// the terminal-stop signal ignored.  While the mode runs, the safe points
+// of the computations look at the channel now and then: when the master
+// has gone away, the run ends there as a read would end it, instead of
+// computing on for nobody.
 void socket_client_mode(const char* host, int port);
+// The safe point of the stand-alone servers (safe_point_hook): the status
+// text a signal asked for, and the master's channel (at most every
+// MASTER_CHECK_MS milliseconds).
+void server_safe_point();
+constexpr long MASTER_CHECK_MS = 200;
+// The channel server_safe_point watches (null: none).
+void watch_master(const BUS* channel);
 
 // The modes of a stand-alone server.  run_server_mode chooses one as every
 // server's main program does: the mode options first (-read, -file,

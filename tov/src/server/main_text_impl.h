@@ -38,8 +38,8 @@ char text_type_of_options();
 // A directory opens for reading but reads as an empty file, which the
 // header reader would report as a file cut short: it is refused by name.
 void refuse_directory(const char* name);
-// A new file created for this run only: never an existing file, never
-// through a link.
+// A result file (admin/written_files.h): it takes its name when it is
+// closed with close_written.
 FILE* create_fixed_file(const char* name);
 
 template <class T>
@@ -275,7 +275,7 @@ struct Text_Mode {
     Lists::out_protocol(channel, l, FALSE);
     channel << MSG_TOV_QUIT;
     channel.flush();
-    std::fclose(f);
+    if (!close_written(f)) Fatal("The list was not saved\n");
     T::keep_basis(l);
   }
 

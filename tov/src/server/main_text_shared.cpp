@@ -9,6 +9,7 @@
 
 #include "admin/options.h"
 #include "admin/report.h"
+#include "admin/written_files.h"
 #include "src/server/main_text_impl.h"
 
 char text_type_of_options() {
@@ -32,10 +33,9 @@ void refuse_directory(const char* name) {
 }
 
 FILE* create_fixed_file(const char* name) {
-  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    Perror("Cannot create %s (it must not exist yet)", name);
-    return nullptr;
-  }
-  return fdopen(fd, "w");
+  const int fd = create_written_file(place_of_path(name), 0600, Taking_Name::when_closed);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, "w");
+  if (f == nullptr) close_written(fd);
+  return f;
 }

@@ -67,11 +67,12 @@ DMP__BigDexp__VGF read_polynomial(String_or_File& sof, int& stop) {
 }
 
 // Runs the command loop on the "#read" channel until it reads the end
-// command; the list is the last basis it holds. The list is handed over:
+// command; the list is the last basis it holds (none when the "#read" was
+// refused). The list is handed over:
 // the loop forgets it, so the caller may release it without the loop
 // releasing it again when it next stores a basis.
 List_DMP__BigDexp__VGF replay_channel() {
-  run_command_loop(*read_from_txt);
+  if (!replay_read_channel()) return nullptr;
   List_DMP__BigDexp__VGF l = memo_last_Groebner;
   memo_last_Groebner = nullptr;
   return l;

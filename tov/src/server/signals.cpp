@@ -10,6 +10,7 @@
 #include "platform/child_pipe.h"
 #include "admin/files.h"
 #include "admin/options.h"
+#include "admin/written_files.h"
 #include "src/server/flags.h"
 #include "admin/report.h"
 #include "src/algorithms/SUCRE__DMP__BigDexp__VGF.h"
@@ -41,9 +42,16 @@ void signal_message(int fd, const char* prefix, const char* name) {
   put(fd, " !\n");
 }
 
+// The end of a run by a signal: the result files not complete yet never
+// take their name.
+[[noreturn]] void signal_end(int status) {
+  remove_pending_files();
+  _exit(status);
+}
+
 [[noreturn]] void fatal_signal(const char* name) {
   signal_message(signal_fd.load(), "#error (fatal): ", name);
-  _exit(3);
+  signal_end(3);
 }
 
 // --- installation -------------------------------------------------------------
@@ -61,7 +69,7 @@ constexpr Installed HANDLERS[] = {
     {SIGSYS, sig12, false},           {SIGURG, sig16, false},       {SIGXCPU, sig24, false},
     {SIGXFSZ, sig25, false},          {SIGFPE, sig8, true},         {SIGBUS, sig10, true},
     {SIGSEGV, sig11, true},           {SIGALRM, sig14, false},      {SIGTERM, sigSIGTERM, false},
-    {SIGPIPE, sigSIGPIPE, false},
+    {SIGPIPE, sigSIGPIPE, false},     {SIGINT, sigSIGINT, false},
 };
 
 // A stack of its own for the crash handlers, so that a stack overflow is
@@ -85,6 +93,8 @@ void trap_signals() {
     sa.sa_handler = h.handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART | (h.on_alternate_stack ? SA_ONSTACK : 0);
+    // The interrupt keeps the default action once the files are removed.
+    if (h.signo == SIGINT) sa.sa_flags |= SA_RESETHAND | SA_NODEFER;
     sigaction(h.signo, &sa, nullptr);
   }
 }
@@ -107,9 +117,18 @@ void sig16(int) { fatal_signal("SIGURG"); }
 void sig24(int) { fatal_signal("SIGXCPU"); }
 void sig25(int) { fatal_signal("SIGXFSZ"); }
 
+// A run that is ended is no success: the fatal line tells a reader of the
+// output that it is not complete, and the status is 128 + the signal.
 void sigSIGTERM(int) {
-  if (!want_quiet) put(signal_fd.load(), "Exit serveur \n");
-  _exit(0);
+  const int fd = signal_fd.load();
+  if (!want_quiet) put(fd, "Exit serveur \n");
+  signal_message(fd, "#error (fatal): ", "SIGTERM");
+  signal_end(128 + SIGTERM);
+}
+
+void sigSIGINT(int) {
+  remove_pending_files();
+  raise(SIGINT);
 }
 
 void sigSIGPIPE(int) {
@@ -117,7 +136,7 @@ void sigSIGPIPE(int) {
   const int fd = signal_fd.load();
   signal_message(fd, "#error (fatal): ", "SIGPIPE");
   if (fd != 2) signal_message(2, "#error (fatal): ", "SIGPIPE");
-  _exit(3);
+  signal_end(3);
 }
 
 // --- status text ----------------------------------------------------------------

@@ -5,10 +5,13 @@
 // the interrupt request, SIGUSR2 asks for the status text, which is
 // written at the next safe point (check_status_request); the crash and
 // resource signals write a fixed message and end the process with status
-// 3; SIGHUP writes a fixed warning; SIGTERM ends it with status 0.  A
+// 3; SIGHUP writes a fixed warning; SIGTERM writes "Exit serveur" (unless
+// quiet) and the fatal line, and ends it with status 128 + SIGTERM.  A
 // SIGPIPE (a pipe or socket the server writes to was closed) ends it with
 // a message too, except while the pager is open: quitting the pager early
-// only ends the help text.
+// only ends the help text.  SIGINT ends it as by default, without a
+// message.  Every end by a signal first removes the result files that are
+// not complete (admin/written_files.h).
 #pragma once
 
 #include <cstdio>
@@ -38,6 +41,7 @@ void sig24(int);
 void sig25(int);
 void sigSIGTERM(int);
 void sigSIGPIPE(int);
+void sigSIGINT(int);
 
 // Writes the status text when SIGUSR2 asked for it since the last call;
 // the command loop and the computations call it where they may write.

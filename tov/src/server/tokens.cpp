@@ -6,6 +6,7 @@
 #include "admin/bus.h"
 #include "admin/options.h"
 #include "admin/report.h"
+#include "src/server/loop_io.h"
 #include "src/server/reader.h"
 
 std::string memo_header;
@@ -216,12 +217,7 @@ int read_command(String_or_File& sof) {
   const std::string name =
       read_run(sof, [](int c) { return c > ' ' && c != 0x7F; }, MAX_READ_NAME, "The file name of #read");
   if (name.empty()) Fatal("#read needs a file name (line %u)\n", sof.current_line());
-  // The channel of an earlier "#read" is closed: each file read opens its own.
-  if (read_from_txt != nullptr) {
-    read_from_txt->kill();
-    delete read_from_txt;
-  }
-  read_from_txt = new RBUS(name.c_str());
+  open_read_channel(name);
   return TOKEN_READ;
 }
 

@@ -42,7 +42,7 @@ const Server_Build build{1599u,
 // "#read" in the data: the command loop on its channel up to the end
 // command, then the last basis, which the reader's caller consumes.
 List read_replay() {
-  run_command_loop(*read_from_txt);
+  if (!replay_read_channel()) return nullptr;
   List l = last_basis;
   last_basis = nullptr;
   return l;
