@@ -436,6 +436,26 @@ TEST(BusDeathTest, WritingToAClosedPeerIsAnErrorNotASignal) {
   }
 }
 
+// The text stream over a channel (the preparation target of the command
+// loop): a peer that has closed makes the writes fail, and the process
+// goes on under the default SIGPIPE disposition.
+TEST(BusDeathTest, TheTextStreamOfAClosedPeerFailsWithoutASignal) {
+  EXPECT_EXIT(
+      {
+        signal(SIGPIPE, SIG_DFL);
+        int fd[2];
+        socketpair(AF_UNIX, SOCK_STREAM, 0, fd);
+        close(fd[0]);
+        BUS bus(fd[1]);
+        FILE* f = bus.wsocket_file();
+        std::fputs("data for nobody\n", f);
+        const bool failed = std::fflush(f) != 0 && std::ferror(f) != 0;
+        std::fclose(f);
+        _exit(failed ? 7 : 1);
+      },
+      ExitedWithCode(7), "");
+}
+
 TEST(BusDeathTest, ConnectionFailures) {
   Log_Capture log;
   // Nothing listens on this port.

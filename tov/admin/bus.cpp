@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -602,9 +603,33 @@ FILE* BUS::socket_file() {
   return fdopen(msgsock, "r");
 }
 
+namespace {
+
+// The writes of a socket stream: a peer that has closed the connection is
+// a failed write (EPIPE), never a SIGPIPE that would end the process.
+ssize_t socket_stream_write(void* cookie, const char* data, size_t n) {
+  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = send(fd, data + done, n - done, MSG_NOSIGNAL);
+    if (w < 0 && errno == ENOTSOCK) w = write_without_sigpipe(fd, data + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+    done += static_cast<size_t>(w);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int socket_stream_close(void* cookie) { return close(static_cast<int>(reinterpret_cast<intptr_t>(cookie))); }
+
+}  // namespace
+
+// A write stream over the channel's descriptor; closing the stream closes
+// the descriptor.
 FILE* BUS::wsocket_file() {
   fcntl(msgsock, F_SETFD, FD_CLOEXEC);
-  return fdopen(msgsock, "w");
+  cookie_io_functions_t io = {nullptr, socket_stream_write, nullptr, socket_stream_close};
+  return fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(msgsock)), "w", io);
 }
 
 void BUS::info() const {

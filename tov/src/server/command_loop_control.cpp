@@ -24,7 +24,11 @@ void close_lib_channel() {
   if (lib_channel == nullptr) return;
   // Lib's stream shares the channel's descriptor: closing the stream
   // closes it.
-  if (Lib._file != nullptr && Lib._file != stdout) std::fclose(Lib._file);
+  if (Lib._file != nullptr && Lib._file != stdout) {
+    const bool failed = std::fflush(Lib._file) != 0 || std::ferror(Lib._file) != 0;
+    std::fclose(Lib._file);
+    if (failed) Erreur("The preparation target closed the connection: its data are incomplete\n");
+  }
   lib_channel->sock = lib_channel->msgsock = -1;
   lib_channel->valid = FALSE;
   delete lib_channel;
