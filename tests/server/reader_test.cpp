@@ -88,6 +88,20 @@ TEST_F(Reader_Test, TermsInAnyOrderReadAsTheirSum) {
   }
 }
 
+// A list read without a "#vars" line lives in a ring of no variable: its
+// terms are constants, whose monomials have no word at all, not even the
+// degree the order compares first (enough terms to reach the end of a pool
+// block, where reading one would leave it).
+TEST_F(Reader_Test, ConstantsOfARingWithoutVariables) {
+  std::string text = "#list\n[";
+  for (int t = 0; t < 200000; ++t) text += t == 0 ? "2" : "+2";
+  List l = read_text(text + ", 3-3, 5]");
+  std::vector<Poly> got = elements(l);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_POLY_EQ(got[0], P("5"));
+  EXPECT_POLY_EQ(got[1], P("400000"));
+}
+
 TEST_F(Reader_Test, RationalCoefficientsUseTheInverse) {
   List l = read_text(std::string(HEADER) + "[3/4 x0]");
   ASSERT_NE(l, nullptr);

@@ -86,7 +86,10 @@ class Monomial_Order {
   static unsigned extraire(const Word* e, int j) { return cell(e, phys_index(j)); }
   // The degree cell of block k: the top cell of its first word.
   static int degree_cell(int k) { return L::block_begin(k) * per_word + per_word - 1; }
-  static unsigned degree_slot(const Word* e, int k = 0) { return cell(e, degree_cell(k)); }
+  // A ring of no variable has no word at all: its one monomial has degree 0.
+  static unsigned degree_slot(const Word* e, int k = 0) {
+    return words() == 0 ? 0 : cell(e, degree_cell(k));
+  }
   static bool is_degree_cell(int c) {
     if constexpr (L::has_degree) {
       for (int k = 0; k < L::nb_blocks; ++k)
