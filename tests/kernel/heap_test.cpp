@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/files.h"
 #include "kernel_support.h"
 #include "src/kernel/coef_heap.h"
 #include "src/kernel/vgf.h"
@@ -153,6 +154,21 @@ TEST_F(Heap_Test, TheReservationGrowsWithTheZonesAndKeepsThemAscending) {
     previous = z;
   }
   EXPECT_LT(coef_heap_reserved_bytes(), 1000u * TOV_ZONE_SIZE);
+}
+
+// A new zone is memory the heap keeps: it counts against the library's
+// memory bound, and a heap that would pass it ends with the bound's error
+// (a change of ordering whose products fill zone after zone).
+TEST_F(Heap_Test, NewZonesCountAgainstTheMemoryBound) {
+  const size_t before = Tov_memory_taken();
+  ASSERT_NE(give_block_memory(), nullptr);
+  EXPECT_EQ(Tov_memory_taken(), before + TOV_ZONE_SIZE);
+  set_Tov_memory_bound(Tov_memory_taken() + 3 * size_t{TOV_ZONE_SIZE});
+  const std::string fatal = fatal_of([] {
+    for (int i = 0; i < 10; ++i) give_block_memory();
+  });
+  set_Tov_memory_bound(0);
+  EXPECT_NE(fatal.find("Memory bound reached"), std::string::npos) << fatal;
 }
 
 // In a fresh process under an address-space limit: the first coefficient

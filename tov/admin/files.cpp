@@ -48,6 +48,11 @@ void Tov_memory_room(size_t n) {
           memory_bound / MEGABYTE);
 }
 
+void Tov_memory_take(size_t n) {
+  Tov_memory_room(n);
+  memory_taken += n;
+}
+
 void set_Tov_memory_bound(size_t bytes) { memory_bound = bytes; }
 size_t Tov_memory_bound() { return memory_bound; }
 size_t Tov_memory_taken() { return memory_taken; }

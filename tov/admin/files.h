@@ -28,6 +28,9 @@ size_t Tov_memory_taken();
 // The fatal error of the bound when n more bytes would pass it: for memory
 // taken outside Tov_malloc, such as dense matrices.
 void Tov_memory_room(size_t n);
+// The same, then n bytes more are counted as taken: for memory that stays
+// with the library outside Tov_malloc (the zones of the coefficient heap).
+void Tov_memory_take(size_t n);
 constexpr size_t BIG_BLOCK_SIZE = kBigBlockSize;
 constexpr unsigned MAX_BIG_BLOCKS = kMaxBigBlocks;
 

@@ -201,6 +201,8 @@ void slide(unsigned n, VGF** handles) {
 // Zones and allocation.
 
 unsigned char* give_block_memory() {
+  // A new zone is memory the heap keeps: it counts against the bound.
+  Tov_memory_take(TOV_ZONE_SIZE);
   if ((range.used + 1) * TOV_ZONE_SIZE > range.bytes && !grow_reservation()) return nullptr;
   unsigned char* zone = range.base + range.used * TOV_ZONE_SIZE;
   const size_t need = whole_pages((range.used + 1) * TOV_ZONE_SIZE);
