@@ -128,11 +128,11 @@ void BM_LinearAlgebra(benchmark::State& state, const char* name, int degree) {
   }
   UI32 N = T->count;
   std::vector<UI32> order(N);
-  for (UI32 i = 0; i < N; i++) order[i] = T->s[i].slot_of_code;
+  for (UI32 i = 0; i < N; i++) order[i] = T->slot_of_code[i];
   std::sort(order.begin(), order.end(), [&](UI32 a, UI32 b) { return comp_Expos(T->s[a].mono, T->s[b].mono) < 0; });
   for (UI32 i = 0; i < N; i++) {
-    T->s[i].slot_of_code = order[i];
-    T->s[order[i]].pos = i;
+    T->slot_of_code[i] = order[i];
+    set_slot_pos(T->s[order[i]], i);
   }
   std::vector<Dpol> origins(r);
   trace_mode(kRecord);

@@ -100,7 +100,7 @@ void QUARN(init_urgent)(unsigned cb, unsigned eb, const char* order, unsigned ma
   QUARN(want_quiet) = 1;
   want_pipe = want_pipe2 = 1;
   QUARN(output) = stdout;
-  clear_hash_table_used();
+  empty_hash_table();
   zone_allocate_tables();
 }
 

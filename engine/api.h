@@ -25,7 +25,8 @@ extern UI32 current_id_vars;
 extern UI32 extra_nb_vars;
 extern I32 want_limit_critpairs;
 
-// Clears every slot of the monomial hash table.
+// Empties the monomial hash table and takes it back to its first size:
+// the slots of a larger table go back to the system.
 void empty_hash_table();
 // Clears the slots the codes in use occupy: the whole table is then empty,
 // as every monomial entered it with a code.

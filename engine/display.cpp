@@ -183,16 +183,16 @@ void see_Expos2(const UI32* e, int header) {
 void see_Expos(const UI32* e) { see_Expos2(e, 0); }
 
 void see_Expos_Table(UI32 c, const HashTable* T) {
-  if (c >= kHashSize) return;
+  if (c >= T->size) return;
   UI32 slot = T->slot_of_code[c];
-  if (slot >= kHashSize) return;
+  if (slot >= T->size) return;
   see_Expos2(T->s[slot].mono, 0);
 }
 
 void see_local_Expos(UI32 b, const HashTable* T, UI32 c) {
-  if (c < b || c - b >= kHashSize) return;
+  if (c < b || c - b >= T->size) return;
   UI32 slot = T->slot_of_code[c - b];
-  if (slot >= kHashSize) return;
+  if (slot >= T->size) return;
   const UI32* m = T->s[slot].mono;
   see_Expos2(m ? m - 1 : nullptr, 1);
 }

@@ -22,22 +22,62 @@ int use_strong_order = 0;
 int want_automatique = 0;
 UI32 nb_of_renormed = 0;
 
+namespace {
+
+constexpr UI32 kFirstSlots = 1u << 12;
+// Below kHashSize slots the table doubles once half of them are taken.
+constexpr UI32 kLoadShift = 1;
+constexpr UI32 kSpread = 2654435769u;  // 2^32 over the golden ratio
+
+inline UI32 below(const HashTable* T, UI32 s) { return s ? s - 1 : T->size - 1; }
+
+// The next size, its monomials entered again in the order of their codes:
+// the codes stay, and the marks are set as the entries pass over each
+// other, so that they tell what they told in the smaller table.
+void grow_hash_table(HashTable* T) {
+  UI32 size = !T->size ? kFirstSlots : 2 * T->size >= kHashSize ? kHashSize : 2 * T->size;
+  HashSlot* s = static_cast<HashSlot*>(std::calloc(size, sizeof(HashSlot)));
+  UI32* codes = s ? static_cast<UI32*>(std::realloc(T->slot_of_code, sizeof(UI32) * size)) : nullptr;
+  if (!codes) {
+    std::free(s);
+    QUARN(Fatal)("Not enough memory for %u monomial slots\n", size);
+  }
+  HashSlot* old = T->s;
+  T->s = s;
+  T->slot_of_code = codes;
+  T->size = size;
+  T->mul = size == kHashSize ? 1 : kSpread;
+  T->shift = size == kHashSize ? 0 : 32 - (UI32)__builtin_ctz(size);
+  T->grow_at = size == kHashSize ? ~0u : size >> kLoadShift;
+  for (UI32 c = 0; c < T->count; c++) {
+    const HashSlot& o = old[codes[c]];
+    UI32 full = o.hash & ~kSharedHash;
+    UI32 h = home_slot(T, full);
+    for (; s[h].mono; h = below(T, h)) {
+      s[h].code |= kProbedSlot;
+      if (s[h].hash == full) s[h].hash |= kSharedHash;
+    }
+    s[h] = HashSlot{o.mono, c, full};
+    codes[c] = h;
+  }
+  std::free(old);
+}
+
+}  // namespace
+
 void clear_hash_table_used() {
   HashTable* T = &Base_Exposants;
-  for (UI32 c = 0; c < T->count; c++) {
-    HashSlot& s = T->s[T->slot_of_code[c]];
-    s.mono = nullptr;
-    s.code = 0;
-  }
+  for (UI32 c = 0; c < T->count; c++) T->s[T->slot_of_code[c]] = HashSlot{};
   T->count = 0;
+  if (!T->size) grow_hash_table(T);
 }
 
 void empty_hash_table() {
-  for (UI32 s = 0; s < kHashSize; s++) {
-    Base_Exposants.s[s].mono = nullptr;
-    Base_Exposants.s[s].code = 0;
-  }
-  Base_Exposants.count = 0;
+  HashTable* T = &Base_Exposants;
+  std::free(T->s);
+  std::free(T->slot_of_code);
+  *T = HashTable{};
+  grow_hash_table(T);
 }
 
 UI32 hash_of(const UI32* c) { return c ? hash_exponents(c) : 0; }
@@ -47,71 +87,103 @@ void set_hash(Dpol p) {
 }
 
 namespace {
-inline UI32 home_slot(UI32 hc, const UI32* c, const UI32* m) {
-  if (!c) return m[0];
-  UI32 h = hc + m[0];
-  return h >= kHashSize ? h - kHashSize : h;
-}
-inline UI32 below(UI32 s) { return s ? s - 1 : kHashSize - 1; }
-}  // namespace
 
-int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono) {
-  UI32 h = home_slot(hc, c, m);
+inline bool same_product(const UI32* e, const UI32* c, const UI32* m) {
+  return c ? eq_Expos3(e, c, m + 1) : eq_Expos(e, m + 1);
+}
+
+// get_code past the home slot h of the hash `full`: on to the slot of the
+// product, or the first free one.
+int get_code_below(UI32 full, UI32 h, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono) {
+  HashSlot* slots = T->s;
+  UI32 size = T->size;
   for (UI32 probes = 0;; probes++) {
-    if (probes > kHashSize) {
+    if (probes > size) {
       if (c)
         QUARN(Fatal)("Sorry the size of the matrix is too big ![1]\n");
       else
         QUARN(Fatal)("Sorry the size of the matrix is too big ![3]\n");
     }
-    HashSlot& s = T->s[h];
+    HashSlot& s = slots[h];
     if (!s.mono) {
+      if (T->count >= T->grow_at) {
+        // m is not in the table: it enters the next size from its home.
+        grow_hash_table(T);
+        slots = T->s;
+        size = T->size;
+        h = home_slot(T, full);
+        probes = 0;
+        continue;
+      }
       UI32 k = T->count++;
       UI32* exps;
       if (c) {
         Expos o = Quarn_new_Expos();
-        o[0] = home_slot(hc, c, m);
+        o[0] = full;
         add_Expos(o + 1, m + 1, c);
         exps = o + 1;
       } else {
         exps = m + 1;
       }
-      s.mono = exps;
-      s.code = k;
+      s = HashSlot{exps, k, full};
       T->slot_of_code[k] = h;
       *code = k;
       *mono = exps - 1;
       return 1;
     }
-    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) {
-      *code = slot_code(s);
-      *mono = s.mono - 1;
-      return 0;
+    if ((s.hash & ~kSharedHash) == full) {
+      if (same_product(s.mono, c, m)) {
+        *code = slot_code(s);
+        *mono = s.mono - 1;
+        return 0;
+      }
+      s.hash |= kSharedHash;
     }
     s.code |= kProbedSlot;
-    h = below(h);
+    h = h ? h - 1 : size - 1;
   }
 }
 
-UI32 find_code(UI32 hc, const UI32* c, Expos m, const HashTable* T) {
-  UI32 h = home_slot(hc, c, m);
-  if (!slot_probed(T->s[h])) return slot_code(T->s[h]);
+// Most monomials are found in their home slot.
+inline int enter_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono) {
+  UI32 full = product_hash(hc, c, m);
+  UI32 h = home_slot(T, full);
+  const HashSlot& s = T->s[h];
+  if (s.hash == full && s.mono && same_product(s.mono, c, m)) {
+    *code = slot_code(s);
+    *mono = s.mono - 1;
+    return 0;
+  }
+  return get_code_below(full, h, c, m, T, code, mono);
+}
+
+}  // namespace
+
+int get_code(UI32 hc, const UI32* c, Expos m, HashTable* T, UI32* code, Expos* mono) {
+  return enter_code(hc, c, m, T, code, mono);
+}
+
+UI32 find_code_below(UI32 full, UI32 h, const UI32* c, const UI32* m, const HashTable* T) {
+  const HashSlot* slots = T->s;
+  UI32 size = T->size;
   for (UI32 probes = 0;; probes++) {
-    if (probes > kHashSize) {
+    if (probes > size) {
       if (c)
         QUARN(Fatal)("Boucle infinie, erreur impossible dans find_code !\n");
       else
         QUARN(Fatal)("Boucle infinie, impossible dans find_code1 !\n");
     }
-    const HashSlot& s = T->s[h];
+    const HashSlot& s = slots[h];
     if (!s.mono) {
       if (c)
         QUARN(Fatal)("Erreur impossible dans find_code !\n");
       else
         QUARN(Fatal)("Erreur impossible dans find_code1\n");
     }
-    if (c ? eq_Expos3(s.mono, c, m + 1) : eq_Expos(s.mono, m + 1)) return slot_code(s);
-    h = below(h);
+    // The first monomial of its hash from the home slot down is the one
+    // sought when none of the same hash came after it.
+    if (s.hash == full || ((s.hash & ~kSharedHash) == full && same_product(s.mono, c, m))) return slot_code(s);
+    h = h ? h - 1 : size - 1;
   }
 }
 
@@ -163,7 +235,7 @@ inline void insert_tail(Dpol p, UI32 hc, const UI32* c, I32* L) {
   for (UI32 t = 1; t < p->nb_terms; t++) {
     UI32 code;
     Expos mono;
-    if (get_code(hc, c, p->monos[t], &Base_Exposants, &code, &mono)) L[code] = 0;
+    if (enter_code(hc, c, p->monos[t], &Base_Exposants, &code, &mono)) L[code] = 0;
   }
 }
 
@@ -248,7 +320,7 @@ void symbolic_reduction(const UI32* A, Expos* B, UI32 r, Dpol* R, UI32 nR, Dpol*
     rows.hashes[k] = hc;
     UI32 code;
     Expos mono;
-    get_code(hc, c, p->monos[0], T, &code, &mono);
+    enter_code(hc, c, p->monos[0], T, &code, &mono);
     L[code] = 1;
     insert_tail(p, hc, c, L);
   }

@@ -1,5 +1,6 @@
 // The pieces of an F4 step: the column code stream, the criteria, the
 // monomial hash table, and the polynomial transfers of the API.
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -189,8 +190,8 @@ TEST(HashTable, ProductsHashByAdditionAndCollisionsWrap) {
   Expos mono;
   for (UI32 i = 0; i < 3; i++) EXPECT_EQ(get_code(0, nullptr, objs[i].data(), T, &code, &mono), 1);
   EXPECT_EQ(T->s[0].mono, objs[0].data() + 1);
-  EXPECT_EQ(T->s[kHashSize - 1].mono, objs[1].data() + 1);
-  EXPECT_EQ(T->s[kHashSize - 2].mono, objs[2].data() + 1);
+  EXPECT_EQ(T->s[T->size - 1].mono, objs[1].data() + 1);
+  EXPECT_EQ(T->s[T->size - 2].mono, objs[2].data() + 1);
   EXPECT_TRUE(slot_probed(T->s[0]));
   EXPECT_EQ(get_code(0, nullptr, objs[2].data(), T, &code, &mono), 0);
   EXPECT_EQ(code, 2u);
@@ -200,12 +201,119 @@ TEST(HashTable, ProductsHashByAdditionAndCollisionsWrap) {
   for (UI32 i = 0; i < 3; i++) set_slot_pos(T->s[T->slot_of_code[i]], 10 + i);
   EXPECT_EQ(find_code(0, nullptr, objs[2].data(), T), 12u);
   // A home slot no probe has passed answers without comparing.
-  T->s[5].mono = objs[0].data() + 1;
-  set_slot_pos(T->s[5], 77);
+  UI32 home = home_slot(T, 5);
+  T->s[home].mono = objs[0].data() + 1;
+  set_slot_pos(T->s[home], 77);
   std::vector<UI32> other(nb_of_blocks_of_variables + 1, 0);
   other[0] = 5;
   EXPECT_EQ(find_code(0, nullptr, other.data(), T), 77u);
   empty_hash_table();
+}
+
+namespace {
+
+// Monomial objects (header, then exponents) for the tests of the table.
+std::vector<std::vector<UI32>> monomial_objects(const std::vector<std::vector<UI32>>& exps) {
+  std::vector<std::vector<UI32>> objs;
+  for (const auto& e : exps) {
+    std::vector<UI32> o(nb_of_blocks_of_variables + 1, 0);
+    for (UI32 j = 0; j < e.size(); j++) ranger_Expos(o.data() + 1, e[j], j);
+    o[0] = hash_exponents(o.data() + 1);
+    objs.push_back(o);
+  }
+  return objs;
+}
+
+}  // namespace
+
+// The table grows while a step enters its monomials: every monomial keeps
+// the code of its entry, is found again with it, and gives its position,
+// with its true hash, with hashes that many monomials share, and times a
+// cofactor.
+TEST(HashTable, GrowingKeepsCodesAndPositions) {
+  setup_engine(4, 0, {4294967291u});
+  std::vector<std::vector<UI32>> exps;
+  for (UI32 a = 0; a <= 17; a++)
+    for (UI32 b = 0; a + b <= 17; b++)
+      for (UI32 c = 0; a + b + c <= 17; c++)
+        for (UI32 d = 0; a + b + c + d <= 17; d++) exps.push_back({d, c, b, a});  // 5985 monomials
+  std::mt19937 rng(3);
+  std::shuffle(exps.begin(), exps.end(), rng);
+  std::vector<UI32> x0(nb_of_blocks_of_variables, 0);
+  ranger_Expos(x0.data(), 1, 0);
+  for (UI32 shared : {0u, 5u, 300u}) {
+    SCOPED_TRACE(shared);
+    auto objs = monomial_objects(exps);
+    // shared > 0: the headers say only `shared` different hashes.
+    if (shared)
+      for (UI32 i = 0; i < objs.size(); i++) objs[i][0] = i % shared;
+    HashTable* T = &Base_Exposants;
+    empty_hash_table();
+    UI32 first_size = T->size;
+    UI32 code;
+    Expos mono;
+    for (UI32 i = 0; i < objs.size(); i++) {
+      ASSERT_EQ(get_code(0, nullptr, objs[i].data(), T, &code, &mono), 1);
+      ASSERT_EQ(code, i);
+    }
+    EXPECT_GT(T->size, first_size);
+    EXPECT_LT(T->size, kHashSize);
+    // Before the column sort a position is the code.
+    for (UI32 i = 0; i < objs.size(); i++) EXPECT_EQ(find_code(0, nullptr, objs[i].data(), T), i);
+    for (UI32 i = 0; i < objs.size(); i++) {
+      ASSERT_EQ(get_code(0, nullptr, objs[i].data(), T, &code, &mono), 0);
+      EXPECT_EQ(code, i);
+      EXPECT_EQ(mono, objs[i].data());
+    }
+    // A product equal to an entered monomial is that monomial.
+    if (!shared)
+      for (UI32 i = 0; i < objs.size(); i++) {
+        if (exps[i][0] == 0) continue;
+        std::vector<UI32> e = exps[i];
+        e[0]--;
+        auto m = monomial_objects({e});
+        ASSERT_EQ(get_code(hash_of(x0.data()), x0.data(), m[0].data(), T, &code, &mono), 0);
+        EXPECT_EQ(code, i);
+        EXPECT_EQ(find_code(hash_of(x0.data()), x0.data(), m[0].data(), T), i);
+      }
+    UI32 n = T->count;
+    for (UI32 i = 0; i < n; i++) set_slot_pos(T->s[T->slot_of_code[i]], n - 1 - i);
+    for (UI32 i = 0; i < n; i++) EXPECT_EQ(find_code(0, nullptr, objs[i].data(), T), n - 1 - i);
+  }
+  empty_hash_table();
+}
+
+// The table holds kHashSize monomials and no more, and engine
+// initialisation takes it back to its first size.
+TEST(HashTable, FullTableIsFatalAndInitialisationShrinksIt) {
+  setup_engine(4, 0, {4294967291u});
+  HashTable* T = &Base_Exposants;
+  UI32 first_size = T->size;
+  UI32 w = nb_of_blocks_of_variables + 1;
+  // Monomial i has the exponents (i mod 1024, i / 1024) and the header hash
+  // i: every one has a home slot of its own in the full table.
+  std::vector<UI32> objs((std::size_t)(kHashSize + 1) * w, 0);
+  for (UI32 i = 0; i <= kHashSize; i++) {
+    UI32* o = objs.data() + (std::size_t)i * w;
+    ranger_Expos(o + 1, i % 1024, 0);
+    ranger_Expos(o + 1, i / 1024, 1);
+    o[0] = i % kHashSize;
+  }
+  UI32 code;
+  Expos mono;
+  for (UI32 i = 0; i < kHashSize; i++) ASSERT_EQ(get_code(0, nullptr, objs.data() + (std::size_t)i * w, T, &code, &mono), 1);
+  EXPECT_EQ(T->size, kHashSize);
+  UI32* last = objs.data() + (std::size_t)kHashSize * w;
+  EXPECT_EQ(fatal_of([&] { get_code(0, nullptr, last, T, &code, &mono); }),
+            "Sorry the size of the matrix is too big ![3]\n");
+  std::vector<UI32> one(nb_of_blocks_of_variables, 0);
+  EXPECT_EQ(fatal_of([&] { get_code(0, one.data(), last, T, &code, &mono); }),
+            "Sorry the size of the matrix is too big ![1]\n");
+  EXPECT_EQ(get_code(0, nullptr, objs.data() + 5 * w, T, &code, &mono), 0);
+  EXPECT_EQ(code, 5u);
+  setup_engine(4, 0, {4294967291u});
+  EXPECT_EQ(T->size, first_size);
+  EXPECT_EQ(T->count, 0u);
 }
 
 // The record of a small sequence of API calls, line for line.
