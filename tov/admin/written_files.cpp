@@ -97,7 +97,9 @@ std::string temp_name(const std::string& base, unsigned attempt) {
   clock_gettime(CLOCK_REALTIME, &now);
   unsigned long x = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 20) ^
                     (static_cast<unsigned long>(attempt) * 2654435761ul);
-  std::string t = "." + base.substr(0, 200) + ".";
+  std::string t(1, '.');
+  t.append(base, 0, 200);
+  t += '.';
   for (int i = 0; i < 6; ++i, x /= 62) t += letters[x % 62];
   return t;
 }
