@@ -122,6 +122,14 @@ def check(exe, names, polys, want, counts, faults):
             faults.append(f"{tag}: the unit ideal's data differ\n{text}{out[-300:]}")
         return
     fits = all(-2**31 <= c < 2**31 for c in coefs) and len(coefs) <= 65536
+    if not polys:
+        # the zero ideal: the text mode writes the Hilbert report only for a
+        # basis that is not empty
+        if "Dim : " in out or "Warning: Hilbert" in out:
+            faults.append(f"{tag}: a Hilbert report for the empty basis\n{text}{out[-300:]}")
+        else:
+            counts[f"{tag} empty basis, no report"] += 1
+        return
     m = re.search(r"\n([^\n]*)\n([^\n]*)\nDim : (-?\d+)\n\nDeg : (-?\d+)\n", out)
     if m is None:
         if "#C Warning: Hilbert series: " in out and "does not fit" in out:
@@ -129,8 +137,6 @@ def check(exe, names, polys, want, counts, faults):
         else:
             faults.append(f"{tag}: neither Hilbert data nor a warning\n{text}{out[-300:]}")
         return
-    if not polys:
-        coefs, dim = [1], len(names)
     ok = parse_numerator(m.group(1)) == coefs and int(m.group(3)) == max(dim, 0) and int(m.group(4)) == mult
     if ok:
         counts[f"{tag} Hilbert data agree"] += 1
@@ -147,7 +153,8 @@ def main():
     rng = random.Random(a.seed)
     servers = [os.path.join(a.build, "bin", s) for s in ("serveur", "serveur_modp")]
     counts = {f"{os.path.basename(s)} {k}": 0 for s in servers for k in (
-        "Hilbert data agree", "warned (numerator beyond 32 bits)", "warned (numerator fits)")}
+        "Hilbert data agree", "warned (numerator beyond 32 bits)", "warned (numerator fits)",
+        "empty basis, no report")}
     faults = []
     for _ in range(a.count):
         names, polys = gen_system(rng)

@@ -18,7 +18,7 @@ Each result file is then read back by the same server without -vect, once
 as it stands (-pretend: the list as read) and once recomputed: both must
 give the primes (or the prime and the order) of the file and the same
 polynomials.  The file of the keyword "#save" is replayed with
-`-read @output` and must give the basis again.  A run that fails, hangs or
+`-read @output` and must give the basis again, in the same variables.  A run that fails, hangs or
 disagrees is a fault.
 
 usage: bench/server_roundtrip.py [--count N] [--seed S] [--bin build/bin] [--keep DIR]
@@ -37,8 +37,6 @@ import differential as d  # noqa: E402
 
 # The default prime vectors of the integer server: -vect 1 and -vect 3.
 VECTORS = {1: [4294967291], 3: [4294967231, 4294967279, 4294967291]}
-# The names a replayed channel file prints its variables with.
-CHANNEL_NAMES = "abcdefgh"
 
 
 def parse_result(text, names, count):
@@ -168,7 +166,8 @@ def one_config(run, tmp, label, program, options, names, n1, n2, ring_line, prim
         if check(run, f"{label} {what}", result, again, want_sets, primes):
             if header_of(again[1]) != header_of(result):
                 run.fault(f"{label} {what} header", result, f"{header_of(again[1])} != {header_of(result)}")
-    # The keyword "save", replayed: the channel names the variables a, b, ...
+    # The keyword "save", replayed: the saved file declares the ring with
+    # its variable names, so the replay prints the same names.
     saved = input_text(names, n1, n2, ring_line, "save", polys)
     with open(os.path.join(tmp, "s.txt"), "w") as f:
         f.write(saved)
@@ -179,7 +178,6 @@ def one_config(run, tmp, label, program, options, names, n1, n2, ring_line, prim
     if rc != 0:
         run.fault(f"{label} save", saved, f"rc={rc}: {log[-200:]}")
         return
-    check.names = list(CHANNEL_NAMES[:len(names)])
     check(run, f"{label} save replayed", saved, run.run(program, ["-pipe", "-read", "@output"], tmp), want_sets,
           primes)
 
