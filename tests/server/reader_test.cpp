@@ -35,7 +35,7 @@ TEST_F(Reader_Test, ListsReadAsTheFormatSays) {
       {"[x0, x1-x1, x2]", {"x2", "x0"}, "is zero"},
       {"[]", {}, ""},
       {"[x0*x0, x0^2 + x0^2]", {"2*x0^2", "x0^2"}, ""},
-      {"[x0 \t\r\n+ x1 @ ]", {"x0+x1"}, "Unknown char |@| (64)"},
+      {"[x0 \t\r\n+ x1 ! ]", {"x0+x1"}, "Unknown char |!| (33)"},
       {"[x0^0 + 3]", {"4"}, ""},
   };
   for (const Poly_Case& c : cases) {
@@ -100,6 +100,18 @@ TEST_F(Reader_Test, ConstantsOfARingWithoutVariables) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_POLY_EQ(got[0], P("5"));
   EXPECT_POLY_EQ(got[1], P("400000"));
+}
+
+// "?" and "@" name the variables a decomposition adds; its component files
+// leave them out of their header.  Skipped as unknown characters, "?+98"
+// read as the constant 98 and such a file as the whole ring.
+TEST_F(Reader_Test, TheExtraVariableNamesAreNamesNotCharacters) {
+  for (const char* text : {"[x0+x1+x2-3, ?+98]", "[@^2*x0-1]"}) {
+    SCOPED_TRACE(text);
+    reset_reader();
+    EXPECT_NE(fatal_of([&] { read_text(std::string(HEADER) + text); }).find("n'est pas une variable"),
+              std::string::npos);
+  }
 }
 
 TEST_F(Reader_Test, RationalCoefficientsUseTheInverse) {

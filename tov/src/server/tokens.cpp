@@ -74,8 +74,9 @@ unsigned long read_decimal(String_or_File& sof, unsigned long max, const char* w
   unsigned long v = 0;
   for (char d : digits) {
     v = v * 10 + static_cast<unsigned long>(d - '0');
-    if (v > max) Fatal("The number %s after %s is too large (at most %lu, line %u)\n", digits.c_str(), what, max,
-                       sof.current_line());
+    if (v > max)
+      Fatal("The number %s after %s is too large (at most %lu, line %u)\n", digits.c_str(), what, max,
+            sof.current_line());
   }
   return v;
 }
@@ -214,8 +215,8 @@ int modulo_command(String_or_File& sof, const std::string& word, unsigned& ind, 
 
 int read_command(String_or_File& sof) {
   sof.unget_char(skip_blanks(sof, false));
-  const std::string name =
-      read_run(sof, [](int c) { return c > ' ' && c != 0x7F; }, MAX_READ_NAME, "The file name of #read");
+  const std::string name = read_run(
+      sof, [](int c) { return c > ' ' && c != 0x7F; }, MAX_READ_NAME, "The file name of #read");
   if (name.empty()) Fatal("#read needs a file name (line %u)\n", sof.current_line());
   open_read_channel(name);
   return TOKEN_READ;
@@ -227,8 +228,8 @@ struct Keyword {
   int token;
 };
 constexpr Keyword KEYWORDS[] = {
-    {"begin", 'b'}, {"change", 'c'}, {"pretend", 'p'},      {"homog", 'h'}, {"display", 'd'}, {"save", 's'},
-    {"fglm", 'f'},  {"decomp_step1", 'l'}, {"Map", 'M'}, {"vars", 0},   {"list", 'b'},
+    {"begin", 'b'}, {"change", 'c'},       {"pretend", 'p'}, {"homog", 'h'}, {"display", 'd'}, {"save", 's'},
+    {"fglm", 'f'},  {"decomp_step1", 'l'}, {"Map", 'M'},     {"vars", 0},    {"list", 'b'},
 };
 
 int unknown_command(const std::string& word) {
@@ -255,8 +256,9 @@ int command(String_or_File& sof, unsigned& ind, unsigned& ex, unsigned long* tab
   return unknown_command(word);
 }
 
-int identifier(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis, unsigned index) {
-  const std::string name = read_run(sof, is_identifier_char, MAX_INPUT_WORD, "A variable name");
+// The variable `name` and the power after it.
+int variable_token(String_or_File& sof, const std::string& name, unsigned& ind, unsigned& ex, Boolean acquis,
+                   unsigned index) {
   ind = assoc_map(name.c_str(), index, acquis);
   ex = 1;
   const int c = sof.get_char();
@@ -273,6 +275,17 @@ int identifier(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis,
   }
   return TOKEN_VARIABLE;
 }
+
+int identifier(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis, unsigned index) {
+  const std::string name = read_run(sof, is_identifier_char, MAX_INPUT_WORD, "A variable name");
+  return variable_token(sof, name, ind, ex, acquis, index);
+}
+
+// "?" and "@" are the names of the variables a decomposition adds, which
+// the header of its component files leaves out: in a polynomial they are
+// variables, not characters to skip (skipping "?" in "?+98" would read the
+// constant 98 and make the whole ring of a component).
+bool extra_variable_name(int c, Boolean acquis) { return !acquis && (c == '?' || c == '@'); }
 
 // The digits of a number, into `digits`.
 void number(String_or_File& sof, std::string& digits) {
@@ -361,6 +374,8 @@ int scan_token(String_or_File& sof, unsigned& ind, unsigned& ex, Boolean acquis,
       number(sof, coef.digits);
       return TOKEN_NUMBER;
     }
+    if (extra_variable_name(c, acquis))
+      return variable_token(sof, std::string(1, static_cast<char>(c)), ind, ex, acquis, index);
     Warning("Unknown char |%c| (%u)\n", c, static_cast<unsigned>(static_cast<unsigned char>(c)));
   }
 }
