@@ -240,9 +240,12 @@ bool backward_block(Matrix_Row** list, UI32 s, UI32 e, UI32 count, UI32 ncols) {
 }  // namespace
 
 void lanes_backward(Matrix_Row** list, UI32 count, UI32 ncols) {
+  if (count < 2) return;
   wrap = (UI32)((UI64(1) << 32) % current_prime());
   modulus.set(current_prime());
-  for (UI32 e = count; e > 1;) {
+  // The last row has nothing after it; the blocks cover list[0..count-1)
+  // from the end, the first block reaching list[0] whatever count is.
+  for (UI32 e = count - 1; e > 0;) {
     UI32 s = e > kLanes ? e - kLanes : 0;
     if (!backward_block(list, s, e, count, ncols)) return;
     e = s;

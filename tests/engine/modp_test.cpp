@@ -1,6 +1,7 @@
 // What the prime-field build does differently: 16-bit residues, the
 // inversion by recursion, the linear algebra on compressed rows.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -9,6 +10,8 @@
 #include "lead_bound.h"
 #include "harness.h"
 #include "linalg_kernels16.h"
+#include "linalg_lanes.h"
+#include "linalg_width.h"
 #include "residues.h"
 
 using namespace quarn_test;
@@ -339,6 +342,56 @@ TEST(PrimeField, NewPivotBoundHoldsAndKeepsTheBases) {
     lead_bound_applied = true;
     EXPECT_EQ(lead_bound_violations, 0u) << "trial " << trial;
     EXPECT_EQ(basis_mod(sys, p), plain) << "trial " << trial;
+  }
+}
+
+// The backward pass against dense back-substitution: monic rows leading in
+// the odd columns, each reduced by every row after it, for row counts on
+// either side of the 64-row blocks (65 and 129 leave a block of one row).
+TEST(PrimeField, BackwardPassReducesEveryRowByTheRowsAfterIt) {
+  const UI32 p = 65521;
+  setup_engine(3, 0, {p});
+  context(0);
+  for (UI32 count : {1u, 2u, 63u, 64u, 65u, 66u, 129u, 130u}) {
+    SCOPED_TRACE(count);
+    const UI32 N = 3 * count;
+    std::mt19937 gen(count);
+    std::vector<std::vector<UI32>> want(count, std::vector<UI32>(N + 1, 0));
+    std::vector<Matrix_Row*> rows;
+    for (UI32 i = 0; i < count; i++) {
+      const UI32 first = 1 + 2 * i;
+      std::vector<UI32> cols{0};
+      std::vector<Dom> res{1};
+      want[i][first] = 1;
+      for (UI32 c = first + 1; c <= N; c++)
+        if (gen() % 3 == 0) {
+          cols.push_back(c - first);
+          res.push_back((Dom)(1 + gen() % (p - 1)));
+          want[i][c] = res.back();
+        }
+      Matrix_Row* row = static_cast<Matrix_Row*>(QUARN(alloc)(sizeof(Matrix_Row) + sizeof(Dom*)));
+      std::memset(row, 0, sizeof(Matrix_Row) + sizeof(Dom*));
+      row->first_col = first;
+      Dom* d = zalloc<Dom>(res.size());
+      std::copy(res.begin(), res.end(), d);
+      set_compacted(row, d, cols.data(), (UI32)cols.size(), N);
+      rows.push_back(row);
+    }
+    for (UI32 i = count; i-- > 0;)
+      for (UI32 j = i + 1; j < count; j++) {
+        const UI64 c = want[i][1 + 2 * j];
+        if (c == 0) continue;
+        for (UI32 k = 1 + 2 * j; k <= N; k++) want[i][k] = (UI32)((want[i][k] + (p - c) * want[j][k]) % p);
+      }
+    lanes_begin(N);
+    lanes_backward(rows.data(), count, N);
+    for (UI32 i = 0; i < count; i++) {
+      std::vector<UI32> got(N + 1, 0);
+      const Dom* r = row_coefs(rows[i])[0];
+      got[rows[i]->first_col] = r[0];
+      walk_stream(rows[i]->stream, rows[i]->ncodes, [&](UI32 off, UI32 t) { got[rows[i]->first_col + off] = r[t]; });
+      ASSERT_EQ(got, want[i]) << "row " << i;
+    }
   }
 }
 
