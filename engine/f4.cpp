@@ -161,7 +161,6 @@ UI32 minimise(Dpol* G, UI32 n) {
   UI32 m = 0;
   for (UI32 i = 0; i < n; i++)
     if (keep[i] && !is_reducible_masked(G[i], mp[i], G, mq, m)) {
-      mp[m] = mp[i];
       mq[m] = mq[i];
       G[m++] = G[i];
     }

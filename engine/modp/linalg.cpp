@@ -36,7 +36,6 @@ inline UI32 red(UI64 v) { return reducer(v); }
 }  // namespace
 
 UI32 current_prime() { return prime; }
-const Reducer16& current_reducer() { return reducer; }
 
 void context(UI32 i) {
   prime = QUARN(Primes)[i];
@@ -174,38 +173,16 @@ void set_compacted(Matrix_Row* row, Dom* residues, const UI32* cols, UI32 nz, UI
   row->kind = CODE_LZW;
 }
 
-namespace {
-
-// Re-encodes a row from the nonzero entries of acc over `width` positions.
-void recompact(Matrix_Row* row, UI64* acc, UI32 width, UI32 ncols, bool reduce, bool normalise) {
-  UI32* cols = column_scratch(width ? width : 1);
-  Dom* r;
-  UI32 nz = size_compact_row(&r, cols, acc, width, reduce);
-  if (normalise && !(nz == 1 && want_no_renorm_cste)) monic_d(r, nz);
-  set_compacted(row, r, cols, nz, ncols);
-}
-
-}  // namespace
-
+// Re-encodes the row from the nonzero entries of acc over its width, made
+// monic.
 Matrix_Row* compact_result1(UI64* acc, Matrix_Row** rows, I32 index, UI32 ncols) {
   Matrix_Row* row = rows[index];
-  recompact(row, acc, row->width, ncols, false, true);
+  UI32* cols = column_scratch(row->width ? row->width : 1);
+  Dom* r;
+  UI32 nz = size_compact_row(&r, cols, acc, row->width, false);
+  if (!(nz == 1 && want_no_renorm_cste)) monic_d(r, nz);
+  set_compacted(row, r, cols, nz, ncols);
   return row;
-}
-
-void backward_global(Matrix_Row* row, Matrix_Row** later, UI32 count, UI32 ncols, UI64* acc) {
-  if (row->kind != CODE_LZW) QUARN(Fatal)("code <> CODE_LZW");
-  decompress_lzw(acc, row);
-  for (UI32 j = count; j-- > 0;) {
-    if (QUARN(stop_immediately)) return;
-    UI32 pos = later[j]->first_col - row->first_col;
-    UI32 c = red(acc[pos]);
-    if (c) {
-      QUARN(lzw_basic_step_lin_d_2)(acc + pos, prime - c, later[j]->stream, row_coefs(later[j])[0], later[j]->ncodes);
-      acc[pos] = 0;
-    }
-  }
-  recompact(row, acc, ncols - row->first_col + 1, ncols, true, false);
 }
 
 Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k) {
@@ -244,7 +221,7 @@ Matrix_Row* reduce_new_row(I32* P, Matrix_Row** M, I32 i, UI64* line) {
 }
 
 // Largest leading monomials first; each row is reduced by the rows after it,
-// kLanes rows at a time (a lone row as backward_global does).
+// kLanes rows at a time.
 void backward_phase(Matrix_Row** list, UI32 count, UI32 ncols, UI64* /*acc*/) {
   if (!count) return;
   std::stable_sort(list, list + count, [](const Matrix_Row* a, const Matrix_Row* b) {

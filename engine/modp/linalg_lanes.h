@@ -9,10 +9,8 @@
 namespace quarn {
 inline namespace QUARN_NS {
 
-// From linalg.cpp: the current prime and its reducer, and a vanished row's
-// fields.
+// From linalg.cpp: the current prime, and a vanished row's fields.
 UI32 current_prime();
-const Reducer16& current_reducer();
 void vanish(Matrix_Row* row);
 
 // From linalg.cpp: a row given its nonzero residues and their positions from

@@ -30,7 +30,6 @@ UI32 size_compact_row_long_Dom(Dom** residues, UI32* cols, UI64* acc, UI32 width
 void monic_d(Dom* residues, UI32 nz);
 UI8* compress_lzw(const UI32* cols, UI32 nz, UI32* ncodes, UI32* nbytes);
 Matrix_Row* compact_result1(UI64* acc, Matrix_Row** rows, I32 index, UI32 ncols);
-void backward_global(Matrix_Row* row, Matrix_Row** later, UI32 count, UI32 ncols, UI64* acc);
 Dpol clone_lzw_ALGO_Dpol(Matrix_Row* row, const HashTable* T, UI32 k);
 
 }  // namespace QUARN_NS
