@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // A deterministic Miller-Rabin test for 32-bit numbers: the bases 2, 7 and
 // 61 decide every n below 4,759,123,141.

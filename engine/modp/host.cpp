@@ -11,19 +11,9 @@
 #include "symbolic.h"
 
 #include "comp_desc.h"
+#include "platform/word_prime.h"
 
 using namespace quarn;
-
-namespace {
-
-bool is_prime(I32 p) {
-  if (p < 2) return false;
-  for (I32 d = 2; d * d <= p; d++)
-    if (p % d == 0) return false;
-  return true;
-}
-
-}  // namespace
 
 namespace quarn {
 inline namespace QUARN_NS {
@@ -31,7 +21,7 @@ inline namespace QUARN_NS {
 // 0 would divide by zero, a composite would make inverses meaningless.
 void check_init_arguments(const I32* v) {
   I32 p = v[3];
-  if (p < 2 || p > 65535 || !is_prime(p))
+  if (p < 2 || p > 65535 || !is_prime32(static_cast<std::uint32_t>(p)))
     host_error1("the modulus must be a prime between 2 and 65535, got %1", ToTeskInteger(Tesk_kernel, p));
 }
 
