@@ -301,6 +301,8 @@ void set_pass_mode(const Computation& c) {
   reset_simulation();
   trace_mismatch = 0;
   clear_unlucky_prime();
+  // Set back here too: a fatal error inside a traced basis leaves it clear.
+  lower_rows_show_the_prime = 1;
 }
 
 // Runs the computation for every prime of the batch, then releases zone 1.
