@@ -278,7 +278,7 @@ Crit* critBackEtrangeronLPC(Crit* l) {
     }
     ExposMask cm = c->mask;
     for (UI32 t = j; t < n; t++)
-      if ((cm & ~s.mask[t]) == 0 && s.pair[t] && s.pair[t]->degree >= c->degree &&
+      if (mask_may_divide(s.mask[t], cm) && s.pair[t] && s.pair[t]->degree >= c->degree &&
           is_sub_masked_Expos(s.pair[t]->lcm, c->lcm, cm))
         remove(t);
     if (D)

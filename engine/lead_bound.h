@@ -27,11 +27,10 @@
 #define QUARN_LEAD_BOUND_H
 
 #include "dpol.h"
+#include "matrix_rows.h"
 
 namespace quarn {
 inline namespace QUARN_NS {
-
-constexpr UI32 kNoLeadBound = 0xFFFFFFFFu;
 
 // The F4 loop starts on the inputs F[0..n) (homogenised, with terms).
 void lead_bound_begin(Dpol* F, UI32 n);

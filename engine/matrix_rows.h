@@ -38,13 +38,16 @@ Dpol clone_dense_row(Matrix_Row* row, const HashTable* T, UI32 s);
 // one) and one residue array per prime over those offsets.
 Dpol clone_sparse_row(Matrix_Row* row, const HashTable* T, UI32 s);
 
+// No bound on the new pivots of a step (lead_bound.h).
+constexpr UI32 kNoLeadBound = 0xFFFFFFFFu;
+
 // The linear algebra of the build: reduces the matrix and returns the new
 // polynomials in out (room for t of them), made in zone 2 (from the mark
 // outputs_at on when it is given: see symbolic_reduction).  Once most_new
 // rows have become new pivots, the rows still to be reduced are known to
 // vanish and are not reduced (lead_bound.h).
 UI32 linear_solve(Matrix_Row** M, UI32 r, UI32 N, UI32 t, Dpol* out, const HashTable* T,
-                  const GC_State* outputs_at = nullptr, UI32 most_new = 0xFFFFFFFFu);
+                  const GC_State* outputs_at = nullptr, UI32 most_new = kNoLeadBound);
 
 }  // namespace QUARN_NS
 }  // namespace quarn
