@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -248,6 +250,25 @@ TEST(Bus, RoundTripThroughGzip) {
   RCBUS in((name + ".gz").c_str());
   read_sample(in);
   in.kill();
+}
+
+// A history file whose gzip fails is not complete: it never takes its name.
+TEST(Bus, AFailedGzipLeavesNoFileUnderTheName) {
+  Temp_Dir dir;
+  FILE* script = std::fopen((dir / "gzip").c_str(), "w");
+  ASSERT_NE(script, nullptr);
+  std::fputs("#!/bin/sh\ncat >/dev/null\nexit 1\n", script);
+  std::fclose(script);
+  ASSERT_EQ(chmod((dir / "gzip").c_str(), 0755), 0);
+  const char* old = std::getenv("PATH");
+  const std::string kept = old != nullptr ? old : "";
+  setenv("PATH", dir.path().c_str(), 1);
+  std::string name = dir / "history";
+  WCBUS out(name.c_str());
+  write_sample(out);
+  out.kill();
+  setenv("PATH", kept.c_str(), 1);
+  EXPECT_NE(access((name + ".gz").c_str(), F_OK), 0);
 }
 
 TEST(Bus, AtomTagIsReadOnlyWhenUnknown) {

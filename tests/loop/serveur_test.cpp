@@ -257,6 +257,21 @@ TEST(Serveur, LogStreamsReplaceAStrangersLinkAndWriteADevice) {
   EXPECT_NE(slurp(dir / "dev.txt").find("Output: "), std::string::npos);
 }
 
+// The user's own link for a log stream that cannot be opened (its target's
+// directory is missing) is an error, and the link stays: it is not
+// replaced by a file.
+TEST(Serveur, ALogLinkThatCannotBeOpenedIsAnErrorAndStays) {
+  Temp_Dir dir;
+  write_file(dir / "small.txt", kSmall);
+  ASSERT_EQ(symlink((dir / "nowhere/log.txt").c_str(), (dir / "log.txt").c_str()), 0);
+  const auto r = run_serveur({"-o", "log.txt", "-read", "small.txt"}, dir.path());
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Cannot write log.txt"), std::string::npos) << r.out;
+  struct stat st;
+  ASSERT_EQ(lstat((dir / "log.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 // A run ended by SIGTERM ends with a nonzero status; its output ends with
 // the fatal line, and its -save file, not complete, is not there.
 TEST(Serveur, TerminatedRunIsNoSuccess) {

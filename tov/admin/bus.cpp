@@ -286,8 +286,10 @@ void BUS::kill() {
 
 void WCBUS::kill() {
   flush();
-  if (_file != nullptr) close_stream(_file);  // closes the pipe, waits for gzip
-  if (_target >= 0) close_written(_target);
+  // Closes the pipe and waits for gzip: the file takes its name only when
+  // gzip wrote it all.
+  const bool complete = _file == nullptr || close_stream(_file) == 0;
+  if (_target >= 0) close_written(_target, complete);
   _target = -1;
   _file = nullptr;
   sock = msgsock = -1;

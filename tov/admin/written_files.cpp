@@ -131,13 +131,20 @@ int open_special(const File_Place& place) {
 // A link named for a stream is written through when the system itself
 // would trust it: it belongs to the process's user or to the owner of its
 // directory (so /dev/stdout is what it says, while a link that someone
-// else put into a shared directory is replaced).  -1 otherwise.
+// else put into a shared directory is replaced).  -1 when the name is no
+// such link; kTrustedLinkFailed, after an error line, when it is one that
+// cannot be opened (it is then not replaced either).
+constexpr int kTrustedLinkFailed = -2;
+
 int open_trusted_link(const File_Place& place, mode_t mode) {
   struct stat link, dir;
   if (fstatat(place.dir(), place.base().c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode) ||
       fstat(place.dir(), &dir) != 0 || (link.st_uid != geteuid() && link.st_uid != dir.st_uid))
     return -1;
-  return openat(place.dir(), place.base().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
+  const int fd = openat(place.dir(), place.base().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd >= 0) return fd;
+  Erreur("Cannot write %s: %s\n", place.base().c_str(), std::strerror(errno));
+  return kTrustedLinkFailed;
 }
 
 bool take_name(int dir, const char* temp, const std::string& base) {
@@ -158,7 +165,7 @@ int create_file(File_Place place, mode_t mode, Taking_Name when, bool stream) {
   const char* base = place.base().c_str();
   if (stream) {
     if (const int fd = open_special(place); fd >= 0) return fd;
-    if (const int fd = open_trusted_link(place, mode); fd >= 0) return fd;
+    if (const int fd = open_trusted_link(place, mode); fd >= 0 || fd == kTrustedLinkFailed) return fd < 0 ? -1 : fd;
   }
   mode_t own_mode = 0;
   const mode_t type = name_type(place, own_mode);
@@ -255,9 +262,9 @@ bool finish(int slot, bool closed) {
 
 }  // namespace
 
-bool close_written(int fd) {
+bool close_written(int fd, bool complete) {
   const int slot = pending_slot(fd);
-  const bool closed = close(fd) == 0;
+  const bool closed = close(fd) == 0 && complete;
   return slot < 0 ? closed : finish(slot, closed);
 }
 
@@ -265,7 +272,11 @@ bool close_written(FILE* stream) {
   if (stream == nullptr) return false;
   const int slot = pending_slot(fileno(stream));
   if (slot < 0) return close_stream(stream) == 0;
-  return finish(slot, std::fclose(stream) == 0);
+  // A write that failed before the close leaves the file incomplete even
+  // when the close itself succeeds.
+  const bool written = std::ferror(stream) == 0;
+  const bool closed = std::fclose(stream) == 0;
+  return finish(slot, written && closed);
 }
 
 void remove_pending_files() {

@@ -63,9 +63,9 @@ FILE* open_appended_stream(File_Place place);
 
 // Closes a descriptor or a stream; when it is a result file made above, the
 // file then takes its name (false, with an error line and the new file
-// removed, when it cannot).  Any other stream is closed as close_stream
-// does.
-bool close_written(int fd);
+// removed, when it cannot, or when `complete` says its writer failed).  Any
+// other stream is closed as close_stream does.
+bool close_written(int fd, bool complete = true);
 bool close_written(FILE* stream);
 
 // Removes the new files that have not taken their name yet.  Also run when
