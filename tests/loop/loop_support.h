@@ -131,8 +131,9 @@ struct Run {
 };
 
 // Runs the server program with the arguments in the directory dir; its
-// standard output and error are both kept, standard input is empty.
-inline Run run_serveur(const std::vector<std::string>& args, const std::string& dir) {
+// standard output and error are both kept, standard input is empty. With
+// a signal `signo`, sends it to the program after `delay_ms` milliseconds.
+inline Run run_serveur(const std::vector<std::string>& args, const std::string& dir, int signo = 0, int delay_ms = 0) {
   const std::string out_path = dir + "/serveur.out";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -148,38 +149,10 @@ inline Run run_serveur(const std::vector<std::string>& args, const std::string& 
     execv(program.c_str(), argv.data());
     _exit(122);
   }
-  Run r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(out_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  r.out = text.str();
-  return r;
-}
-
-// Runs the server program as run_serveur does, and sends it the signal
-// `signo` after `delay_ms` milliseconds.
-inline Run run_serveur_signalled(const std::vector<std::string>& args, const std::string& dir, int signo,
-                                 int delay_ms) {
-  const std::string out_path = dir + "/serveur.out";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    std::FILE* out = std::freopen(out_path.c_str(), "w", stdout);
-    if (out == nullptr || dup2(fileno(stdout), 2) < 0 || std::freopen("/dev/null", "r", stdin) == nullptr) _exit(121);
-    std::vector<char*> argv;
-    static std::string program = SERVEUR_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(122);
+  if (signo != 0) {
+    usleep(static_cast<useconds_t>(delay_ms) * 1000);
+    kill(pid, signo);
   }
-  usleep(static_cast<useconds_t>(delay_ms) * 1000);
-  kill(pid, signo);
   Run r;
   int status = 0;
   waitpid(pid, &status, 0);

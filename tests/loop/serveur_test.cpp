@@ -262,8 +262,7 @@ TEST(Serveur, LogStreamsReplaceAStrangersLinkAndWriteADevice) {
 TEST(Serveur, TerminatedRunIsNoSuccess) {
   Temp_Dir dir;
   write_file(dir / "c8.txt", loop_test::cyclic_text(8));
-  const auto r = loop_test::run_serveur_signalled({"-pipe", "-save", "out.bin", "-read", "c8.txt"}, dir.path(),
-                                                  SIGTERM, 300);
+  const auto r = loop_test::run_serveur({"-pipe", "-save", "out.bin", "-read", "c8.txt"}, dir.path(), SIGTERM, 300);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
   const std::string last = "#error (fatal): server received signal SIGTERM !\n";
   EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), last.size())), last) << r.out;
