@@ -252,4 +252,15 @@ inline std::string cyclic_text(int n) {
   return t + "]\n";
 }
 
+// v_i - i for i = 1 .. n: a single point, whose unreduced Hilbert
+// numerator (1 - T)^n has coefficients beyond 32 bits from n = 34 on.
+inline std::string point_system(int n) {
+  std::string vars, polys;
+  for (int i = 1; i <= n; ++i) {
+    vars += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
+    polys += (i > 1 ? ", v" : "v") + std::to_string(i) + "-" + std::to_string(i);
+  }
+  return "#vars [" + vars + "]\n#list\n[" + polys + "]\n";
+}
+
 }  // namespace loop_test
