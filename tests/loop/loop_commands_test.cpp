@@ -374,11 +374,6 @@ TEST_F(Loop_Commands, LastListTakenAsABasisIsKeptAsGiven) {
   source("[x*y-1, x^2-y]");
   execute(MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE);
   execute(MSG_TOV_RMT_PRETEND_GBASIS_LAST);
-  const auto texts = [](List l) {
-    std::vector<std::string> v;
-    for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
-    return v;
-  };
   List given = list_of({P("x0^2-x1"), P("x0*x1-1")});
   EXPECT_EQ(texts(memo_last_Groebner), texts(given));
   EXPECT_EQ(texts(last_lpol), texts(given));
