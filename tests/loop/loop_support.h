@@ -174,7 +174,10 @@ class Master {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0) return;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0) {
+      close(listener);
+      return;
+    }
     getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     const std::string port = std::to_string(ntohs(a.sin_port)), out = dir + "/serveur.out";
     child_ = fork();
@@ -215,8 +218,10 @@ class Master {
     fd_ = -1;
   }
   // The exit status of the server once it has ended, waiting at most
-  // `ms` milliseconds: -1 when a signal ended it, -2 when it still runs.
+  // `ms` milliseconds: -1 when a signal ended it or there is no server
+  // (never started, or already reaped), -2 when it still runs.
   int end_within(int ms) {
+    if (child_ <= 0) return -1;  // waitpid(-1) would reap any child of the test
     for (int waited = 0; waited <= ms; waited += 10) {
       int status = 0;
       if (waitpid(child_, &status, WNOHANG) == child_) {
