@@ -258,7 +258,7 @@ def is_prime(n):
     d, r = n - 1, 0
     while d % 2 == 0:
         d, r = d // 2, r + 1
-    for a in (2, 3, 5, 7, 11):  # deterministic below 2^64
+    for a in (2, 3, 5, 7, 11):  # deterministic below 2,152,302,898,747; every n tested here is below 2^32
         x = pow(a, d, n)
         if x in (1, n - 1):
             continue

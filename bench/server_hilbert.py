@@ -26,6 +26,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import differential as d  # noqa: E402  (its Singular runner)
+
 
 def gen_system(rng):
     n = rng.choice([rng.randint(2, 12), rng.randint(30, 44), rng.randint(30, 44)])
@@ -54,21 +57,7 @@ def singular(names, polys):
         "short=0;", f"ring r = 0,({','.join(names)}),dp;", f"ideal I = {','.join(polys) or '0'};",
         "ideal G = std(I);", 'print("@@hilb"); print(string(hilb(G,2)));', 'print("@@dim"); print(dim(G));',
         'print("@@mult"); print(mult(G));', 'print("@@end");', "quit;"]) + "\n"
-    with tempfile.NamedTemporaryFile("w", suffix=".sing", delete=False) as f:
-        f.write(script)
-        name = f.name
-    try:
-        out = subprocess.run(["Singular", "-q", name], capture_output=True, text=True, timeout=300).stdout
-    finally:
-        os.unlink(name)
-    sec, cur = {}, None
-    for line in out.splitlines():
-        line = line.strip()
-        if line.startswith("@@"):
-            cur = line[2:]
-            sec[cur] = []
-        elif cur and line:
-            sec[cur].append(line)
+    sec = d.run_singular(script, timeout=300)
     if "end" not in sec:
         return None
     # the second series (the reduced numerator Q, small) times (1 - T)^(n - dim): the numerator
@@ -99,11 +88,11 @@ def parse_numerator(text):
 
 def run_server(exe, names, polys):
     text = f"#vars [{','.join(names)}]\n#list\n[{', '.join(polys)}]\n"
-    with tempfile.TemporaryDirectory() as d:
-        path = os.path.join(d, "input.txt")
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "input.txt")
         with open(path, "w") as f:
             f.write(text)
-        r = subprocess.run([exe, "-read", "input.txt"], capture_output=True, text=True, cwd=d, timeout=300)
+        r = subprocess.run([exe, "-read", "input.txt"], capture_output=True, text=True, cwd=tmp, timeout=300)
     return r.returncode, r.stdout + r.stderr, text
 
 

@@ -35,33 +35,11 @@ QUIT, SET_VECT, ATOME = 3, 172, 56
 OPEN_FILE_STRING, READ_LIST, COMPUTE_LAST, SAVE_TXT_GBASIS = 159, 141, 146, 149
 
 
-def is_prime(n):
-    if n < 2:
-        return False
-    for p in (2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37):
-        if n % p == 0:
-            return n == p
-    dd, s = n - 1, 0
-    while dd % 2 == 0:
-        dd, s = dd // 2, s + 1
-    for a in (2, 7, 61):
-        x = pow(a, dd, n)
-        if x in (1, n - 1):
-            continue
-        for _ in range(s - 1):
-            x = x * x % n
-            if x == n - 1:
-                break
-        else:
-            return False
-    return True
-
-
 def random_primes(rng, k):
     primes = set()
     while len(primes) < k:
         c = rng.randrange(2**31 + 1, 2**32, 2)
-        if is_prime(c):
+        if d.is_prime(c):
             primes.add(c)
     return sorted(primes)
 

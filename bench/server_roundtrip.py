@@ -129,14 +129,14 @@ def input_text(names, n1, n2, ring_line, keyword, polys):
     return groups + ring_line + f"#{keyword}\n[" + ", ".join(d.fmt_poly(q, names) for q in polys) + "]\n"
 
 
-def check(run, what, text, got, want_sets, primes):
-    """got: (rc, output); want_sets: per prime, the expected monic set."""
+def check(run, what, text, got, want_sets, primes, names):
+    """got: (rc, output); want_sets: per prime, the expected monic set; names: the ring's variables."""
     rc, out = got
     if rc != 0:
         run.fault(what, text, f"rc={rc}: {out.strip().splitlines()[-1:] if out.strip() else ''}")
         return False
     try:
-        ours = parse_result(out, check.names, len(primes))
+        ours = parse_result(out, names, len(primes))
     except (StopIteration, KeyError, ValueError) as e:
         run.fault(what, text, f"unreadable result ({e}): {out[-300:]}")
         return False
@@ -150,20 +150,19 @@ def check(run, what, text, got, want_sets, primes):
 
 def one_config(run, tmp, label, program, options, names, n1, n2, ring_line, primes, polys, want):
     """One option set: the result file, its two readings back, and the saved file's replay."""
-    want_sets = [monic_set_q(want, p) for p in primes]
+    want_sets = [d.normalised_set(want, p) for p in primes]
     text = input_text(names, n1, n2, ring_line, "list", polys)
     with open(os.path.join(tmp, "in.txt"), "w") as f:
         f.write(text)
-    check.names = names
     first = run.run(program, ["-pipe", *options, "-read", "in.txt"], tmp)
-    if not check(run, f"{label} result", text, first, want_sets, primes):
+    if not check(run, f"{label} result", text, first, want_sets, primes, names):
         return
     result = first[1]
     with open(os.path.join(tmp, "r.txt"), "w") as f:
         f.write(result)
     for extra, what in ((["-pretend"], "read back as written"), ([], "read back and recomputed")):
         again = run.run(program, ["-pipe", *extra, "-read", "r.txt"], tmp)
-        if check(run, f"{label} {what}", result, again, want_sets, primes):
+        if check(run, f"{label} {what}", result, again, want_sets, primes, names):
             if header_of(again[1]) != header_of(result):
                 run.fault(f"{label} {what} header", result, f"{header_of(again[1])} != {header_of(result)}")
     # The keyword "save", replayed: the saved file declares the ring with
@@ -179,11 +178,7 @@ def one_config(run, tmp, label, program, options, names, n1, n2, ring_line, prim
         run.fault(f"{label} save", saved, f"rc={rc}: {log[-200:]}")
         return
     check(run, f"{label} save replayed", saved, run.run(program, ["-pipe", "-read", "@output"], tmp), want_sets,
-          primes)
-
-
-def monic_set_q(polys, p):
-    return d.normalised_set(polys, p)
+          primes, names)
 
 
 def one_system(rng, run, shape):

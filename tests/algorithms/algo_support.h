@@ -153,12 +153,6 @@ class Algo_Test : public Poly_Test {
     kill_all_List_DMP__BigDexp__VGF(l);
     return s;
   }
-  // The texts of a list, in order.
-  static std::vector<std::string> texts(List l) {
-    std::vector<std::string> v;
-    for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
-    return v;
-  }
 
  private:
   FILE* saved_fortran_ = nullptr;

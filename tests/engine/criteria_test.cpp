@@ -13,18 +13,7 @@ using namespace quarn_test;
 
 namespace {
 
-using Vec = std::vector<UI32>;  // one exponent per slot, homogenising slot last
-
-Vec lead_of(Dpol p) {
-  Vec v;
-  for (UI32 i = 0; i < nb_of_variables; i++) v.push_back(extraire_Expos(lm(p), i));
-  return v;
-}
-Vec unpack(const UI32* e) {
-  Vec v;
-  for (UI32 i = 0; i < nb_of_variables; i++) v.push_back(extraire_Expos(e, i));
-  return v;
-}
+Vec lead_of(Dpol p) { return unpack(lm(p)); }
 Vec vlcm(const Vec& a, const Vec& b) {
   Vec l(a.size());
   for (std::size_t i = 0; i < a.size(); i++) l[i] = std::max(a[i], b[i]);

@@ -34,6 +34,9 @@ void spoil_pass(Dpol* results, UI32* count, UI32 rel) {
   spoilt_shape = --r->nb_terms;  // the last term (the smallest monomial) goes
 }
 
+// The prime k places below the largest of the table (0: the largest).
+unsigned long long top_prime(int k) { return quarn_primes32_table[kQuarnPrimes32Count - 1 - k]; }
+
 class Restart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,9 +167,8 @@ UI32 passes_of(UI32 rel) { return (UI32)std::count(passes_seen->begin(), passes_
 // and the first pass leaves p y + q z and p x^2 - q z (p, q near 2^32) to
 // be lifted with them.
 TEST_F(Restart, AnUnluckyPrimeIsDroppedAndThePassRunsAgainWithoutIt) {
-  auto top = [](int from_top) { return (unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]; };
-  auto prime = [&](int from_top) { return std::to_string(top(from_top)); };
-  auto plus_1 = [&](int from_top) { return std::to_string(top(from_top) + 1); };
+  auto prime = [](int from_top) { return std::to_string(top_prime(from_top)); };
+  auto plus_1 = [](int from_top) { return std::to_string(top_prime(from_top) + 1); };
   struct Case {
     std::vector<std::string> texts;
     int batch;
@@ -179,7 +181,7 @@ TEST_F(Restart, AnUnluckyPrimeIsDroppedAndThePassRunsAgainWithoutIt) {
       {{"x^2+y+z", "x^2+" + plus_1(7) + "*y+2*z"},
        8,
        0,
-       {prime(7) + "*y+z", prime(7) + "*x^2+" + std::to_string(std::stoull(prime(7)) - 1) + "*z"}},
+       {prime(7) + "*y+z", prime(7) + "*x^2+" + std::to_string(top_prime(7) - 1) + "*z"}},
       {{"x^2+y", "x^2+" + plus_1(2) + "*y+" + prime(9) + "*z"},
        2,
        1,
@@ -208,7 +210,7 @@ TEST_F(Restart, AnUnluckyPrimeIsDroppedBeforeTheChangeOfOrdering) {
   tesk::System sys;
   sys.vars = {"x0", "x1", "x2"};
   sys.n1 = 3;
-  std::string p = std::to_string(quarn_primes32_table[kQuarnPrimes32Count - 3]);
+  std::string p = std::to_string(top_prime(2));
   auto plus = [&](int c) { return std::to_string(std::stoull(p) + (unsigned long long)c); };
   for (std::string text : {std::string("-9*x0^2*x1-20*x0*x1*x2+30*x0*x2^2+8*x2^3"),
                            std::string("26*x0*x1+6*x1^2-2*x1*x2+3*x0+12*x2"),
@@ -245,7 +247,7 @@ TEST_F(Restart, AFirstPrimeThatMakesARowVanishIsDroppedBeforeTheNormalForms) {
     tesk::System sys;
     sys.vars = {"x", "y"};
     sys.n1 = 2;
-    std::string p1 = std::to_string((unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - c.batch] + 1);
+    std::string p1 = std::to_string(top_prime(c.batch - 1) + 1);
     for (std::string text : {"x+" + p1 + "*y", std::string("x+y"), "x+" + p1 + "*y"})
       sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
     passes_seen->clear();
@@ -294,17 +296,18 @@ TEST_F(Restart, ANormalFormWhoseLeadingCoefficientAPrimeDividesDropsThatPrime) {
 // with the fourth largest prime alone, modulo which x + (p + 1) y vanishes
 // against x + y (the bases of an independent system).
 TEST_F(Restart, AnUnluckyFirstPrimeOfALaterPassIsDropped) {
-  auto top = [](int from_top) { return (unsigned long long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top]; };
   struct Case {
     std::vector<std::string> texts;
     UI32 rel;  // of the pass that runs again
     std::vector<std::string> basis;
   };
-  std::string p1 = std::to_string(top(1));
+  std::string p1 = std::to_string(top_prime(1));
   const std::vector<Case> cases = {
-      {{"x+y", "x+" + std::to_string(top(1) + 1) + "*y"}, 1, {"y", "x"}},
-      {{"x^2+y", "x^2+" + std::to_string(top(1) + 1) + "*y+z"}, 1, {p1 + "*y+z", p1 + "*x^2-z"}},
-      {{"x+y", "x+" + std::to_string(top(3) + 1) + "*y", "1099511627791*z-1"}, 3, {"y", "x", "1099511627791*z-1"}},
+      {{"x+y", "x+" + std::to_string(top_prime(1) + 1) + "*y"}, 1, {"y", "x"}},
+      {{"x^2+y", "x^2+" + std::to_string(top_prime(1) + 1) + "*y+z"}, 1, {p1 + "*y+z", p1 + "*x^2-z"}},
+      {{"x+y", "x+" + std::to_string(top_prime(3) + 1) + "*y", "1099511627791*z-1"},
+       3,
+       {"y", "x", "1099511627791*z-1"}},
   };
   for (const Case& c : cases) {
     tesk::System sys;
@@ -346,7 +349,7 @@ std::vector<std::string> points_sharing_y_modulo(mpz_class p) {
 
 TEST_F(Restart, APrimeWhoseMinimalPolynomialLosesDegreeIsDropped) {
   for (auto [batch, from_top] : std::vector<std::pair<int, int>>{{8, 5}, {8, 7}, {1, 0}}) {
-    mpz_class p = (unsigned long)quarn_primes32_table[kQuarnPrimes32Count - 1 - from_top];
+    mpz_class p = (unsigned long)top_prime(from_top);
     tesk::System sys;
     sys.vars = {"x", "y"};
     sys.n1 = 2;
@@ -414,7 +417,7 @@ TEST_F(Restart, ALocalisationWithALoneUnluckyPrimeIsComputedAgain) {
 // and dropped.  The radical is the origin, (x0, x1, x2, x3) (an
 // independent system's).
 TEST_F(Restart, ACoefficientThatOnePrimeCancelsInTheRadicalDropsThatPrime) {
-  unsigned long long p = quarn_primes32_table[kQuarnPrimes32Count - 8];
+  unsigned long long p = top_prime(7);
   auto plus = [p](int c) { return std::to_string(p + (unsigned long long)c); };
   tesk::System sys;
   sys.vars = {"x0", "x1", "x2", "x3"};
@@ -441,7 +444,7 @@ TEST_F(Restart, AChangeOfOrderingThatFailsForTwoLonePrimesIsTheError) {
   sys.n1 = 2;
   for (const char* text : {"x^2-1", "y^2-1"}) sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
   for (int batch : {1, 8}) {
-    std::string p = std::to_string(quarn_primes32_table[kQuarnPrimes32Count - (batch == 1 ? 2 : 8)]);
+    std::string p = std::to_string(top_prime(batch == 1 ? 1 : 7));
     EXPECT_EQ(run(sys, batch, QUARN_COMPUTE_RRFORM),
               "chg_order: the sparse FGLM failed modulo " + p +
                   " (an ideal not in shape position, or not radical without the square-free form)\n")
@@ -482,7 +485,7 @@ TEST_F(Restart, AnUnluckyPrimeThatNoPrimeCanReplaceIsTheError) {
   tesk::System sys;
   sys.vars = {"x", "y"};
   sys.n1 = 2;
-  std::string p = std::to_string(quarn_primes32_table[kQuarnPrimes32Count - 1]);
+  std::string p = std::to_string(top_prime(0));
   for (std::string text : {std::string("x+y"), "x+" + std::to_string(std::stoull(p) + 1) + "*y"})
     sys.polys.push_back(tesk::parse_poly(text, sys.vars, 1, 1000));
   EXPECT_EQ(run(sys, (int)kQuarnPrimes32Count), "Mauvais nombre premier p=" + p + "\n");

@@ -8,14 +8,6 @@ using namespace quarn_test;
 
 namespace {
 
-using Vec = std::vector<UI32>;  // one exponent per slot, homogenising slot last
-
-Vec unpack(const UI32* e) {
-  Vec v;
-  for (UI32 i = 0; i < nb_of_variables; i++) v.push_back(extraire_Expos(e, i));
-  return v;
-}
-
 std::vector<UI32> pack(const Vec& v) {
   std::vector<UI32> w(nb_of_blocks_of_variables + 1, 0);
   for (UI32 i = 0; i < v.size(); i++) ranger_Expos(w.data(), v[i], i);

@@ -65,6 +65,16 @@ inline std::string fatal_of(const std::function<void()>& f) {
   return failed ? std::string(TeskLastError(k)) : std::string();
 }
 
+// An exponent vector unpacked: one exponent per slot, homogenising slot
+// last.
+using Vec = std::vector<UI32>;
+
+inline Vec unpack(const UI32* e) {
+  Vec v;
+  for (UI32 i = 0; i < nb_of_variables; i++) v.push_back(extraire_Expos(e, i));
+  return v;
+}
+
 // The block order on unpacked exponents (one per slot, homogenising slot
 // last): degree reverse lexicographic on the first k slots, then on the
 // second block (homogenising slot compared first); with_second_degree

@@ -161,6 +161,12 @@ class Poly_Test : public Kernel_Test {
   static std::string fortran_of(Poly p) {
     return fortran_text([&](Fortran_Print pr) { pr << p; });
   }
+  // The texts of a list, in order.
+  static std::vector<std::string> texts(List l) {
+    std::vector<std::string> v;
+    for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
+    return v;
+  }
 
   // The main line of what f puts on the three-line printer.
   template <class F>

@@ -54,6 +54,12 @@ class Loop_Commands : public Channel_Pair<Server_Test> {
     return execute();
   }
   void word(UI32 w) { writer_->ecrirei(&w, 4); }
+  // The command code followed by the words, executed.
+  Messages execute_words(Messages code, const std::vector<UI32>& words) {
+    *writer_ << code;
+    for (UI32 w : words) word(w);
+    return execute();
+  }
   // The words of the replies written so far.
   std::vector<UI32> reply_words() {
     std::vector<UI32> w;
@@ -126,9 +132,7 @@ TEST_F(Loop_Commands, LastPolynomialAndLastListReplies) {
 
 TEST_F(Loop_Commands, SetVectInstallsThePrimesItReads) {
   const UI32 p1 = 4294967279u, p2 = 4294967231u;
-  *writer_ << MSG_TOV_set_vect;
-  for (UI32 w : {2u, p1, p2}) word(w);
-  execute();
+  execute_words(MSG_TOV_set_vect, {2u, p1, p2});
   ASSERT_EQ(size_of_vectors, 2u);
   EXPECT_EQ(VGF::_prime[0], p1);
   EXPECT_EQ(VGF::_prime[1], p2);
@@ -148,9 +152,7 @@ TEST_F(Loop_Commands, SetVectInstallsThePrimesItReads) {
   };
   for (const auto& c : refused) {
     Log_Capture log;
-    *writer_ << MSG_TOV_set_vect;
-    for (UI32 w : c.words) word(w);
-    execute();
+    execute_words(MSG_TOV_set_vect, c.words);
     EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
     EXPECT_EQ(reply_words(), std::vector<UI32>{MSG_TOV_SYSTEM_ERROR}) << c.error;
     EXPECT_EQ(size_of_vectors, 2u);
@@ -181,25 +183,20 @@ TEST_F(Loop_Commands, ANewPrimeVectorReleasesWhatTheLoopHolds) {
     last_pol = P("x0*x1+3");
     reply_words();
   };
-  const auto set_vect = [&](std::initializer_list<UI32> words) {
-    *writer_ << MSG_TOV_set_vect;
-    for (UI32 w : words) word(w);
-    execute();
-  };
   const auto held = [&] {
     return memo_last_Groebner != nullptr || last_lpol != nullptr || memo_last_reduc_Groebner != nullptr ||
            memo_list_reduc != nullptr || last_pol != nullptr;
   };
 
   // The same vector again keeps everything.
-  set_vect({1u, 4294967291u});
+  execute_words(MSG_TOV_set_vect, {1u, 4294967291u});
   hold();
-  set_vect({1u, 4294967291u});
+  execute_words(MSG_TOV_set_vect, {1u, 4294967291u});
   EXPECT_TRUE(held());
   EXPECT_EQ(dim_of_basis, 1);
 
   // A longer vector: nothing is held, and a normal form sees no basis.
-  set_vect({3u, p1, p2, p3});
+  execute_words(MSG_TOV_set_vect, {3u, p1, p2, p3});
   ASSERT_EQ(size_of_vectors, 3u);
   EXPECT_FALSE(held());
   EXPECT_EQ(dim_of_basis, -1);
@@ -221,7 +218,7 @@ TEST_F(Loop_Commands, ANewPrimeVectorReleasesWhatTheLoopHolds) {
   // Other primes of the same length, and a text header read through the
   // loop that names a vector of its own, release it too.
   hold();
-  set_vect({3u, p3, p2, p1});
+  execute_words(MSG_TOV_set_vect, {3u, p3, p2, p1});
   EXPECT_FALSE(held());
   hold();
   execute(MSG_TOV_RMT_OPEN_FILE_STRING, "#vars [x,y,z]\n#modulo <4294967291>\n#list\n[x]");
@@ -263,19 +260,14 @@ TEST_F(Loop_Commands, ANewRingReleasesWhatTheLoopHolds) {
     execute();
     reply_words();
   };
-  const auto declare = [&](Messages code, std::initializer_list<UI32> words) {
-    *writer_ << code;
-    for (UI32 w : words) word(w);
-    execute();
-  };
   // The same ring again keeps the basis.
   pretend(list_of({P("x0-1"), P("x1-1"), P("x2")}));
-  declare(MSG_TOV_set_nb_var, {3});
+  execute_words(MSG_TOV_set_nb_var, {3});
   EXPECT_EQ(size_List_DMP__BigDexp__VGF(memo_last_Groebner), 3);
 
   for (const auto& [code, words] : std::vector<std::pair<Messages, std::vector<UI32>>>{
            {MSG_TOV_set_nb_var, {400}}, {MSG_TOV_set_nb_block, {400, 100}}, {MSG_TOV_set_nb_var, {2}}}) {
-    declare(MSG_TOV_set_nb_var, {3});
+    execute_words(MSG_TOV_set_nb_var, {3});
     pretend(list_of({P("x0-1"), P("x1-1"), P("x2")}));
     replace_list(last_lpol, list_of({P("x0^2+x1")}));
     std::set<Poly> old_cells;
@@ -283,9 +275,7 @@ TEST_F(Loop_Commands, ANewRingReleasesWhatTheLoopHolds) {
       for (; l != nullptr; l = l->_rest)
         for (Poly t = l->_first; t != nullptr; t = t->_rest) old_cells.insert(t);
     const int width = Dexp::L::nb_dbl_block();
-    *writer_ << code;
-    for (UI32 w : words) word(w);
-    execute();
+    execute_words(code, words);
     EXPECT_EQ(memo_last_Groebner, nullptr) << words[0];
     EXPECT_EQ(last_lpol, nullptr) << words[0];
     // The released terms went back to the pool of their width: a term of a
@@ -303,7 +293,7 @@ TEST_F(Loop_Commands, ANewRingReleasesWhatTheLoopHolds) {
     EXPECT_EQ(reply[0], UI32(MSG_TOV_Begin));
     EXPECT_EQ(reply[1], UI32(MSG_TOV_End));
   }
-  declare(MSG_TOV_set_nb_var, {3});
+  execute_words(MSG_TOV_set_nb_var, {3});
 }
 
 TEST_F(Loop_Commands, CountsFromThePeerAreBounded) {
@@ -374,11 +364,6 @@ TEST_F(Loop_Commands, LastListTakenAsABasisIsKeptAsGiven) {
   source("[x*y-1, x^2-y]");
   execute(MSG_TOV_RMT_READ_LIST_POLY_FROM_FILE);
   execute(MSG_TOV_RMT_PRETEND_GBASIS_LAST);
-  const auto texts = [](List l) {
-    std::vector<std::string> v;
-    for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
-    return v;
-  };
   List given = list_of({P("x0^2-x1"), P("x0*x1-1")});
   EXPECT_EQ(texts(memo_last_Groebner), texts(given));
   EXPECT_EQ(texts(last_lpol), texts(given));

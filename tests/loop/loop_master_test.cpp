@@ -107,11 +107,6 @@ class Loop_Master : public Poly_Test {
     out = slurp(dir_ / "serveur.out");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::vector<std::string> texts(List l) {
-    std::vector<std::string> v;
-    for (; l != nullptr; l = l->_rest) v.push_back(fortran_of(l->_first));
-    return v;
-  }
 
   Temp_Dir dir_;
   int listener_ = -1, fd_ = -1;

@@ -131,8 +131,9 @@ struct Run {
 };
 
 // Runs the server program with the arguments in the directory dir; its
-// standard output and error are both kept, standard input is empty.
-inline Run run_serveur(const std::vector<std::string>& args, const std::string& dir) {
+// standard output and error are both kept, standard input is empty. With
+// a signal `signo`, sends it to the program after `delay_ms` milliseconds.
+inline Run run_serveur(const std::vector<std::string>& args, const std::string& dir, int signo = 0, int delay_ms = 0) {
   const std::string out_path = dir + "/serveur.out";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -148,38 +149,10 @@ inline Run run_serveur(const std::vector<std::string>& args, const std::string& 
     execv(program.c_str(), argv.data());
     _exit(122);
   }
-  Run r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(out_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  r.out = text.str();
-  return r;
-}
-
-// Runs the server program as run_serveur does, and sends it the signal
-// `signo` after `delay_ms` milliseconds.
-inline Run run_serveur_signalled(const std::vector<std::string>& args, const std::string& dir, int signo,
-                                 int delay_ms) {
-  const std::string out_path = dir + "/serveur.out";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    std::FILE* out = std::freopen(out_path.c_str(), "w", stdout);
-    if (out == nullptr || dup2(fileno(stdout), 2) < 0 || std::freopen("/dev/null", "r", stdin) == nullptr) _exit(121);
-    std::vector<char*> argv;
-    static std::string program = SERVEUR_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(122);
+  if (signo != 0) {
+    usleep(static_cast<useconds_t>(delay_ms) * 1000);
+    kill(pid, signo);
   }
-  usleep(static_cast<useconds_t>(delay_ms) * 1000);
-  kill(pid, signo);
   Run r;
   int status = 0;
   waitpid(pid, &status, 0);
@@ -201,7 +174,10 @@ class Master {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0) return;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0) {
+      close(listener);
+      return;
+    }
     getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     const std::string port = std::to_string(ntohs(a.sin_port)), out = dir + "/serveur.out";
     child_ = fork();
@@ -242,8 +218,10 @@ class Master {
     fd_ = -1;
   }
   // The exit status of the server once it has ended, waiting at most
-  // `ms` milliseconds: -1 when a signal ended it, -2 when it still runs.
+  // `ms` milliseconds: -1 when a signal ended it or there is no server
+  // (never started, or already reaped), -2 when it still runs.
   int end_within(int ms) {
+    if (child_ <= 0) return -1;  // waitpid(-1) would reap any child of the test
     for (int waited = 0; waited <= ms; waited += 10) {
       int status = 0;
       if (waitpid(child_, &status, WNOHANG) == child_) {
@@ -277,6 +255,17 @@ inline std::string cyclic_text(int n) {
     if (k == n) t += "-1";
   }
   return t + "]\n";
+}
+
+// v_i - i for i = 1 .. n: a single point, whose unreduced Hilbert
+// numerator (1 - T)^n has coefficients beyond 32 bits from n = 34 on.
+inline std::string point_system(int n) {
+  std::string vars, polys;
+  for (int i = 1; i <= n; ++i) {
+    vars += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
+    polys += (i > 1 ? ", v" : "v") + std::to_string(i) + "-" + std::to_string(i);
+  }
+  return "#vars [" + vars + "]\n#list\n[" + polys + "]\n";
 }
 
 }  // namespace loop_test

@@ -18,22 +18,12 @@
 
 namespace {
 
+using loop_test::point_system;
 using loop_test::run_serveur;
 
 void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 const char* const kSmall = "#vars [x,y,z]\n#list\n[x^2-1, x+y+z, x*y*z-1]\n";
-
-// v_i - i for i = 1 .. n: a single point, whose unreduced Hilbert
-// numerator (1 - T)^n has coefficients beyond 32 bits from n = 34 on.
-std::string point_system(int n) {
-  std::string vars, polys;
-  for (int i = 1; i <= n; ++i) {
-    vars += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
-    polys += (i > 1 ? ", v" : "v") + std::to_string(i) + "-" + std::to_string(i);
-  }
-  return "#vars [" + vars + "]\n#list\n[" + polys + "]\n";
-}
 
 TEST(Serveur, CommandLineCases) {
   Temp_Dir dir;
@@ -277,8 +267,7 @@ TEST(Serveur, ALogLinkThatCannotBeOpenedIsAnErrorAndStays) {
 TEST(Serveur, TerminatedRunIsNoSuccess) {
   Temp_Dir dir;
   write_file(dir / "c8.txt", loop_test::cyclic_text(8));
-  const auto r = loop_test::run_serveur_signalled({"-pipe", "-save", "out.bin", "-read", "c8.txt"}, dir.path(),
-                                                  SIGTERM, 300);
+  const auto r = loop_test::run_serveur({"-pipe", "-save", "out.bin", "-read", "c8.txt"}, dir.path(), SIGTERM, 300);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
   const std::string last = "#error (fatal): server received signal SIGTERM !\n";
   EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), last.size())), last) << r.out;

@@ -51,16 +51,6 @@ class Generic_Test : public Modp_Test {
     return x;
   }
   static Exps unit() { return Exps(static_cast<size_t>(Ord::n()), 0); }
-  static List list(const std::vector<Poly>& v) {
-    List l = nullptr;
-    for (auto it = v.rbegin(); it != v.rend(); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
-    return l;
-  }
-  static std::vector<Poly> polys(List l) {
-    std::vector<Poly> v;
-    for (; l != nullptr; l = l->_rest) v.push_back(X::copy_poly(l->_first));
-    return v;
-  }
   static bool occurs(List L, int j) {
     for (; L != nullptr; L = L->_rest)
       for (Poly t = L->_first; t != nullptr; t = t->_rest)

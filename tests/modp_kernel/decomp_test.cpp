@@ -69,16 +69,6 @@ class Decomp_Test : public Modp_Test {
     }
     return count == Ord::n();
   }
-  static std::vector<Poly> polys(List L) {
-    std::vector<Poly> v;
-    for (; L != nullptr; L = L->_rest) v.push_back(X::copy_poly(L->_first));
-    return v;
-  }
-  static List list(const std::vector<Poly>& v) {
-    List l = nullptr;
-    for (auto it = v.rbegin(); it != v.rend(); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
-    return l;
-  }
   static int degree(List T) {
     const Boolean saved = want_hilbert;
     want_hilbert = TRUE;

@@ -100,6 +100,18 @@ class Modp_Test : public Kernel_Test {
     for (; p != nullptr; p = p->_rest) r.push_back({static_cast<long>(p->_lc._rep), exps(X::deg(p))});
     return r;
   }
+  // Copies of the polynomials of a list, and a list of the polynomials
+  // themselves, in their order.
+  static std::vector<Poly> polys(List L) {
+    std::vector<Poly> v;
+    for (; L != nullptr; L = L->_rest) v.push_back(X::copy_poly(L->_first));
+    return v;
+  }
+  static List list(const std::vector<Poly>& v) {
+    List l = nullptr;
+    for (auto it = v.rbegin(); it != v.rend(); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
+    return l;
+  }
 };
 
 inline bool operator==(const Term& a, const Term& b) { return a.c == b.c && a.e == b.e; }

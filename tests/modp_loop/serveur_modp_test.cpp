@@ -60,7 +60,7 @@ TEST(Serveur_Modp, ComponentAndGraphFilesReplaceTheirNames) {
 TEST(Serveur_Modp, TerminatedRunIsNoSuccess) {
   Temp_Dir dir;
   write_file(dir / "c8.txt", "#coeffring modulo 65521\n" + loop_test::cyclic_text(8));
-  const auto r = loop_test::run_serveur_signalled({"-pipe", "-read", "c8.txt"}, dir.path(), SIGTERM, 300);
+  const auto r = loop_test::run_serveur({"-pipe", "-read", "c8.txt"}, dir.path(), SIGTERM, 300);
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.out;
   EXPECT_NE(r.out.find("#error (fatal): server received signal SIGTERM !\n"), std::string::npos) << r.out;
 }

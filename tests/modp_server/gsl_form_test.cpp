@@ -26,11 +26,6 @@ class Gsl : public Modp_Test {
     set_module_GFC(65521);
     Modp_Test::TearDown();
   }
-  static List list(std::initializer_list<Poly> ps) {
-    List l = nullptr;
-    for (auto it = std::rbegin(ps); it != std::rend(ps); ++it) l = cons_List_DMP__DRLDRL__GFC(*it, l);
-    return l;
-  }
   static long eval(Poly p, long x, long y) {
     long v = 0;
     for (const Term& t : terms(p)) {

@@ -17,21 +17,11 @@
 
 namespace {
 
+using loop_test::point_system;
 using loop_test::run_serveur;
 
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-// v_i - i for i = 1 .. n: a single point, whose unreduced Hilbert
-// numerator (1 - T)^n has coefficients beyond 32 bits from n = 34 on.
-std::string point_system(int n) {
-  std::string vars, polys;
-  for (int i = 1; i <= n; ++i) {
-    vars += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
-    polys += (i > 1 ? ", v" : "v") + std::to_string(i) + "-" + std::to_string(i);
-  }
-  return "#vars [" + vars + "]\n#list\n[" + polys + "]\n";
 }
 
 std::string file_text(const std::string& path) {
