@@ -59,6 +59,10 @@ inline Rep_VGF mul_mod(Rep_VGF a, Rep_VGF b, Rep_VGF p) {
 }
 }  // namespace vgf_detail
 
+// The smallest prime the coefficient vectors take: their primes lie
+// between 2^31 and 2^32, which normal2 below relies on.
+constexpr Rep_VGF SMALLEST_PRIME_VGF = 1u << 31;
+
 // The residue of h * 2^32 + l modulo p, for h < p, without a division:
 // 2^32 is congruent to c = 2^32 - p, so the high word is folded down as
 // h * c until the value fits one word.  With the primes above 2^31 this

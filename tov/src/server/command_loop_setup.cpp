@@ -13,9 +13,6 @@
 
 namespace {
 
-// The coefficient arithmetic takes primes between 2^31 and 2^32.
-constexpr Rep_VGF SMALLEST_PRIME = 1u << 31;
-
 // A refused set_vect: the error line, then the system-error code as the
 // reply; the domain stays as it was.
 void refuse_vect(const char* why, UI32 v, BUS& bus) {
@@ -48,7 +45,7 @@ void Int_Loop::set_vect(BUS& bus) {
   std::vector<Rep_VGF> primes(n);
   for (UI32 i = 0; i < n; ++i) primes[i] = bus.read_word();
   for (Rep_VGF p : primes) {
-    if (p < SMALLEST_PRIME)
+    if (p < SMALLEST_PRIME_VGF)
       return refuse_vect("is below 2^31: the coefficients take primes between 2^31 and 2^32", p, bus);
     if (!is_prime32(p)) return refuse_vect("is not a prime", p, bus);
   }

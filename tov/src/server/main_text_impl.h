@@ -27,6 +27,7 @@
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "admin/string_or_file.h"
+#include "admin/written_files.h"
 #include "src/kernel/hilbert.h"
 #include "src/server/loop_io.h"
 #include "src/server/server_state.h"
@@ -38,9 +39,6 @@ char text_type_of_options();
 // A directory opens for reading but reads as an empty file, which the
 // header reader would report as a file cut short: it is refused by name.
 void refuse_directory(const char* name);
-// A result file (admin/written_files.h): it takes its name when it is
-// closed with close_written.
-FILE* create_fixed_file(const char* name);
 
 template <class T>
 struct Text_Mode {
@@ -268,14 +266,14 @@ struct Text_Mode {
   // failure of the run, not a list saved.
   static void save(List l) {
     Output("\nSauve en binaire dans output\n");
-    FILE* f = create_fixed_file("output");
-    if (f == nullptr) Fatal("The list was not saved\n");
-    BUS channel(fileno(f));
+    const int fd = create_written_file(place_of_path("output"), 0600, Taking_Name::when_closed);
+    if (fd < 0) Fatal("The list was not saved\n");
+    BUS channel(fd);
     Writers::ring_words(channel);
     Lists::out_protocol(channel, l, FALSE);
     channel << MSG_TOV_QUIT;
     channel.flush();
-    if (!close_written(f)) Fatal("The list was not saved\n");
+    if (!close_written(fd)) Fatal("The list was not saved\n");
     T::keep_basis(l);
   }
 

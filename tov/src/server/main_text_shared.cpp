@@ -1,6 +1,5 @@
 // What the text-file modes of both builds share beside their templates:
-// the type the options choose and the fixed output file.
-#include <fcntl.h>
+// the type the options choose and the refusal of a directory as input.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 
 #include "admin/options.h"
 #include "admin/report.h"
-#include "admin/written_files.h"
 #include "src/server/main_text_impl.h"
 
 char text_type_of_options() {
@@ -32,10 +30,3 @@ void refuse_directory(const char* name) {
   if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) Fatal("%s is a directory, not an input file\n", name);
 }
 
-FILE* create_fixed_file(const char* name) {
-  const int fd = create_written_file(place_of_path(name), 0600, Taking_Name::when_closed);
-  if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, "w");
-  if (f == nullptr) close_written(fd);
-  return f;
-}

@@ -20,9 +20,6 @@ char* tmp_eval_var_one;
 
 namespace {
 
-// The smallest prime the coefficient vectors accept.
-constexpr Rep_VGF SMALLEST_PRIME = 1u << 31;
-
 bool is_data_keyword(int t) { return t != 0 && std::strchr("bcshpdflM", t) != nullptr; }
 
 // The prime list of "#modulo <...>", room for every prime it may keep.
@@ -45,7 +42,7 @@ void install_modulo(unsigned ind, unsigned ex, const unsigned long* tab) {
     primes.assign(tab, tab + (ex < MAX_PRIME_LIST ? ex : MAX_PRIME_LIST));
   if (primes.empty()) Fatal("#modulo <> names no prime\n");
   for (Rep_VGF p : primes) {
-    if (p < SMALLEST_PRIME)
+    if (p < SMALLEST_PRIME_VGF)
       Fatal("The prime %u of #modulo is outside the range of the coefficients (2^31 to 2^32)\n", p);
     if (!is_prime32(p)) Fatal("The modulus %u of #modulo is not a prime\n", p);
   }
