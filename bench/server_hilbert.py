@@ -140,7 +140,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     a = ap.parse_args()
     rng = random.Random(a.seed)
-    servers = [os.path.join(a.build, "bin", s) for s in ("serveur", "serveur_modp")]
+    servers = [os.path.join(os.path.abspath(a.build), "bin", s) for s in ("serveur", "serveur_modp")]
     counts = {f"{os.path.basename(s)} {k}": 0 for s in servers for k in (
         "Hilbert data agree", "warned (numerator beyond 32 bits)", "warned (numerator fits)",
         "empty basis, no report")}
