@@ -99,4 +99,18 @@ TEST_F(Change_Order, AnUnluckyPrimeInTheRadicalBasisGivesBackOnlyTheInput) {
   EXPECT_TRUE(within(freed_since_handler(DMP__BigDexp__VGF_Pool::root, free_term_cells), G_terms));
 }
 
+// (x0^2, x1^2) is not in shape position modulo any prime: with no refusal
+// asked for, the change is a fatal error, after which the staircase and the
+// matrix's normal forms are back in their pools.
+TEST_F(Change_Order, AFatalErrorOfTheChangeGivesTheMatrixBack) {
+  fresh_term_pool();
+  List G = list_of({P("x0^2"), P("x1^2")});
+  const long before = cells_in_use();
+  EXPECT_NE(fatal_of([&] { compute_C_Mult_by_xi__BigDexp__VGF(G, -3, TRUE, TRUE); }).find("sparse FGLM failed"),
+            std::string::npos);
+  EXPECT_EQ(cells_in_use(), before);
+  EXPECT_EQ(ordering::base_irred, nullptr);
+  kill_all_List_DMP__BigDexp__VGF(G);
+}
+
 }  // namespace
