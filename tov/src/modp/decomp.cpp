@@ -97,25 +97,6 @@ State split(State S, List_DG c, Poly_DG g) {
   return new sState(S->index, next, with_t1, S);
 }
 
-// A nonzero constant in L: the system has no solution.
-bool has_unit(List_DG L) {
-  for (; L != nullptr; L = L->_rest)
-    if (L->_first != nullptr && X::constante(L->_first)) return true;
-  return false;
-}
-
-// Every leading monomial a power of its own variable.
-bool powers_of_distinct_variables(List_DG B) {
-  std::vector<bool> seen(static_cast<size_t>(Ord::n()), false);
-  for (; B != nullptr; B = B->_rest) {
-    unsigned d = 0;
-    const int v = slow_is_power_DRLDRL(X::deg(B->_first), d);
-    if (v < 0 || seen[static_cast<size_t>(v)]) return false;
-    seen[static_cast<size_t>(v)] = true;
-  }
-  return true;
-}
-
 // The settings that the decomposition helpers switch off for one call.
 struct Quiet_Settings {
   To_char cut = want_cut;

@@ -78,25 +78,6 @@ int useful_count(List_DG L) {
   return n;
 }
 
-// Leading monomials powers of distinct variables.
-bool triangular_set(List_DG L) {
-  bool seen[TOV_NB_NAMES] = {};
-  for (; L != nullptr; L = L->_rest) {
-    unsigned d = 0;
-    const int v = L->_first == nullptr ? -1 : slow_is_power_DRLDRL(Ops::deg(L->_first), d);
-    if (v < 0 || seen[v]) return false;
-    seen[v] = true;
-  }
-  return true;
-}
-
-// A nonzero constant in L: no solution.
-bool has_unit(List_DG L) {
-  for (; L != nullptr; L = L->_rest)
-    if (L->_first != nullptr && Ops::constante(L->_first)) return true;
-  return false;
-}
-
 // extra in front of T, each of its polynomials reduced modulo T and the
 // ones before it (a polynomial that reduces to 0 is left out): the ideal is
 // that of extra and T, and a linear polynomial whose lower variables T
@@ -184,9 +165,9 @@ List_List_DG triangular_components(List_List_DG comps, int mode, int blk) {
   List_List_DG r = nullptr;
   for (List_List_DG c = comps; c != nullptr; c = c->_rest) {
     List_DG T = c->_first;
-    if (!triangular_set(T) && !has_unit(T)) T = Quarn(copy_all_List_DMP__DRLDRL__GFC(T), 0);
+    if (!powers_of_distinct_variables(T) && !has_unit(T)) T = Quarn(copy_all_List_DMP__DRLDRL__GFC(T), 0);
     if (has_unit(T)) continue;
-    if (triangular_set(T)) {
+    if (powers_of_distinct_variables(T)) {
       r = append(r, cons_List_List_DMP__DRLDRL__GFC(T, nullptr));
       continue;
     }
@@ -337,6 +318,6 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
                                    blk);
   }
   List_DG T = append(useless, useful);
-  if (triangular_set(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
+  if (powers_of_distinct_variables(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
   return triangular_components(decompose_useful(free_last_variable(T), k, blk), k, blk);
 }

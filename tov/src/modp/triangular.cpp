@@ -1,6 +1,8 @@
 // The operations of the decomposition on polynomials and triangular sets:
 // pseudo-reductions, normal forms, initials, inverses modulo a triangular
 // set and the replacement of one of its polynomials.
+#include <vector>
+
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
@@ -354,4 +356,21 @@ bool is_triang(List_DG T) {
     if (T->_first == nullptr || slow_is_power_DRLDRL(lm(T->_first), d) < 0) return false;
   }
   return true;
+}
+
+bool powers_of_distinct_variables(List_DG T) {
+  std::vector<bool> seen(static_cast<size_t>(Ord::n()), false);
+  for (; T != nullptr; T = T->_rest) {
+    unsigned d = 0;
+    const int v = T->_first == nullptr ? -1 : slow_is_power_DRLDRL(lm(T->_first), d);
+    if (v < 0 || seen[static_cast<size_t>(v)]) return false;
+    seen[static_cast<size_t>(v)] = true;
+  }
+  return true;
+}
+
+bool has_unit(List_DG L) {
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr && X::constante(L->_first)) return true;
+  return false;
 }
