@@ -215,19 +215,22 @@ List_DG extract_useless_part(List_DG L) {
 }
 
 // Finitely many solutions in the variables that occur in L: each of them
-// has a power among the leading monomials of L's basis.
+// has a power among the leading monomials of L's basis.  A basis computed
+// here goes back to its pools.
 bool finitely_many_solutions(List_DG L) {
   List_DG G = starting_basis(L);
-  for (int j = 0; j < Ord::n(); ++j) {
-    bool occurs = false, power = false;
-    for (List_DG c = G; c != nullptr; c = c->_rest) {
-      for (Poly_DG t = c->_first; t != nullptr && !occurs; t = t->_rest) occurs = Ord::extraire(Ops::deg(t), j) != 0;
+  bool finite = true;
+  for (int j = 0; j < Ord::n() && finite; ++j) {
+    if (!occurs(G, j)) continue;
+    bool power = false;
+    for (List_DG c = G; c != nullptr && !power; c = c->_rest) {
       unsigned d = 0;
-      if (c->_first != nullptr && slow_is_power_DRLDRL(Ops::deg(c->_first), d) == j) power = true;
+      power = c->_first != nullptr && slow_is_power_DRLDRL(Ops::deg(c->_first), d) == j;
     }
-    if (occurs && !power) return false;
+    finite = power;
   }
-  return true;
+  if (G != L) kill_all_List_DMP__DRLDRL__GFC(G);
+  return finite;
 }
 
 Poly_DG X(int j, const GFC& c) {
