@@ -483,4 +483,37 @@ TEST_F(Decomp_Test, RationalFormOfTriangularComponents) {
   EXPECT_EQ(after, before);
 }
 
+// With a leading extra variable (as -split and -var add) the univariate
+// polynomial is still in the last variable: the rational form and its
+// inverse both take the derivative by it.  For x - 2t - 3, t^2 - t - 1
+// modulo 65521, with f' made monic t - 1/2: x + NF(-(2t + 3)(t - 1/2)) =
+// x - 4t - 1/2, and back to x - 2t - 3.
+TEST_F(Decomp_Test, RationalFormWithALeadingExtraVariable) {
+  init_SUCRE__DMP__DRLDRL__GFC();
+  set_SUCRE__DMP__DRLDRL__GFC(3, 2);  // @ x | t
+  const int saved = extra_nb_vars_DRLDRL;
+  extra_nb_vars_DRLDRL = 1;
+  const Poly f = poly({{1, {0, 0, 2}}, {-1, {0, 0, 1}}, {-1, {0, 0, 0}}});
+  const Poly g = poly({{1, {0, 1, 0}}, {-2, {0, 0, 1}}, {-3, {0, 0, 0}}});
+  const Poly rur = poly({{1, {0, 1, 0}}, {-4, {0, 0, 1}}, {32760, {0, 0, 0}}});  // -1/2 = 32760
+  bool done = false;
+  List R = nullptr;
+  List T = cons_List_DMP__DRLDRL__GFC(X::copy_poly(g), cons_List_DMP__DRLDRL__GFC(X::copy_poly(f), nullptr));
+  const std::string fatal = fatal_of([&] { R = rational_form(T, &done); });
+  extra_nb_vars_DRLDRL = saved;
+  ASSERT_EQ(fatal, "");
+  ASSERT_TRUE(done);
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(R), 2);
+  EXPECT_EQ(terms(R->_first), terms(f));
+  EXPECT_EQ(terms(R->_rest->_first), terms(rur));
+  extra_nb_vars_DRLDRL = 1;
+  List back = nullptr;
+  const std::string unform_fatal = fatal_of([&] { back = GSL_unform(R); });
+  extra_nb_vars_DRLDRL = saved;
+  ASSERT_EQ(unform_fatal, "");
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(back), 2);
+  EXPECT_EQ(terms(back->_first), terms(g));
+  EXPECT_EQ(terms(back->_rest->_first), terms(f));
+}
+
 }  // namespace
