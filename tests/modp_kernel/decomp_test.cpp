@@ -45,6 +45,16 @@ class Decomp_Test : public Modp_Test {
     }
     return s;
   }
+  // The free cells of the term pool, after making sure that at least
+  // `room` are, so that a short computation takes no new block.
+  static long free_term_cells(unsigned room = 0) {
+    std::vector<Poly> taken;
+    for (unsigned i = 0; i < room; ++i) taken.push_back(DMP__DRLDRL__GFC_Pool::take());
+    for (Poly c : taken) DMP__DRLDRL__GFC_Pool::give_back(c, false);
+    long n = 0;
+    for (Poly c = DMP__DRLDRL__GFC_Pool::root; c != nullptr; c = c->_rest) ++n;
+    return n;
+  }
   static std::set<Point> zeros(List L) {
     const unsigned p = static_cast<unsigned>(MAGIC);
     std::set<Point> r;
@@ -283,6 +293,49 @@ TEST_F(Decomp_Test, ZeroDivisorSplits) {
   int count = 0;
   for (auto c = comps; c != nullptr; c = c->_rest) ++count;
   EXPECT_GE(count, 2);
+}
+
+// A step keeps no polynomial beyond those of the sets it leaves: the
+// quotients, coprime parts and inverses it computes on the way go back to
+// their pool.  Over x0 | x1 modulo 7 the initial x1 of x0 x1 - x1 is a zero
+// divisor modulo the given polynomial t in x1 but the last, and the first
+// step splits, by t: x1^2 - x1 = x1 (x1 - 1) into x1 and x1 - 1; x1^2 not at
+// all (t becomes x1); x1^3 - x1^2 = x1^2 (x1 - 1) into x1^2 and x1 - 1.
+// Modulo x1^2 - 2 the initial is invertible: the set takes x0 - 1.
+TEST_F(Decomp_Test, AStepKeepsOnlyThePolynomialsOfItsSets) {
+  set_module_GFC(7);
+  ring(2, 1);
+  const std::vector<Term> c = {{1, {1, 1}}, {-1, {0, 1}}};
+  const std::vector<std::vector<Term>> givens = {
+      {{1, {0, 2}}, {-1, {0, 1}}}, {{1, {0, 2}}}, {{1, {0, 3}}, {-1, {0, 2}}}, {{1, {0, 2}}, {-2, {0, 0}}}};
+  // The first polynomial of each set, top of the stack first.
+  const std::vector<std::vector<std::vector<Term>>> firsts = {{{{1, {0, 1}}}, {{1, {0, 1}}, {-1, {0, 0}}}},
+                                                              {{{1, {0, 1}}}},
+                                                              {{{1, {0, 2}}}, {{1, {0, 1}}, {-1, {0, 0}}}},
+                                                              {{{1, {1, 0}}, {-1, {0, 0}}}}};
+  for (size_t k = 0; k < givens.size(); ++k) {
+    List A = cons_List_DMP__DRLDRL__GFC(poly(c), nullptr), B = cons_List_DMP__DRLDRL__GFC(poly(givens[k]), nullptr);
+    const long before = free_term_cells(2000);
+    const unsigned blocks = DMP__DRLDRL__GFC_Pool::stat_tov;
+    bool finished = false;
+    State top = step(new sState(2, A, B, nullptr), finished);
+    const long used = before - free_term_cells();
+    ASSERT_EQ(DMP__DRLDRL__GFC_Pool::stat_tov, blocks);
+    std::set<Poly> kept;
+    std::vector<std::vector<Term>> got;
+    for (State s = top; s != nullptr; s = s->_rest) {
+      got.push_back(terms(s->tset->_first));
+      for (List l = s->tset; l != nullptr; l = l->_rest)
+        if (l->_first != A->_first && l->_first != B->_first) kept.insert(l->_first);
+    }
+    long kept_terms = 0;
+    for (Poly p : kept) kept_terms += size_DMP__DRLDRL__GFC(p);
+    EXPECT_EQ(used, kept_terms) << "given polynomial " << k;
+    std::vector<std::vector<Term>> expected;
+    for (const auto& p : firsts[k]) expected.push_back(terms(poly(p)));
+    EXPECT_EQ(got, expected) << "given polynomial " << k;
+    while (top != nullptr) top = kill_State(top);
+  }
 }
 
 TEST_F(Decomp_Test, GivenTriangularSetOfTheWrongSize) {

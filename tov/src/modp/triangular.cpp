@@ -244,6 +244,7 @@ Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B) {
       B = gi;
       return V;
     }
+    X::kill_all(gi);
     Poly_DG newV;
     if (!is_constant(i)) {
       X::kill_all(r);
@@ -299,7 +300,10 @@ Poly_DG coprime_part(Poly_DG q, Poly_DG g, List_DG below) {
     Poly_DG d = nullptr;
     X::kill_all(inverse_decomp_step1_DMP__DRLDRL__GFC(g, L, d));
     kill_List_DMP__DRLDRL__GFC(L);
-    if (is_constant(d)) break;
+    if (is_constant(d)) {
+      X::kill_all(d);
+      break;
+    }
     if (main_variable(d) != v) {
       X::kill_all(d);
       X::kill_all(q);
