@@ -125,6 +125,7 @@ List_DG free_last_variable(List_DG L) {
       Poly_DG p = Nf(c->_first, by);
       if (p != nullptr) r = append(r, cons(p, nullptr));
     }
+    kill_List_DMP__DRLDRL__GFC(by);  // the cell; its polynomial is L's
     return r;
   }
   if (occurs(L, 0) || nb_first_block_DRLDRL() < 2)
