@@ -111,6 +111,21 @@ class Generic_Test : public Modp_Test {
     return n;
   }
 
+  // The cells of a pool that are free, after making sure that at least
+  // `room` are, so that a short computation takes no new block and the
+  // difference of two counts is what it kept.
+  template <class Pool>
+  static long free_cells(unsigned room = 0) {
+    std::vector<typename Pool::Cell*> taken;
+    for (unsigned i = 0; i < room; ++i) taken.push_back(Pool::take());
+    for (auto* c : taken) Pool::give_back(c, false);
+    long n = 0;
+    for (auto* c = Pool::root; c != nullptr; c = c->_rest) ++n;
+    return n;
+  }
+  using Terms = DMP__DRLDRL__GFC_Pool;
+  using Lists = List_DMP__DRLDRL__GFC_Pool;
+
   // The checks every decomposition of L must pass ("@" and "?" only name
   // linear forms in the system's variables, and a later pass may move "?"
   // to "@": the ideal membership is that of the polynomials free of them,
@@ -384,6 +399,36 @@ TEST_F(Generic_Test, SecondStepWithoutAPolynomialInTheLastVariable) {
     List C = comp.empty() ? nullptr : small_gb::basis(comp);
     bool reverted = false;
     check(list(all), decomp_univ_prime(C, list(rest)), c.what, reverted, c.radical);
+  }
+}
+
+// Finitely many solutions in the variables that occur: whether every one of
+// them has a pure power among the leading monomials of a basis.  The basis
+// computed for a list that is none goes back to its pools.
+TEST_F(Generic_Test, FinitelyManySolutionsKeepsNoBasis) {
+  split_ring(7, 3);  // @ x y z | ?
+  const std::string names = "@xyz?";
+  struct Case {
+    std::vector<const char*> L;
+    bool finite;
+  };
+  const std::vector<Case> cases = {
+      {{"y^2-1", "z^2-1"}, true},         // a basis
+      {{"x-y", "y^2-z", "y*z-1"}, true},  // none: its basis has z^3 - 1
+      {{"y*z-1"}, false},                 // a curve
+      {{"y*z-1", "y-z^2"}, true},         // none: z^3 - 1 again
+  };
+  for (const Case& c : cases) {
+    std::vector<Poly> v;
+    for (const char* f : c.L) v.push_back(poly(std::string(f), names));
+    List L = list(v);
+    const long terms_free = free_cells<Terms>(2000), lists_free = free_cells<Lists>(2000);
+    const unsigned term_blocks = Terms::stat_tov, list_blocks = Lists::stat_tov;
+    EXPECT_EQ(finitely_many_solutions(L), c.finite) << c.L[0];
+    ASSERT_EQ(Terms::stat_tov, term_blocks);
+    ASSERT_EQ(Lists::stat_tov, list_blocks);
+    EXPECT_EQ(free_cells<Terms>(), terms_free) << c.L[0];
+    EXPECT_EQ(free_cells<Lists>(), lists_free) << c.L[0];
   }
 }
 

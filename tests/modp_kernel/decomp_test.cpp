@@ -45,6 +45,16 @@ class Decomp_Test : public Modp_Test {
     }
     return s;
   }
+  // The free cells of the term pool, after making sure that at least
+  // `room` are, so that a short computation takes no new block.
+  static long free_term_cells(unsigned room = 0) {
+    std::vector<Poly> taken;
+    for (unsigned i = 0; i < room; ++i) taken.push_back(DMP__DRLDRL__GFC_Pool::take());
+    for (Poly c : taken) DMP__DRLDRL__GFC_Pool::give_back(c, false);
+    long n = 0;
+    for (Poly c = DMP__DRLDRL__GFC_Pool::root; c != nullptr; c = c->_rest) ++n;
+    return n;
+  }
   static std::set<Point> zeros(List L) {
     const unsigned p = static_cast<unsigned>(MAGIC);
     std::set<Point> r;
@@ -275,6 +285,49 @@ TEST_F(Decomp_Test, ZeroDivisorSplits) {
   EXPECT_GE(count, 2);
 }
 
+// A step keeps no polynomial beyond those of the sets it leaves: the
+// quotients, coprime parts and inverses it computes on the way go back to
+// their pool.  Over x0 | x1 modulo 7 the initial x1 of x0 x1 - x1 is a zero
+// divisor modulo the given polynomial t in x1 but the last, and the first
+// step splits, by t: x1^2 - x1 = x1 (x1 - 1) into x1 and x1 - 1; x1^2 not at
+// all (t becomes x1); x1^3 - x1^2 = x1^2 (x1 - 1) into x1^2 and x1 - 1.
+// Modulo x1^2 - 2 the initial is invertible: the set takes x0 - 1.
+TEST_F(Decomp_Test, AStepKeepsOnlyThePolynomialsOfItsSets) {
+  set_module_GFC(7);
+  ring(2, 1);
+  const std::vector<Term> c = {{1, {1, 1}}, {-1, {0, 1}}};
+  const std::vector<std::vector<Term>> givens = {
+      {{1, {0, 2}}, {-1, {0, 1}}}, {{1, {0, 2}}}, {{1, {0, 3}}, {-1, {0, 2}}}, {{1, {0, 2}}, {-2, {0, 0}}}};
+  // The first polynomial of each set, top of the stack first.
+  const std::vector<std::vector<std::vector<Term>>> firsts = {{{{1, {0, 1}}}, {{1, {0, 1}}, {-1, {0, 0}}}},
+                                                              {{{1, {0, 1}}}},
+                                                              {{{1, {0, 2}}}, {{1, {0, 1}}, {-1, {0, 0}}}},
+                                                              {{{1, {1, 0}}, {-1, {0, 0}}}}};
+  for (size_t k = 0; k < givens.size(); ++k) {
+    List A = cons_List_DMP__DRLDRL__GFC(poly(c), nullptr), B = cons_List_DMP__DRLDRL__GFC(poly(givens[k]), nullptr);
+    const long before = free_term_cells(2000);
+    const unsigned blocks = DMP__DRLDRL__GFC_Pool::stat_tov;
+    bool finished = false;
+    State top = step(new sState(2, A, B, nullptr), finished);
+    const long used = before - free_term_cells();
+    ASSERT_EQ(DMP__DRLDRL__GFC_Pool::stat_tov, blocks);
+    std::set<Poly> kept;
+    std::vector<std::vector<Term>> got;
+    for (State s = top; s != nullptr; s = s->_rest) {
+      got.push_back(terms(s->tset->_first));
+      for (List l = s->tset; l != nullptr; l = l->_rest)
+        if (l->_first != A->_first && l->_first != B->_first) kept.insert(l->_first);
+    }
+    long kept_terms = 0;
+    for (Poly p : kept) kept_terms += size_DMP__DRLDRL__GFC(p);
+    EXPECT_EQ(used, kept_terms) << "given polynomial " << k;
+    std::vector<std::vector<Term>> expected;
+    for (const auto& p : firsts[k]) expected.push_back(terms(poly(p)));
+    EXPECT_EQ(got, expected) << "given polynomial " << k;
+    while (top != nullptr) top = kill_State(top);
+  }
+}
+
 TEST_F(Decomp_Test, GivenTriangularSetOfTheWrongSize) {
   set_module_GFC(7);
   ring(3, 1);
@@ -471,6 +524,39 @@ TEST_F(Decomp_Test, RationalFormOfTriangularComponents) {
   std::vector<std::vector<Term>> after;
   for (List c = G; c != nullptr; c = c->_rest) after.push_back(terms(c->_first));
   EXPECT_EQ(after, before);
+}
+
+// With a leading extra variable (as -split and -var add) the univariate
+// polynomial is still in the last variable: the rational form and its
+// inverse both take the derivative by it.  For x - 2t - 3, t^2 - t - 1
+// modulo 65521, with f' made monic t - 1/2: x + NF(-(2t + 3)(t - 1/2)) =
+// x - 4t - 1/2, and back to x - 2t - 3.
+TEST_F(Decomp_Test, RationalFormWithALeadingExtraVariable) {
+  init_SUCRE__DMP__DRLDRL__GFC();
+  set_SUCRE__DMP__DRLDRL__GFC(3, 2);  // @ x | t
+  const int saved = extra_nb_vars_DRLDRL;
+  extra_nb_vars_DRLDRL = 1;
+  const Poly f = poly({{1, {0, 0, 2}}, {-1, {0, 0, 1}}, {-1, {0, 0, 0}}});
+  const Poly g = poly({{1, {0, 1, 0}}, {-2, {0, 0, 1}}, {-3, {0, 0, 0}}});
+  const Poly rur = poly({{1, {0, 1, 0}}, {-4, {0, 0, 1}}, {32760, {0, 0, 0}}});  // -1/2 = 32760
+  bool done = false;
+  List R = nullptr;
+  List T = cons_List_DMP__DRLDRL__GFC(X::copy_poly(g), cons_List_DMP__DRLDRL__GFC(X::copy_poly(f), nullptr));
+  const std::string fatal = fatal_of([&] { R = rational_form(T, &done); });
+  extra_nb_vars_DRLDRL = saved;
+  ASSERT_EQ(fatal, "");
+  ASSERT_TRUE(done);
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(R), 2);
+  EXPECT_EQ(terms(R->_first), terms(f));
+  EXPECT_EQ(terms(R->_rest->_first), terms(rur));
+  extra_nb_vars_DRLDRL = 1;
+  List back = nullptr;
+  const std::string unform_fatal = fatal_of([&] { back = GSL_unform(R); });
+  extra_nb_vars_DRLDRL = saved;
+  ASSERT_EQ(unform_fatal, "");
+  ASSERT_EQ(size_List_DMP__DRLDRL__GFC(back), 2);
+  EXPECT_EQ(terms(back->_first), terms(g));
+  EXPECT_EQ(terms(back->_rest->_first), terms(f));
 }
 
 }  // namespace

@@ -235,16 +235,12 @@ bool gather_agreeing_primes(Mult_Matrix& M, bool full, Residues& R, std::vector<
   return true;
 }
 
-// The same, with the matrix given back to its pools when a prime is
-// unlucky.
-bool gathered(Mult_Matrix& M, bool full, Residues& R, std::vector<std::int32_t>& output, Boolean* refused) {
-  try {
-    return gather_agreeing_primes(M, full, R, output, refused);
-  } catch (const Tov_Unlucky_Prime&) {
-    M.release();
-    throw;
-  }
-}
+// Gives the matrix back to its pools when the change ends, whether it
+// returns or a fatal error (an unlucky prime among them) leaves it.
+struct Release_At_Exit {
+  Mult_Matrix& M;
+  ~Release_At_Exit() { M.release(); }
+};
 
 List_DMP__BigLexp__VGF change(List_DMP__BigDexp__VGF G, int main, Boolean full, Boolean build, Boolean* refused) {
   Stderr("[chg]");
@@ -257,10 +253,8 @@ List_DMP__BigLexp__VGF change(List_DMP__BigDexp__VGF G, int main, Boolean full, 
   if (full && main != nvars - 1) Fatal("chg_order: the full parametrisation is computed for the last variable only\n");
   Mult_Matrix M;
   fast_chg::build_matrix(M, G, main);
-  if (M.n == 0) {
-    M.release();
-    return build ? unit_basis() : nullptr;
-  }
+  const Release_At_Exit release{M};
+  if (M.n == 0) return build ? unit_basis() : nullptr;
   const unsigned np = size_of_vectors;
   Residues R;
   R.init(M.n, nvars, static_cast<int>(np));
@@ -268,16 +262,14 @@ List_DMP__BigLexp__VGF change(List_DMP__BigDexp__VGF G, int main, Boolean full, 
   List_DMP__BigLexp__VGF result = nullptr;
   if (!build) {
     if (!run_prime(M, 0, full, true, output)) Fatal(kModuleFailed, all_primes_VGF()[0]);
-  } else if (gathered(M, full, R, output, refused)) {
+  } else if (gather_agreeing_primes(M, full, R, output, refused)) {
     if (full)
       for (int j = 0; j < nvars - 1; ++j)
         if (M.index[j] < 0) derive_variable(M, j, R);
     result = build_results(M, R);
   } else {
-    M.release();
     return nullptr;
   }
-  M.release();
   Stderr("\n");
   Stderr("Total chg time: %.2f sec\n", delay() - t0);
   return result;

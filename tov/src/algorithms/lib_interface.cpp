@@ -72,14 +72,17 @@ DMP__BigDexp__VGF squarefree_minimal_polynomial(List_DMP__BigDexp__VGF G, int i)
 
 // The basis of the radical of the zero-dimensional ideal of G: G with the
 // square-free minimal polynomial of every variable, which makes the ideal
-// radical (Seidenberg's lemma).  G goes back to its pools.
+// radical (Seidenberg's lemma).  G goes back to its pools once the basis
+// is made; when its computation fails (an unlucky prime), G is still the
+// caller's to give back.
 List_DMP__BigDexp__VGF radical_basis(List_DMP__BigDexp__VGF G) {
   List_DMP__BigDexp__VGF l = copy_all_List_DMP__BigDexp__VGF(G);
   for (int i = 0; i < Nombre_variables_BigDexp(); ++i)
     l = cons_List_DMP__BigDexp__VGF(squarefree_minimal_polynomial(G, i), l);
+  List_DMP__BigDexp__VGF r = Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0);
   kill_all_List_DMP__BigDexp__VGF(G);
   ordering::old_base = nullptr;
-  return Groebner_SUCRE__DMP__BigDexp__VGF_d(l, 0, 0);
+  return r;
 }
 
 // The square-free parametrisation of G (which may be replaced).  When the

@@ -81,4 +81,5 @@ class Normal {
   static unsigned find_index(const Word* e, Poly E);
   static List sorted_copy(List L);
   static Poly last_of(List L);
+  static Poly last_derivative(Poly f, List L, List w);
 };

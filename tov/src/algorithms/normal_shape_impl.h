@@ -18,6 +18,21 @@ auto Normal<A>::last_of(List L) -> Poly {
   return L->_first;
 }
 
+// f', monic, for f the last polynomial of w, the sorted copy of L: sorted
+// larger leading monomial first, a shape basis ends with its univariate
+// polynomial, which is in the last variable (leading extra variables come
+// first and do not move it).  A zero f' prints L and is a fatal error.
+template <class A>
+auto Normal<A>::last_derivative(Poly f, List L, List w) -> Poly {
+  Poly df = X::hMonic(X::differentiate_d(X::copy_poly(f), Ord::n() - 1));
+  if (df == nullptr) {
+    Fortran << "Orig polys " << L << "\n";
+    Lists::kill_all(w);
+    Fatal("The derivative should not be 0!\n");
+  }
+  return df;
+}
+
 // For a shape basis x_i - g_i(x), f(x): each x_i - g_i becomes
 // x_i + NF(-g_i * f'), the numerator over f' of the rational univariate
 // representation.  The list is replaced by (f, the rewritten others).
@@ -29,14 +44,8 @@ Boolean Normal<A>::GSL_form(List& L) {
     return FALSE;
   }
   const float start = delay();
-  const int x = Ord::n() - I::Layout::extra_nb_vars() - 1;
   Poly f = last_of(w);
-  Poly df = X::hMonic(X::differentiate_d(X::copy_poly(f), x));
-  if (df == nullptr) {
-    Fortran << "Orig polys " << L << "\n";
-    Lists::kill_all(w);
-    Fatal("The derivative should not be 0!\n");
-  }
+  Poly df = last_derivative(f, L, w);
   List F = Lists::cons(X::hMonic(X::copy_poly(f)), nullptr);
   List result = Lists::cons(X::copy_poly(f), nullptr);
   List* tail = &result->_rest;
@@ -72,12 +81,7 @@ auto Normal<A>::GSL_unform(List L) -> List {
     Lists::kill_all(w);
     Fatal("inverse_decomp_step1_%s not done\n", I::name);
   } else {
-    Poly df = X::hMonic(X::differentiate_d(X::copy_poly(f), Ord::n() - 1));
-    if (df == nullptr) {
-      Fortran << "Orig polys " << L << "\n";
-      Lists::kill_all(w);
-      Fatal("The derivative should not be 0!\n");
-    }
+    Poly df = last_derivative(f, L, w);
     List F = Lists::cons(f, nullptr);
     Poly g = nullptr;
     Poly v = Triangular_Inverse<A>::inverse(df, F, g);

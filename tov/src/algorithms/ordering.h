@@ -58,9 +58,11 @@ List_DMP__BigLexp__VGF compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF
                                                           Boolean build);
 List_DMP__BigLexp__VGF compute_C_Mult_by_xn__BigDexp__VGF(List_DMP__BigDexp__VGF G);
 // The same with build set, except that a failure of the sparse FGLM module
-// at the first prime (an ideal not in shape position, or a minimal
-// polynomial of degree below the staircase's size) sets `refused` and
-// returns an empty list instead of being fatal.
+// for the first two primes of the vector, or for its only one (an ideal not
+// in shape position, or a minimal polynomial of degree below the
+// staircase's size), sets `refused` and returns an empty list instead of
+// being fatal.  A failure for one prime while another succeeds is an
+// unlucky prime, as in the change itself.
 List_DMP__BigLexp__VGF try_compute_C_Mult_by_xi__BigDexp__VGF(List_DMP__BigDexp__VGF G, int main, Boolean full,
                                                               Boolean& refused);
 

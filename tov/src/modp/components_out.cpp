@@ -82,24 +82,58 @@ int compute_degree(List_DG A, List_DG B) {
   return deg;
 }
 
-// The graph file, to append one line: a written file (admin/written_files.h)
-// that starts with the lines the file held; null when it cannot be made.
 namespace {
-FILE* graph_file() { return open_appended_stream(place_of_path(want_graph)); }
-}  // namespace
 
-int graph_display(List_DG A, List_DG B, int i, const char* tag) {
-  const int d = compute_degree(A, B);
-  if (want_graph == nullptr) return d;
-  FILE* f = graph_file();
-  if (f == nullptr) return d;  // a graph file that cannot be opened is skipped
+// The graph file of a run, to append lines to: a written file
+// (admin/written_files.h) that starts with the lines the file held; no
+// file when want_graph is not set or the file cannot be made (its lines
+// are then skipped).  Opened once for all the lines of a run, as the copy
+// of what the file held is made at each opening.
+struct Graph_File {
+  FILE* f = want_graph != nullptr ? open_appended_stream(place_of_path(want_graph)) : nullptr;
+  Graph_File() = default;
+  Graph_File(const Graph_File&) = delete;
+  Graph_File& operator=(const Graph_File&) = delete;
+  ~Graph_File() {
+    if (f != nullptr) close_written(f);
+  }
+};
+
+// The line of the graph file for a component of degree d.
+void graph_line(FILE* f, int d, int i, const char* tag) {
+  if (f == nullptr) return;
   const char* label = graph_cmd != nullptr ? graph_cmd : "";
   const bool prime = tag != nullptr && std::string(tag) == "PRIME";
   if (i != 0)
     std::fprintf(f, "%s %s/%d 0,%d green\n", prime ? "prime" : "component", label, i, d);
   else
     std::fprintf(f, "%s %s 0,%d green\n", prime ? "prime" : "component", label, d);
-  close_written(f);
+}
+
+// display_component, its graph line going to `graph`.
+void show_component(FILE* graph, List_DG T, List_DG extra, const char* tag) {
+  List_DG all = extra != nullptr ? joined(T, extra) : T;
+  const unsigned i = global_index_cut;
+  const int d = compute_degree(all, nullptr);
+  graph_line(graph, d, static_cast<int>(i), tag);
+  sum_display_component += d;
+  const bool triang = is_triang(all);
+  bool rr = false;
+  if (triang && want_rr) all = rational_form(all, &rr);
+  if (want_cut != nullptr) {
+    const std::string name = cut_file_name(want_cut, i);
+    FILE* f = create_result_file(name.c_str());
+    write_component(f, all, d, triang, rr, tag);
+    close_written(f);  // the file takes its name now
+  }
+}
+
+}  // namespace
+
+int graph_display(List_DG A, List_DG B, int i, const char* tag) {
+  const int d = compute_degree(A, B);
+  const Graph_File graph;
+  graph_line(graph.f, d, i, tag);
   return d;
 }
 
@@ -111,19 +145,8 @@ std::string cut_file_name(const char* pattern, unsigned i) {
 }
 
 void display_component(List_DG T, List_DG extra, const char* tag) {
-  List_DG all = extra != nullptr ? joined(T, extra) : T;
-  const unsigned i = global_index_cut;
-  const int d = graph_display(all, nullptr, static_cast<int>(i), tag);
-  sum_display_component += d;
-  const bool triang = is_triang(all);
-  bool rr = false;
-  if (triang && want_rr) all = rational_form(all, &rr);
-  if (want_cut != nullptr) {
-    const std::string name = cut_file_name(want_cut, i);
-    FILE* f = create_result_file(name.c_str());
-    write_component(f, all, d, triang, rr, tag);
-    close_written(f);  // the file takes its name now
-  }
+  const Graph_File graph;
+  show_component(graph.f, T, extra, tag);
 }
 
 UI32 deja_affiche(List_DG T, UI32 h) {
@@ -137,15 +160,11 @@ UI32 deja_affiche(List_DG T, UI32 h) {
 
 List_List_DG display_components(List_List_DG comps, List_DG extra, const char* tag) {
   const UI32 h = Hash_domain_DRLDRL(0);
+  const Graph_File graph;
   for (; comps != nullptr; comps = comps->_rest) {
-    if (!(want_radical && deja_affiche(comps->_first, h) == 0)) display_component(comps->_first, extra, tag);
+    if (!(want_radical && deja_affiche(comps->_first, h) == 0)) show_component(graph.f, comps->_first, extra, tag);
     ++global_index_cut;
   }
-  if (want_graph != nullptr) {
-    if (FILE* f = graph_file()) {
-      std::fprintf(f, "#C total degree %d\n", sum_display_component);
-      close_written(f);
-    }
-  }
+  if (graph.f != nullptr) std::fprintf(graph.f, "#C total degree %d\n", sum_display_component);
   return nullptr;
 }

@@ -79,41 +79,31 @@ State split(State S, List_DG c, Poly_DG g) {
   Poly_DG q = exact_quotient(at->_first, g, below);
   Poly_DG t2 = coprime_part(q, g, below);
   if (t2 != nullptr && X::mainVariable(t2) != X::mainVariable(g)) {
+    X::kill_all(q);
+    X::kill_all(t2);
     S->current = c->_rest;
     S->tset = insert(k, factored(g), S->tset);
     return S;
   }
+  // When t / g still has roots of g, t1 takes them too: t1 = t / t2, and g
+  // is not kept.
+  const bool t1_is_g = t2 == nullptr || X::eq(t2, q);
   Poly_DG t1 = g;
-  if (t2 != nullptr && !X::eq(t2, q)) {
+  if (t1_is_g) {
+    X::kill_all(t2);
+  } else {
     t1 = exact_quotient(at->_first, t2, below);
+    X::kill_all(g);
+    X::kill_all(q);
     q = t2;
   }
   // With t1 = g the initial of c vanishes modulo the new branch's set.
-  List_DG next = t1 == g ? c->_rest : c;
+  List_DG next = t1_is_g ? c->_rest : c;
   List_DG with_t1 = insert(k, factored(t1), S->tset);
   S->current = c;
   S->tset = insert(k, factored(q), S->tset);
   progress("/\\");
   return new sState(S->index, next, with_t1, S);
-}
-
-// A nonzero constant in L: the system has no solution.
-bool has_unit(List_DG L) {
-  for (; L != nullptr; L = L->_rest)
-    if (L->_first != nullptr && X::constante(L->_first)) return true;
-  return false;
-}
-
-// Every leading monomial a power of its own variable.
-bool powers_of_distinct_variables(List_DG B) {
-  std::vector<bool> seen(static_cast<size_t>(Ord::n()), false);
-  for (; B != nullptr; B = B->_rest) {
-    unsigned d = 0;
-    const int v = slow_is_power_DRLDRL(X::deg(B->_first), d);
-    if (v < 0 || seen[static_cast<size_t>(v)]) return false;
-    seen[static_cast<size_t>(v)] = true;
-  }
-  return true;
 }
 
 // The settings that the decomposition helpers switch off for one call.
@@ -192,6 +182,7 @@ State step(State S, bool& finished) {
   if (X::constante(g)) {
     extend(S, c, i);
     X::kill_all(i);
+    X::kill_all(g);
     return S;
   }
   X::kill_all(i);

@@ -78,25 +78,6 @@ int useful_count(List_DG L) {
   return n;
 }
 
-// Leading monomials powers of distinct variables.
-bool triangular_set(List_DG L) {
-  bool seen[TOV_NB_NAMES] = {};
-  for (; L != nullptr; L = L->_rest) {
-    unsigned d = 0;
-    const int v = L->_first == nullptr ? -1 : slow_is_power_DRLDRL(Ops::deg(L->_first), d);
-    if (v < 0 || seen[v]) return false;
-    seen[v] = true;
-  }
-  return true;
-}
-
-// A nonzero constant in L: no solution.
-bool has_unit(List_DG L) {
-  for (; L != nullptr; L = L->_rest)
-    if (L->_first != nullptr && Ops::constante(L->_first)) return true;
-  return false;
-}
-
 // extra in front of T, each of its polynomials reduced modulo T and the
 // ones before it (a polynomial that reduces to 0 is left out): the ideal is
 // that of extra and T, and a linear polynomial whose lower variables T
@@ -144,6 +125,7 @@ List_DG free_last_variable(List_DG L) {
       Poly_DG p = Nf(c->_first, by);
       if (p != nullptr) r = append(r, cons(p, nullptr));
     }
+    kill_List_DMP__DRLDRL__GFC(by);  // the cell; its polynomial is L's
     return r;
   }
   if (occurs(L, 0) || nb_first_block_DRLDRL() < 2)
@@ -184,9 +166,9 @@ List_List_DG triangular_components(List_List_DG comps, int mode, int blk) {
   List_List_DG r = nullptr;
   for (List_List_DG c = comps; c != nullptr; c = c->_rest) {
     List_DG T = c->_first;
-    if (!triangular_set(T) && !has_unit(T)) T = Quarn(copy_all_List_DMP__DRLDRL__GFC(T), 0);
+    if (!powers_of_distinct_variables(T) && !has_unit(T)) T = Quarn(copy_all_List_DMP__DRLDRL__GFC(T), 0);
     if (has_unit(T)) continue;
-    if (triangular_set(T)) {
+    if (powers_of_distinct_variables(T)) {
       r = append(r, cons_List_List_DMP__DRLDRL__GFC(T, nullptr));
       continue;
     }
@@ -234,19 +216,22 @@ List_DG extract_useless_part(List_DG L) {
 }
 
 // Finitely many solutions in the variables that occur in L: each of them
-// has a power among the leading monomials of L's basis.
+// has a power among the leading monomials of L's basis.  A basis computed
+// here goes back to its pools.
 bool finitely_many_solutions(List_DG L) {
   List_DG G = starting_basis(L);
-  for (int j = 0; j < Ord::n(); ++j) {
-    bool occurs = false, power = false;
-    for (List_DG c = G; c != nullptr; c = c->_rest) {
-      for (Poly_DG t = c->_first; t != nullptr && !occurs; t = t->_rest) occurs = Ord::extraire(Ops::deg(t), j) != 0;
+  bool finite = true;
+  for (int j = 0; j < Ord::n() && finite; ++j) {
+    if (!occurs(G, j)) continue;
+    bool power = false;
+    for (List_DG c = G; c != nullptr && !power; c = c->_rest) {
       unsigned d = 0;
-      if (c->_first != nullptr && slow_is_power_DRLDRL(Ops::deg(c->_first), d) == j) power = true;
+      power = c->_first != nullptr && slow_is_power_DRLDRL(Ops::deg(c->_first), d) == j;
     }
-    if (occurs && !power) return false;
+    finite = power;
   }
-  return true;
+  if (G != L) kill_all_List_DMP__DRLDRL__GFC(G);
+  return finite;
 }
 
 Poly_DG X(int j, const GFC& c) {
@@ -337,6 +322,6 @@ List_List_DG decomp2_univ_prime(List_DG L, int k, int blk) {
                                    blk);
   }
   List_DG T = append(useless, useful);
-  if (triangular_set(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
+  if (powers_of_distinct_variables(T)) return cons_List_List_DMP__DRLDRL__GFC(T, nullptr);
   return triangular_components(decompose_useful(free_last_variable(T), k, blk), k, blk);
 }

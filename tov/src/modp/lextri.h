@@ -165,6 +165,11 @@ List_DG insert(int k, Poly_DG q, List_DG T);
 List_DG minimalTriang(List_DG T);
 // Every leading monomial is a pure power.
 bool is_triang(List_DG T);
+// Every leading monomial is a power of a variable of its own (a zero
+// polynomial is not).
+bool powers_of_distinct_variables(List_DG T);
+// A nonzero constant in L: the system has no solution.
+bool has_unit(List_DG L);
 // T in its rational form when T is triangular and the form exists (done
 // := whether it was built), else T itself.
 List_DG rational_form(List_DG T, bool* done);

@@ -1,6 +1,8 @@
 // The operations of the decomposition on polynomials and triangular sets:
 // pseudo-reductions, normal forms, initials, inverses modulo a triangular
 // set and the replacement of one of its polynomials.
+#include <vector>
+
 #include "admin/printers.h"
 #include "admin/report.h"
 #include "src/modp/NORMAL__DMP__DRLDRL__GFC.h"
@@ -242,6 +244,7 @@ Poly_DG inverse1(int v, Poly_DG p, List_DG Tv, Poly_DG& B) {
       B = gi;
       return V;
     }
+    X::kill_all(gi);
     Poly_DG newV;
     if (!is_constant(i)) {
       X::kill_all(r);
@@ -297,7 +300,10 @@ Poly_DG coprime_part(Poly_DG q, Poly_DG g, List_DG below) {
     Poly_DG d = nullptr;
     X::kill_all(inverse_decomp_step1_DMP__DRLDRL__GFC(g, L, d));
     kill_List_DMP__DRLDRL__GFC(L);
-    if (is_constant(d)) break;
+    if (is_constant(d)) {
+      X::kill_all(d);
+      break;
+    }
     if (main_variable(d) != v) {
       X::kill_all(d);
       X::kill_all(q);
@@ -354,4 +360,21 @@ bool is_triang(List_DG T) {
     if (T->_first == nullptr || slow_is_power_DRLDRL(lm(T->_first), d) < 0) return false;
   }
   return true;
+}
+
+bool powers_of_distinct_variables(List_DG T) {
+  std::vector<bool> seen(static_cast<size_t>(Ord::n()), false);
+  for (; T != nullptr; T = T->_rest) {
+    unsigned d = 0;
+    const int v = T->_first == nullptr ? -1 : slow_is_power_DRLDRL(lm(T->_first), d);
+    if (v < 0 || seen[static_cast<size_t>(v)]) return false;
+    seen[static_cast<size_t>(v)] = true;
+  }
+  return true;
+}
+
+bool has_unit(List_DG L) {
+  for (; L != nullptr; L = L->_rest)
+    if (L->_first != nullptr && X::constante(L->_first)) return true;
+  return false;
 }

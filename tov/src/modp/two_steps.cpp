@@ -117,9 +117,7 @@ List_List_DG more_decomp(List_DG L) {
   // triangular set to start from: the whole system goes into generic
   // position.
   List_DG G = starting_basis(L);
-  List_DG A = nullptr, B = nullptr;
-  fractioner(G, A, B);
-  if (B == nullptr) return decomp2_univ_prime(G, 0, 2);
+  if (!has_second_block_polynomial(G)) return decomp2_univ_prime(G, 0, 2);
   List_List_DG first = simple_decomp_minimal(G);
   List_List_DG r = nullptr;
   for (List_List_DG c = first; c != nullptr; c = c->_rest)

@@ -31,7 +31,5 @@ void DRLDRL_GFC_Writing::ring_words(BUS& bus, UI32 n, UI32 first) {
   bus << MSG_TOV_set_nb_block;
   bus.ecrirei(&n, 4);
   bus.ecrirei(&first, 4);
-  const UI32 p = characterisc_GFC();
-  bus << MSG_TOV_set_module;
-  bus.ecrirei(&p, 4);
+  out_domain_protocol_GFC(bus);
 }
